@@ -1,0 +1,277 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/assets.hpp"
+#include "platform/math.hpp"
+#include "platform/scene_object.hpp"
+
+namespace furrow {
+
+// Argument a button binding passes to its handler; sliders pass their value as a float.
+using HandlerArg = std::variant<std::monostate, int, float, std::string>;
+
+// A button or slider binding: a handler, by exact name, of a behaviour on `target`.
+// `className` narrows the search where two behaviours share a handler name.
+struct Binding {
+    SceneObject target;
+    std::string handler;
+    HandlerArg arg;
+    std::string className;
+};
+
+enum class FreezeAxes : std::uint8_t {
+    None = 0,
+    PositionX = 1,
+    PositionY = 2,
+    PositionZ = 4,
+    RotationX = 8,
+    RotationY = 16,
+    RotationZ = 32,
+    All = 63,
+};
+
+struct RigidBodyData {
+    float mass = 1.0f;
+    bool kinematic = false;
+    std::uint8_t frozen = 0;  // FreezeAxes bits
+    Vec3 velocity;
+    Vec3 angularVelocity;
+};
+
+enum class ColliderShape : std::uint8_t { Box, Sphere, Capsule, Mesh, HeightField };
+
+struct ColliderData {
+    ColliderShape shape = ColliderShape::Box;
+    Vec3 center;
+    Vec3 size{1, 1, 1};  // box: full extents; sphere: x is the radius; capsule: x radius, y height
+    bool isTrigger = false;
+    std::string mesh;  // mesh or height-field asset for those shapes
+};
+
+struct WheelColliderData {
+    float radius = 0.5f;
+    float suspension = 0.3f;
+    Vec3 center;
+    float steerAngle = 0.0f;  // degrees
+    bool grounded = false;
+};
+
+struct UiTextData {
+    std::string text;
+    Font font;
+    Color color;
+    float fontSize = 32.0f;
+};
+
+struct ButtonData {
+    bool interactable = true;
+    std::vector<Binding> onClick;
+};
+
+struct SliderData {
+    float minValue = 0.0f;
+    float maxValue = 1.0f;
+    float value = 0.0f;
+    std::vector<Binding> onValueChanged;
+};
+
+struct AudioSourceData {
+    AudioClip clip;
+    float volume = 1.0f;
+    bool loop = false;
+    std::vector<AudioClip> pendingOneShots;  // drained by the audio system each frame
+    std::uint32_t oneShotsPlayed = 0;
+};
+
+struct AnimatorData {
+    bool enabled = false;
+    std::string clip;
+    float time = 0.0f;
+};
+
+struct Material {
+    Color color;
+    Texture2D mainTexture;
+    Vec2 mainTextureOffset;  // "_MainTex" offset
+    Vec2 mainTextureScale{1, 1};
+};
+
+struct RendererData {
+    bool enabled = true;
+    std::string mesh;
+    std::vector<Material> materials;
+};
+
+struct TerrainLayer {
+    Texture2D diffuseTexture;
+    Vec2 tileSize{15, 15};
+};
+
+struct TerrainData {
+    std::vector<TerrainLayer> layers;
+};
+
+struct CameraData {
+    float fieldOfView = 60.0f;
+    int depth = 0;
+};
+
+// UI layout relative to the parent rectangle (the canvas at the top), in reference pixels.
+struct RectData {
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition;
+    Vec2 size{100, 100};
+};
+
+struct ImageData {
+    Color color;
+    Texture2D sprite;
+};
+
+struct CanvasData {
+    Vec2 referenceSize{1280, 720};
+    int sortOrder = 0;
+};
+
+// Everything an object can carry besides its transform and behaviours.
+struct Components {
+    std::optional<RigidBodyData> rigidBody;
+    std::vector<ColliderData> colliders;
+    std::optional<WheelColliderData> wheelCollider;
+    std::optional<UiTextData> text;
+    std::optional<ButtonData> button;
+    std::optional<SliderData> slider;
+    std::optional<AudioSourceData> audioSource;
+    std::optional<AnimatorData> animator;
+    std::optional<RendererData> renderer;
+    std::optional<TerrainData> terrain;
+    std::optional<CameraData> camera;
+    std::optional<RectData> rect;
+    std::optional<ImageData> image;
+    std::optional<CanvasData> canvas;
+};
+
+// Handles to one component of an object: each operation does nothing when the object is gone
+// or lacks the component.
+template <class Data, std::optional<Data> Components::* Member>
+class ComponentHandle {
+public:
+    ComponentHandle() = default;
+    explicit ComponentHandle(SceneObject object) : m_object(object) {}
+    [[nodiscard]] SceneObject object() const { return m_object; }
+    [[nodiscard]] Data* data() const {
+        Components* c = m_object.components();
+        return c && (c->*Member) ? &*(c->*Member) : nullptr;
+    }
+    [[nodiscard]] bool valid() const { return data() != nullptr; }
+    explicit operator bool() const { return valid(); }
+
+protected:
+    SceneObject m_object;
+};
+
+class RigidBody : public ComponentHandle<RigidBodyData, &Components::rigidBody> {
+public:
+    using ComponentHandle::ComponentHandle;
+    void setKinematic(bool k) const {
+        if (auto* d = data()) d->kinematic = k;
+    }
+    void freezeAll() const {
+        if (auto* d = data()) d->frozen = static_cast<std::uint8_t>(FreezeAxes::All);
+    }
+    [[nodiscard]] bool kinematic() const { return data() && data()->kinematic; }
+    [[nodiscard]] std::uint8_t frozen() const { return data() ? data()->frozen : 0; }
+};
+
+class UiText : public ComponentHandle<UiTextData, &Components::text> {
+public:
+    using ComponentHandle::ComponentHandle;
+    [[nodiscard]] std::string text() const { return data() ? data()->text : std::string(); }
+    void setText(std::string t) const {
+        if (auto* d = data()) d->text = std::move(t);
+    }
+    void setFont(Font f) const {
+        if (auto* d = data()) d->font = std::move(f);
+    }
+    void setColor(Color c) const {
+        if (auto* d = data()) d->color = c;
+    }
+};
+
+class Button : public ComponentHandle<ButtonData, &Components::button> {
+public:
+    using ComponentHandle::ComponentHandle;
+    [[nodiscard]] bool interactable() const { return data() && data()->interactable; }
+    void setInteractable(bool on) const {
+        if (auto* d = data()) d->interactable = on;
+    }
+};
+
+class Slider : public ComponentHandle<SliderData, &Components::slider> {
+public:
+    using ComponentHandle::ComponentHandle;
+    [[nodiscard]] float value() const { return data() ? data()->value : 0.0f; }
+    // Keeps the value within the slider's range; bindings fire only on a player's move.
+    void setValue(float v) const {
+        if (auto* d = data()) d->value = v < d->minValue ? d->minValue : (v > d->maxValue ? d->maxValue : v);
+    }
+};
+
+class AudioSource : public ComponentHandle<AudioSourceData, &Components::audioSource> {
+public:
+    using ComponentHandle::ComponentHandle;
+    // Plays the clip once; a second call while it sounds plays another copy on top.
+    void playOneShot(const AudioClip& clip) const {
+        if (auto* d = data()) d->pendingOneShots.push_back(clip);
+    }
+};
+
+class Animator : public ComponentHandle<AnimatorData, &Components::animator> {
+public:
+    using ComponentHandle::ComponentHandle;
+    void setEnabled(bool on) const {
+        if (auto* d = data()) d->enabled = on;
+    }
+    [[nodiscard]] bool enabled() const { return data() && data()->enabled; }
+};
+
+class WheelCollider : public ComponentHandle<WheelColliderData, &Components::wheelCollider> {
+public:
+    using ComponentHandle::ComponentHandle;
+    void setSteerAngle(float degrees) const {
+        if (auto* d = data()) d->steerAngle = degrees;
+    }
+    [[nodiscard]] float steerAngle() const { return data() ? data()->steerAngle : 0.0f; }
+    [[nodiscard]] bool isGrounded() const { return data() && data()->grounded; }
+};
+
+class Renderer : public ComponentHandle<RendererData, &Components::renderer> {
+public:
+    using ComponentHandle::ComponentHandle;
+    [[nodiscard]] bool enabled() const { return data() && data()->enabled; }
+    // The renderer's own first material.
+    [[nodiscard]] Material* material() const {
+        auto* d = data();
+        return d && !d->materials.empty() ? &d->materials.front() : nullptr;
+    }
+};
+
+class Terrain : public ComponentHandle<TerrainData, &Components::terrain> {
+public:
+    using ComponentHandle::ComponentHandle;
+    void setLayers(std::vector<TerrainLayer> layers) const {
+        if (auto* d = data()) d->layers = std::move(layers);
+    }
+};
+
+// A light set in the scene; no rule of the game drives it.
+using Light = SceneObject;
+
+}  // namespace furrow
