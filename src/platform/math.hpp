@@ -46,6 +46,7 @@ inline Vec3 normalize(Vec3 a) {
 }
 inline float distance(Vec3 a, Vec3 b) { return length(a - b); }
 
+// Axes: +x right, +y up, +z forward (the renderer maps +x to the right of the screen).
 // Unit quaternion; rotations follow the right-hand rule about their axis.
 struct Quat {
     float w = 1.0f;

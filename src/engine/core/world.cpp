@@ -1,0 +1,438 @@
+#include "engine/core/world.hpp"
+
+#include <algorithm>
+
+#include "engine/core/scheduler.hpp"
+
+namespace furrow {
+
+namespace {
+const std::string kEmpty;
+}
+
+World::World(Application& app, Scheduler& scheduler) : m_app(app), m_scheduler(scheduler) {}
+
+World::~World() {
+    for (const ObjectId id : std::vector<ObjectId>(m_order)) {
+        if (Record* r = get(id))
+            for (auto& b : r->behaviours) m_scheduler.dropOwner(*b);
+    }
+}
+
+World::Record* World::get(ObjectId id) {
+    if (id.index >= m_records.size()) return nullptr;
+    Record& r = m_records[id.index];
+    return r.alive && r.generation == id.generation ? &r : nullptr;
+}
+
+const World::Record* World::get(ObjectId id) const { return const_cast<World*>(this)->get(id); }
+
+SceneObject World::create(std::string name, SceneObject parent, bool active) {
+    std::uint32_t index;
+    if (!m_freeSlots.empty()) {
+        index = m_freeSlots.back();
+        m_freeSlots.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(m_records.size());
+        m_records.emplace_back();
+    }
+    Record& r = m_records[index];
+    const std::uint32_t generation = r.generation;
+    r = Record{};
+    r.generation = generation;
+    r.alive = true;
+    r.name = std::move(name);
+    r.activeSelf = active;
+    r.fromBuild = m_building;
+    const ObjectId id{index, generation};
+    m_order.push_back(id);
+    Record* p = get(parent.id());
+    if (p != nullptr) {
+        r.parent = parent.id();
+        p->children.push_back(id);
+    }
+    r.activeInHierarchy = active && (p == nullptr || p->activeInHierarchy);
+    return SceneObject(this, id);
+}
+
+void World::setTag(SceneObject object, std::string tag) {
+    if (Record* r = get(object.id())) r->tag = std::move(tag);
+}
+
+void World::adoptBehaviour(ObjectId id, std::unique_ptr<Behaviour> behaviour) {
+    Record* r = get(id);
+    if (r == nullptr) return;
+    behaviour->attach(SceneObject(this, id));
+    Behaviour& b = *behaviour;
+    r->behaviours.push_back(std::move(behaviour));
+    if (!m_building && !r->fromBuild && r->activeInHierarchy) enableBehaviour(b);
+}
+
+void World::enableBehaviour(Behaviour& b) {
+    auto& life = b.lifecycle();
+    if (!life.awoken) {
+        life.awoken = true;
+        b.awake();
+    }
+    // awake() may have switched its own object off again.
+    if (activeInHierarchy(b.object().id()) && !life.enabledCalled) {
+        life.enabledCalled = true;
+        b.onEnable();
+    }
+}
+
+void World::startScene() {
+    m_building = false;
+    m_snapshot = m_order;
+    // Objects inactive now get their scene-start calls when first activated, inside that call.
+    for (const ObjectId id : m_snapshot)
+        if (Record* r = get(id); r && r->fromBuild && !r->activeInHierarchy) r->fromBuild = false;
+    for (const ObjectId id : m_snapshot) {
+        Record* r = get(id);
+        if (r == nullptr || !r->fromBuild) continue;
+        r->fromBuild = false;
+        if (!r->activeInHierarchy) continue;
+        for (std::size_t i = 0; i < r->behaviours.size(); ++i) {
+            enableBehaviour(*r->behaviours[i]);
+            r = get(id);
+            if (r == nullptr) break;
+        }
+    }
+}
+
+template <class F>
+void World::forActiveBehaviours(F&& f) {
+    m_snapshot = m_order;
+    for (const ObjectId id : m_snapshot) {
+        const Record* r = get(id);
+        if (r == nullptr || !r->activeInHierarchy) continue;
+        for (std::size_t i = 0;; ++i) {
+            r = get(id);
+            if (r == nullptr || !r->activeInHierarchy || i >= r->behaviours.size()) break;
+            Behaviour& b = *r->behaviours[i];
+            if (b.enabled() && b.lifecycle().awoken) f(b);
+        }
+    }
+}
+
+void World::callFixedUpdate() {
+    forActiveBehaviours([](Behaviour& b) {
+        if (b.lifecycle().started) b.fixedUpdate();
+    });
+}
+
+void World::callStartAndUpdate() {
+    forActiveBehaviours([](Behaviour& b) {
+        if (!b.lifecycle().started) {
+            b.lifecycle().started = true;
+            b.start();
+        }
+    });
+    forActiveBehaviours([](Behaviour& b) {
+        if (b.lifecycle().started) b.update();
+    });
+}
+
+void World::callLateUpdate() {
+    forActiveBehaviours([](Behaviour& b) {
+        if (b.lifecycle().started) b.lateUpdate();
+    });
+}
+
+namespace {
+template <class F>
+void eachBehaviour(World& w, ObjectId id, F&& f) {
+    for (std::size_t i = 0;; ++i) {
+        auto list = w.behaviours(id);
+        if (i >= list.size() || !w.activeInHierarchy(id)) break;
+        Behaviour& b = *list[i];
+        if (b.enabled() && b.lifecycle().awoken) f(b);
+    }
+}
+}  // namespace
+
+void World::deliverTriggerEnter(ObjectId self, ObjectId other) {
+    const Collider c{SceneObject(this, other)};
+    eachBehaviour(*this, self, [&](Behaviour& b) { b.onTriggerEnter(c); });
+}
+
+void World::deliverTriggerStay(ObjectId self, ObjectId other) {
+    const Collider c{SceneObject(this, other)};
+    eachBehaviour(*this, self, [&](Behaviour& b) { b.onTriggerStay(c); });
+}
+
+void World::deliverCollisionEnter(ObjectId self, ObjectId other, Vec3 point) {
+    const Collision c{SceneObject(this, other), point};
+    eachBehaviour(*this, self, [&](Behaviour& b) { b.onCollisionEnter(c); });
+}
+
+bool World::alive(ObjectId id) const { return get(id) != nullptr; }
+
+const std::string& World::name(ObjectId id) const {
+    const Record* r = get(id);
+    return r ? r->name : kEmpty;
+}
+
+const std::string& World::tag(ObjectId id) const {
+    const Record* r = get(id);
+    return r ? r->tag : kEmpty;
+}
+
+void World::refreshHierarchy(ObjectId id, bool parentActive, std::vector<ObjectId>& changed) {
+    Record* r = get(id);
+    if (r == nullptr) return;
+    const bool now = parentActive && r->activeSelf;
+    if (now != r->activeInHierarchy) {
+        r->activeInHierarchy = now;
+        changed.push_back(id);
+    }
+    const std::vector<ObjectId> children = r->children;
+    for (const ObjectId c : children) refreshHierarchy(c, now, changed);
+}
+
+void World::activationCalls(const std::vector<ObjectId>& changed) {
+    if (m_building) return;
+    for (const ObjectId id : changed) {
+        Record* r = get(id);
+        if (r == nullptr || r->fromBuild) continue;
+        for (std::size_t i = 0; i < r->behaviours.size(); ++i) {
+            Behaviour& b = *r->behaviours[i];
+            if (r->activeInHierarchy) {
+                enableBehaviour(b);
+            } else if (b.lifecycle().enabledCalled) {
+                b.lifecycle().enabledCalled = false;
+                b.onDisable();
+            }
+            r = get(id);
+            if (r == nullptr) break;
+        }
+    }
+}
+
+void World::setActive(ObjectId id, bool active) {
+    Record* r = get(id);
+    if (r == nullptr || r->activeSelf == active) return;
+    r->activeSelf = active;
+    const Record* p = get(r->parent);
+    std::vector<ObjectId> changed;
+    refreshHierarchy(id, p == nullptr || p->activeInHierarchy, changed);
+    activationCalls(changed);
+}
+
+bool World::activeSelf(ObjectId id) const {
+    const Record* r = get(id);
+    return r && r->activeSelf;
+}
+
+bool World::activeInHierarchy(ObjectId id) const {
+    const Record* r = get(id);
+    return r && r->activeInHierarchy;
+}
+
+void World::markDestroy(ObjectId id) {
+    Record* r = get(id);
+    if (r == nullptr || r->pendingDestroy) return;
+    r->pendingDestroy = true;
+    m_pendingDestroy.push_back(id);
+    const std::vector<ObjectId> children = r->children;
+    for (const ObjectId c : children) markDestroy(c);
+}
+
+void World::destroy(ObjectId id) { markDestroy(id); }
+
+bool World::markedForDestroy(ObjectId id) const {
+    const Record* r = get(id);
+    return r && r->pendingDestroy;
+}
+
+void World::dontDestroyOnLoad(ObjectId id) {
+    Record* r = get(id);
+    if (r == nullptr) return;
+    // Only a root can survive; a child is lifted out of its parent first.
+    if (get(r->parent) != nullptr) setParent(id, {}, true);
+    if (Record* rr = get(id)) rr->survives = true;
+}
+
+void World::free(ObjectId id) {
+    Record* r = get(id);
+    if (r == nullptr) return;
+    for (auto& b : r->behaviours) m_scheduler.dropOwner(*b);
+    if (Record* p = get(r->parent)) std::erase(p->children, id);
+    // Behaviours are released after the slot is dead, so nothing can reach them mid-destruction.
+    auto behaviours = std::move(r->behaviours);
+    r->alive = false;
+    ++r->generation;
+    if (r->generation == 0) r->generation = 1;
+    r->children.clear();
+    r->components = Components{};
+    m_freeSlots.push_back(id.index);
+    behaviours.clear();
+}
+
+void World::flushDestroyed() {
+    if (m_pendingDestroy.empty()) return;
+    const std::vector<ObjectId> doomed = std::move(m_pendingDestroy);
+    m_pendingDestroy.clear();
+    for (const ObjectId id : doomed) free(id);
+    std::erase_if(m_order, [this](ObjectId id) { return !alive(id); });
+}
+
+void World::unloadScene() {
+    for (const ObjectId id : m_order) {
+        // A survivor keeps its whole subtree.
+        ObjectId root = id;
+        while (get(get(root)->parent) != nullptr) root = get(root)->parent;
+        if (!get(root)->survives) markDestroy(id);
+    }
+    flushDestroyed();
+}
+
+ObjectId World::parent(ObjectId id) const {
+    const Record* r = get(id);
+    return r ? r->parent : ObjectId{};
+}
+
+int World::childCount(ObjectId id) const {
+    const Record* r = get(id);
+    return r ? static_cast<int>(r->children.size()) : 0;
+}
+
+ObjectId World::child(ObjectId id, int index) const {
+    const Record* r = get(id);
+    if (r == nullptr || index < 0 || index >= static_cast<int>(r->children.size())) return {};
+    return r->children[static_cast<std::size_t>(index)];
+}
+
+void World::setParent(ObjectId id, ObjectId parentId, bool keepWorldPose) {
+    Record* r = get(id);
+    if (r == nullptr) return;
+    // Refuse cycles: the new parent may not sit below the object.
+    for (ObjectId a = parentId; get(a) != nullptr; a = get(a)->parent)
+        if (a == id) return;
+    const Vec3 wp = position(id);
+    const Quat wr = rotation(id);
+    if (Record* old = get(r->parent)) std::erase(old->children, id);
+    Record* p = get(parentId);
+    r->parent = p ? parentId : ObjectId{};
+    if (p) p->children.push_back(id);
+    if (keepWorldPose) {
+        setPosition(id, wp);
+        setRotation(id, wr);
+    }
+    std::vector<ObjectId> changed;
+    refreshHierarchy(id, p == nullptr || p->activeInHierarchy, changed);
+    activationCalls(changed);
+}
+
+Vec3 World::localPosition(ObjectId id) const {
+    const Record* r = get(id);
+    return r ? r->localPosition : Vec3{};
+}
+
+Quat World::localRotation(ObjectId id) const {
+    const Record* r = get(id);
+    return r ? r->localRotation : Quat{};
+}
+
+Vec3 World::localScale(ObjectId id) const {
+    const Record* r = get(id);
+    return r ? r->localScale : Vec3{1, 1, 1};
+}
+
+void World::setLocalPosition(ObjectId id, Vec3 p) {
+    if (Record* r = get(id)) {
+        r->localPosition = p;
+        ++r->poseVersion;
+    }
+}
+
+void World::setLocalRotation(ObjectId id, Quat q) {
+    if (Record* r = get(id)) {
+        r->localRotation = q;
+        ++r->poseVersion;
+    }
+}
+
+void World::setLocalScale(ObjectId id, Vec3 s) {
+    if (Record* r = get(id)) r->localScale = s;
+}
+
+namespace {
+Vec3 scaled(Vec3 v, Vec3 s) { return {v.x * s.x, v.y * s.y, v.z * s.z}; }
+}  // namespace
+
+Vec3 World::position(ObjectId id) const {
+    const Record* r = get(id);
+    if (r == nullptr) return {};
+    const Record* p = get(r->parent);
+    if (p == nullptr) return r->localPosition;
+    const Vec3 pp = position(r->parent);
+    const Quat pr = rotation(r->parent);
+    return pp + pr * scaled(r->localPosition, p->localScale);
+}
+
+Quat World::rotation(ObjectId id) const {
+    const Record* r = get(id);
+    if (r == nullptr) return {};
+    if (get(r->parent) == nullptr) return r->localRotation;
+    return rotation(r->parent) * r->localRotation;
+}
+
+void World::setPosition(ObjectId id, Vec3 p) {
+    Record* r = get(id);
+    if (r == nullptr) return;
+    const Record* parentRec = get(r->parent);
+    if (parentRec == nullptr) {
+        setLocalPosition(id, p);
+        return;
+    }
+    const Vec3 s = parentRec->localScale;
+    Vec3 local = rotation(r->parent).conjugate() * (p - position(r->parent));
+    local = {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0};
+    setLocalPosition(id, local);
+}
+
+void World::setRotation(ObjectId id, Quat q) {
+    Record* r = get(id);
+    if (r == nullptr) return;
+    if (get(r->parent) == nullptr) {
+        setLocalRotation(id, q);
+        return;
+    }
+    setLocalRotation(id, (rotation(r->parent).conjugate() * q).normalized());
+}
+
+Components* World::components(ObjectId id) {
+    Record* r = get(id);
+    return r ? &r->components : nullptr;
+}
+
+std::span<const std::unique_ptr<Behaviour>> World::behaviours(ObjectId id) const {
+    const Record* r = get(id);
+    if (r == nullptr) return {};
+    return r->behaviours;
+}
+
+ObjectId World::find(std::string_view name) const {
+    for (const ObjectId id : m_order) {
+        const Record* r = get(id);
+        if (r && r->activeInHierarchy && r->name == name) return id;
+    }
+    return {};
+}
+
+std::vector<ObjectId> World::findAllWithTag(std::string_view tag) const {
+    std::vector<ObjectId> out;
+    for (const ObjectId id : m_order) {
+        const Record* r = get(id);
+        if (r && r->activeInHierarchy && r->tag == tag) out.push_back(id);
+    }
+    return out;
+}
+
+std::uint32_t World::poseVersion(ObjectId id) const {
+    const Record* r = get(id);
+    return r ? r->poseVersion : 0;
+}
+
+}  // namespace furrow

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/behaviour.hpp"
+#include "platform/components.hpp"
+#include "platform/scene_object.hpp"
+
+namespace furrow {
+
+class Scheduler;
+
+// The objects of the loaded scene and the lifecycle calls that reach their behaviours.
+class World final : public SceneGraph {
+public:
+    World(Application& app, Scheduler& scheduler);
+    ~World() override;
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Building. Objects created while a scene is being built get their scene-start calls from
+    // startScene(); objects created later get them at once if active.
+    SceneObject create(std::string name, SceneObject parent = {}, bool active = true);
+    void setTag(SceneObject object, std::string tag);
+    template <class T, class... Args>
+    T& addBehaviour(SceneObject object, Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        adoptBehaviour(object.id(), std::move(owned));
+        return ref;
+    }
+    void beginSceneBuild() { m_building = true; }
+    // Scene-start calls (awake, then onEnable) for every active object of the new scene, in order.
+    void startScene();
+
+    // The frame contract's per-behaviour calls.
+    void callFixedUpdate();
+    void callStartAndUpdate();
+    void callLateUpdate();
+    void deliverTriggerEnter(ObjectId self, ObjectId other);
+    void deliverTriggerStay(ObjectId self, ObjectId other);
+    void deliverCollisionEnter(ObjectId self, ObjectId other, Vec3 point);
+
+    // End of frame: objects marked for destruction go.
+    void flushDestroyed();
+    // Every object that does not survive scene loads goes, now.
+    void unloadScene();
+
+    [[nodiscard]] SceneObject handle(ObjectId id) { return SceneObject(this, id); }
+    // Alive objects in scene order (creation order).
+    [[nodiscard]] const std::vector<ObjectId>& objects() const { return m_order; }
+    [[nodiscard]] std::size_t aliveCount() const { return m_order.size(); }
+
+    // SceneGraph
+    bool alive(ObjectId id) const override;
+    Application& app() override { return m_app; }
+    const std::string& name(ObjectId id) const override;
+    const std::string& tag(ObjectId id) const override;
+    void setActive(ObjectId id, bool active) override;
+    bool activeSelf(ObjectId id) const override;
+    bool activeInHierarchy(ObjectId id) const override;
+    void destroy(ObjectId id) override;
+    void dontDestroyOnLoad(ObjectId id) override;
+    ObjectId parent(ObjectId id) const override;
+    int childCount(ObjectId id) const override;
+    ObjectId child(ObjectId id, int index) const override;
+    void setParent(ObjectId id, ObjectId parent, bool keepWorldPose) override;
+    Vec3 localPosition(ObjectId id) const override;
+    Quat localRotation(ObjectId id) const override;
+    Vec3 localScale(ObjectId id) const override;
+    void setLocalPosition(ObjectId id, Vec3 p) override;
+    void setLocalRotation(ObjectId id, Quat q) override;
+    void setLocalScale(ObjectId id, Vec3 s) override;
+    Vec3 position(ObjectId id) const override;
+    Quat rotation(ObjectId id) const override;
+    void setPosition(ObjectId id, Vec3 p) override;
+    void setRotation(ObjectId id, Quat q) override;
+    Components* components(ObjectId id) override;
+    std::span<const std::unique_ptr<Behaviour>> behaviours(ObjectId id) const override;
+    ObjectId find(std::string_view name) const override;
+    std::vector<ObjectId> findAllWithTag(std::string_view tag) const override;
+
+    // Bumped whenever game code writes a pose, so physics can tell a teleport from its own moves.
+    [[nodiscard]] std::uint32_t poseVersion(ObjectId id) const;
+    [[nodiscard]] bool markedForDestroy(ObjectId id) const;
+
+private:
+    struct Record {
+        std::uint32_t generation = 1;
+        bool alive = false;
+        bool activeSelf = true;
+        bool activeInHierarchy = true;
+        bool survives = false;
+        bool pendingDestroy = false;
+        bool fromBuild = false;
+        std::uint32_t poseVersion = 0;
+        std::string name;
+        std::string tag;
+        ObjectId parent;
+        std::vector<ObjectId> children;
+        Vec3 localPosition;
+        Quat localRotation;
+        Vec3 localScale{1, 1, 1};
+        Components components;
+        std::vector<std::unique_ptr<Behaviour>> behaviours;
+    };
+
+    [[nodiscard]] Record* get(ObjectId id);
+    [[nodiscard]] const Record* get(ObjectId id) const;
+    void adoptBehaviour(ObjectId id, std::unique_ptr<Behaviour> behaviour);
+    void refreshHierarchy(ObjectId id, bool parentActive, std::vector<ObjectId>& changed);
+    void activationCalls(const std::vector<ObjectId>& changed);
+    void enableBehaviour(Behaviour& b);
+    void free(ObjectId id);
+    void markDestroy(ObjectId id);
+    template <class F>
+    void forActiveBehaviours(F&& f);
+
+    Application& m_app;
+    Scheduler& m_scheduler;
+    std::vector<Record> m_records;
+    std::vector<std::uint32_t> m_freeSlots;
+    std::vector<ObjectId> m_order;
+    std::vector<ObjectId> m_pendingDestroy;
+    std::vector<ObjectId> m_snapshot;
+    bool m_building = false;
+};
+
+}  // namespace furrow

@@ -1,0 +1,7 @@
+#include "state/class_wide.hpp"
+
+namespace furrow {
+
+void resetClassWideValues() {}
+
+}  // namespace furrow

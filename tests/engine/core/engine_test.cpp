@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "test_world.hpp"
+
+namespace furrow {
+namespace {
+
+class Panel : public Behaviour {
+public:
+    Panel() {
+        bind("Open", &Panel::Open);
+        bind("setlevel", &Panel::setlevel);
+        bind("Sound", &Panel::Sound);
+        bind("OpenUrl", &Panel::OpenUrl);
+    }
+    std::string_view className() const override { return "Panel"; }
+    void Open() { ++opened; }
+    void setlevel(int a) { level = a; }
+    void Sound(float v) { volume = v; }
+    void OpenUrl(std::string url) { lastUrl = std::move(url); }
+
+    int opened = 0;
+    int level = -1;
+    float volume = -1;
+    std::string lastUrl;
+};
+
+struct Ui : ::testing::Test {
+    Ui() : controller(t.create("Controller")), panel(t.add<Panel>(controller)) {}
+
+    SceneObject button(std::string handler, HandlerArg arg = {}) {
+        SceneObject b = t.create("Button");
+        b.components()->button = ButtonData{true, {Binding{controller, std::move(handler), std::move(arg), {}}}};
+        return b;
+    }
+
+    test::TestWorld t;
+    SceneObject controller;
+    Panel& panel;
+};
+
+TEST_F(Ui, ClickReachesTheHandlerBoundByNameWithItsArgumentOnTheNextFrame) {
+    SceneObject level = button("setlevel", 5);
+    SceneObject url = button("OpenUrl", std::string("https://example.org"));
+    t.startScene();
+    t.engine.queueClick(level);
+    t.engine.queueClick(url);
+    EXPECT_EQ(panel.level, -1);
+    t.frame();
+    EXPECT_EQ(panel.level, 5);
+    EXPECT_EQ(panel.lastUrl, "https://example.org");
+}
+
+TEST_F(Ui, ButtonThatIsNotPressableOrInactiveIgnoresClicks) {
+    SceneObject locked = button("Open");
+    SceneObject hidden = button("Open");
+    Button(locked).setInteractable(false);
+    t.startScene();
+    hidden.setActive(false);
+    t.engine.queueClick(locked);
+    t.engine.queueClick(hidden);
+    t.frame();
+    EXPECT_EQ(panel.opened, 0);
+}
+
+TEST_F(Ui, SliderKeepsItsRangeAndPassesItsValue) {
+    SceneObject s = t.create("Slider");
+    s.components()->slider = SliderData{0.0f, 1.0f, 0.5f, {Binding{controller, "Sound", {}, {}}}};
+    t.startScene();
+    t.engine.queueSlide(s, 1.7f);
+    t.frame();
+    EXPECT_FLOAT_EQ(panel.volume, 1.0f);
+    EXPECT_FLOAT_EQ(Slider(s).value(), 1.0f);
+}
+
+TEST(Urls, OnlyHttpAndHttpsAddressesAreOpened) {
+    struct Case {
+        const char* url;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"https://example.org/game", true}, {"http://example.org", true},    {"HTTPS://EXAMPLE.ORG", true},
+        {"file:///etc/passwd", false},      {"javascript:alert(1)", false}, {"https://", false},
+        {"https://a b", false},             {"https://a\nb", false},        {"-https://x", false},
+        {"", false},
+    };
+    test::TestWorld t;
+    std::vector<std::string> opened;
+    t.engine.setUrlOpener([&](const std::string& u) {
+        opened.push_back(u);
+        return true;
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(t.engine.openUrl(c.url), c.opens);
+    }
+    EXPECT_EQ(opened.size(), 3u);
+}
+
+}  // namespace
+}  // namespace furrow
