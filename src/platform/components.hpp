@@ -121,6 +121,18 @@ struct CameraData {
     int depth = 0;
 };
 
+// The enable switch of the simple car controller that drives a vehicle.
+struct DriveControllerData {
+    bool enabled = true;
+};
+
+// A camera that circles and follows its look-at target.
+struct OrbitCameraData {
+    Transform target;
+    float distance = 12.0f;
+    float height = 5.0f;
+};
+
 // UI layout relative to the parent rectangle (the canvas at the top), in reference pixels.
 struct RectData {
     Vec2 anchorMin{0.5f, 0.5f};
@@ -153,6 +165,8 @@ struct Components {
     std::optional<RendererData> renderer;
     std::optional<TerrainData> terrain;
     std::optional<CameraData> camera;
+    std::optional<DriveControllerData> driveController;
+    std::optional<OrbitCameraData> orbitCamera;
     std::optional<RectData> rect;
     std::optional<ImageData> image;
     std::optional<CanvasData> canvas;
@@ -268,6 +282,24 @@ public:
     using ComponentHandle::ComponentHandle;
     void setLayers(std::vector<TerrainLayer> layers) const {
         if (auto* d = data()) d->layers = std::move(layers);
+    }
+};
+
+class DriveController : public ComponentHandle<DriveControllerData, &Components::driveController> {
+public:
+    using ComponentHandle::ComponentHandle;
+    void setEnabled(bool on) const {
+        if (auto* d = data()) d->enabled = on;
+    }
+    [[nodiscard]] bool enabled() const { return data() && data()->enabled; }
+};
+
+class OrbitCamera : public ComponentHandle<OrbitCameraData, &Components::orbitCamera> {
+public:
+    using ComponentHandle::ComponentHandle;
+    [[nodiscard]] Transform target() const { return data() ? data()->target : Transform{}; }
+    void setTarget(Transform t) const {
+        if (auto* d = data()) d->target = t;
     }
 };
 
