@@ -57,6 +57,8 @@ public:
     // Whether the mouse button (0 primary, 1 secondary) went down this frame.
     [[nodiscard]] virtual bool mouseButtonDown(int button) const = 0;
     [[nodiscard]] virtual Vec2 pointerPosition() const = 0;
+    // The active camera with the highest depth; empty when none.
+    [[nodiscard]] virtual SceneObject mainCamera() = 0;
     // A ray from the main camera through a screen point, of unlimited length.
     [[nodiscard]] virtual std::optional<RaycastHit> raycastFromCamera(Vec2 screenPoint) = 0;
 

@@ -70,8 +70,6 @@ public:
     [[nodiscard]] std::uint64_t frameCount() const { return m_frames; }
     [[nodiscard]] std::uint64_t physicsSteps() const { return m_physicsSteps; }
     [[nodiscard]] bool hasAdSdks() const { return m_banner != nullptr && m_video != nullptr; }
-    // The active camera with the highest depth; empty when none.
-    [[nodiscard]] SceneObject mainCamera();
 
     // Application
     float timeScale() const override { return m_timeScale; }
@@ -88,6 +86,7 @@ public:
     void setSteeringInputMode(SteeringInputMode mode) override { m_steering = mode; }
     bool mouseButtonDown(int button) const override;
     Vec2 pointerPosition() const override { return m_input.pointer; }
+    SceneObject mainCamera() override;
     std::optional<RaycastHit> raycastFromCamera(Vec2 screenPoint) override;
     BannerAdSdk& bannerAds() override;
     VideoAdSdk& videoAds() override;
