@@ -44,6 +44,7 @@ SceneObject World::create(std::string name, SceneObject parent, bool active) {
     r.name = std::move(name);
     r.activeSelf = active;
     r.fromBuild = m_building;
+    r.sequence = ++m_created;
     const ObjectId id{index, generation};
     m_order.push_back(id);
     Record* p = get(parent.id());
@@ -64,6 +65,11 @@ void World::adoptBehaviour(ObjectId id, std::unique_ptr<Behaviour> behaviour) {
     if (r == nullptr) return;
     behaviour->attach(SceneObject(this, id));
     Behaviour& b = *behaviour;
+    if (r->behaviours.empty()) {
+        const auto at = std::upper_bound(m_withBehaviours.begin(), m_withBehaviours.end(), r->sequence,
+                                         [this](std::uint64_t seq, ObjectId other) { return seq < get(other)->sequence; });
+        m_withBehaviours.insert(at, id);
+    }
     r->behaviours.push_back(std::move(behaviour));
     if (!m_building && !r->fromBuild && r->activeInHierarchy) enableBehaviour(b);
 }
@@ -102,7 +108,7 @@ void World::startScene() {
 
 template <class F>
 void World::forActiveBehaviours(F&& f) {
-    m_snapshot = m_order;
+    m_snapshot = m_withBehaviours;
     for (const ObjectId id : m_snapshot) {
         const Record* r = get(id);
         if (r == nullptr || !r->activeInHierarchy) continue;
@@ -275,6 +281,7 @@ void World::flushDestroyed() {
     m_pendingDestroy.clear();
     for (const ObjectId id : doomed) free(id);
     std::erase_if(m_order, [this](ObjectId id) { return !alive(id); });
+    std::erase_if(m_withBehaviours, [this](ObjectId id) { return !alive(id); });
 }
 
 void World::unloadScene() {

@@ -98,6 +98,7 @@ private:
         bool pendingDestroy = false;
         bool fromBuild = false;
         std::uint32_t poseVersion = 0;
+        std::uint64_t sequence = 0;
         std::string name;
         std::string tag;
         ObjectId parent;
@@ -125,8 +126,11 @@ private:
     std::vector<Record> m_records;
     std::vector<std::uint32_t> m_freeSlots;
     std::vector<ObjectId> m_order;
+    // Objects that carry behaviours, in scene order: the frame's calls walk only these.
+    std::vector<ObjectId> m_withBehaviours;
     std::vector<ObjectId> m_pendingDestroy;
     std::vector<ObjectId> m_snapshot;
+    std::uint64_t m_created = 0;
     bool m_building = false;
 };
 

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace furrow {
+
+struct Options {
+    std::string campaign = "tow";
+    std::optional<std::string> prefsPath;
+    std::optional<std::string> script;
+    bool headless = false;
+    bool demo = false;
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    std::uint64_t seed = 1;
+    std::optional<long> frames;
+    // `furrow prefs ...`: the words after "prefs".
+    std::optional<std::vector<std::string>> prefsCommand;
+    bool help = false;
+};
+
+struct ParsedOptions {
+    Options options;
+    std::string error;  // empty when the command line was understood
+};
+
+[[nodiscard]] ParsedOptions parseOptions(const std::vector<std::string>& args);
+[[nodiscard]] const char* usageText();
+
+}  // namespace furrow
