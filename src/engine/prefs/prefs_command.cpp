@@ -1,0 +1,101 @@
+#include "engine/prefs/prefs_command.hpp"
+
+#include <cmath>
+#include <optional>
+
+namespace furrow {
+
+namespace {
+
+constexpr std::string_view kUsage = "usage: furrow prefs list | get KEY | set KEY VALUE";
+
+const PrefsKeySpec* findKey(std::span<const PrefsKeySpec> keys, std::string_view name) {
+    for (const PrefsKeySpec& k : keys) {
+        if (k.name == name) return &k;
+    }
+    return nullptr;
+}
+
+int unknownKey(std::span<const PrefsKeySpec> keys, std::string_view name, std::ostream& err) {
+    err << "furrow prefs: unknown key " << quotePrefsText(name) << " (keys:";
+    for (const PrefsKeySpec& k : keys) err << ' ' << k.name;
+    err << ")\n";
+    return 2;
+}
+
+int list(FilePrefsStore& store, std::ostream& out) {
+    for (const PrefsEntry& e : store.entries()) out << e.key << ' ' << formatPrefsValue(e.value) << '\n';
+    return 0;
+}
+
+int get(FilePrefsStore& store, const PrefsKeySpec& key, std::ostream& out) {
+    if (key.isFloat) {
+        out << formatPrefsFloat(store.getFloat(key.name)) << '\n';
+    } else {
+        out << store.getInt(key.name) << '\n';
+    }
+    return 0;
+}
+
+int set(FilePrefsStore& store, const PrefsKeySpec& key, const std::string& text, std::ostream& err) {
+    PrefsValue value = 0;
+    if (key.isFloat) {
+        const std::optional<float> f = parsePrefsFloat(text);
+        if (!f || !std::isfinite(*f)) {
+            err << "furrow prefs set: " << key.name << " takes a finite decimal number, not " << quotePrefsText(text) << '\n';
+            return 2;
+        }
+        value = *f;
+    } else {
+        const std::optional<int> i = parsePrefsInt(text);
+        if (!i) {
+            err << "furrow prefs set: " << key.name << " takes a whole 32-bit integer, not " << quotePrefsText(text) << '\n';
+            return 2;
+        }
+        value = *i;
+    }
+    if (!store.write(key.name, value)) {
+        err << "furrow prefs set: " << key.name << " could not be saved to " << store.path() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int runPrefsCommand(std::span<const std::string> args, FilePrefsStore& store, std::span<const PrefsKeySpec> keys,
+                    std::ostream& out, std::ostream& err) {
+    if (args.empty()) {
+        err << kUsage << '\n';
+        return 2;
+    }
+    const std::string& command = args[0];
+    const std::size_t operands = args.size() - 1;
+    if (command == "list") {
+        if (operands != 0) {
+            err << "furrow prefs list takes no arguments\n";
+            return 2;
+        }
+        return list(store, out);
+    }
+    if (command == "get") {
+        if (operands != 1) {
+            err << "furrow prefs get takes one KEY\n";
+            return 2;
+        }
+        const PrefsKeySpec* key = findKey(keys, args[1]);
+        return key ? get(store, *key, out) : unknownKey(keys, args[1], err);
+    }
+    if (command == "set") {
+        if (operands != 2) {
+            err << "furrow prefs set takes KEY VALUE\n";
+            return 2;
+        }
+        const PrefsKeySpec* key = findKey(keys, args[1]);
+        return key ? set(store, *key, args[2], err) : unknownKey(keys, args[1], err);
+    }
+    err << "furrow prefs: unknown command " << quotePrefsText(command) << "; " << kUsage << '\n';
+    return 2;
+}
+
+}  // namespace furrow

@@ -1,0 +1,146 @@
+#include "engine/prefs/prefs_format.hpp"
+
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <set>
+
+namespace furrow {
+
+namespace {
+
+constexpr std::string_view kIntType = "int";
+constexpr std::string_view kFloatType = "float";
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::vector<std::string_view> splitFields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && isBlank(line[i])) ++i;
+        const std::size_t begin = i;
+        while (i < line.size() && !isBlank(line[i])) ++i;
+        if (i > begin) fields.push_back(line.substr(begin, i - begin));
+    }
+    return fields;
+}
+
+}  // namespace
+
+bool samePrefsValue(const PrefsValue& a, const PrefsValue& b) {
+    if (a.index() != b.index()) return false;
+    if (const int* ai = std::get_if<int>(&a)) return *ai == std::get<int>(b);
+    return std::bit_cast<std::uint32_t>(std::get<float>(a)) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+}
+
+std::string formatPrefsFloat(float value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string formatPrefsValue(const PrefsValue& value) {
+    if (const float* f = std::get_if<float>(&value)) return formatPrefsFloat(*f);
+    return std::to_string(std::get<int>(value));
+}
+
+std::optional<int> parsePrefsInt(std::string_view text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value, 10);
+    if (text.empty() || result.ec != std::errc() || result.ptr != end) return std::nullopt;
+    return value;
+}
+
+std::optional<float> parsePrefsFloat(std::string_view text) {
+    float value = 0.0f;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value, std::chars_format::general);
+    if (text.empty() || result.ec != std::errc() || result.ptr != end) return std::nullopt;
+    return value;
+}
+
+std::string quotePrefsText(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string q = "\"";
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            q += '\\';
+            q += c;
+        } else if (u < 0x20 || u == 0x7f) {
+            q += "\\x";
+            q += kHex[u >> 4];
+            q += kHex[u & 0xf];
+        } else {
+            q += c;
+        }
+    }
+    q += '"';
+    return q;
+}
+
+bool isStorablePrefsKey(std::string_view key) {
+    if (key.empty()) return false;
+    for (const char c : key) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u == 0x7f) return false;
+    }
+    return true;
+}
+
+std::string formatPrefsFile(std::span<const PrefsEntry> entries) {
+    std::string text;
+    for (const PrefsEntry& e : entries) {
+        text += e.key;
+        text += ' ';
+        text += e.isFloat() ? kFloatType : kIntType;
+        text += ' ';
+        text += formatPrefsValue(e.value);
+        text += '\n';
+    }
+    return text;
+}
+
+PrefsParseResult parsePrefsFile(std::string_view text) {
+    PrefsParseResult result;
+    std::set<std::string_view> seen;
+    int lineNumber = 0;
+    auto fail = [&](std::string why) {
+        result.entries.clear();
+        result.error = "line " + std::to_string(lineNumber) + ": " + std::move(why);
+        return result;
+    };
+    while (!text.empty()) {
+        ++lineNumber;
+        const std::size_t newline = text.find('\n');
+        std::string_view line = text.substr(0, newline);
+        text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+
+        const std::vector<std::string_view> fields = splitFields(line);
+        if (fields.empty()) continue;
+        if (fields.size() != 3) return fail("expected KEY TYPE VALUE");
+        const std::string_view key = fields[0];
+        if (!isStorablePrefsKey(key)) return fail("bad key");
+        if (!seen.insert(key).second) return fail("key " + std::string(key) + " appears twice");
+
+        PrefsEntry entry{std::string(key), 0};
+        if (fields[1] == kIntType) {
+            const std::optional<int> value = parsePrefsInt(fields[2]);
+            if (!value) return fail("bad int value \"" + std::string(fields[2]) + "\"");
+            entry.value = *value;
+        } else if (fields[1] == kFloatType) {
+            const std::optional<float> value = parsePrefsFloat(fields[2]);
+            if (!value) return fail("bad float value \"" + std::string(fields[2]) + "\"");
+            entry.value = *value;
+        } else {
+            return fail("unknown type \"" + std::string(fields[1]) + "\"");
+        }
+        result.entries.push_back(std::move(entry));
+    }
+    return result;
+}
+
+}  // namespace furrow
