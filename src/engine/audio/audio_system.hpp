@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/audio/audio_output.hpp"
+#include "engine/audio/mixer.hpp"
+#include "platform/assets.hpp"
+#include "platform/components.hpp"
+
+namespace furrow {
+
+// The game's sound: synthesised clips, the engine hum and the master volume, mixed for one
+// output. Without a device it runs silent but still counts every play, so headless runs and
+// tests can see what would have sounded.
+class AudioSystem {
+public:
+    enum class Mode : std::uint8_t { Device, Silent };
+    static constexpr int kSampleRate = 48000;
+
+    // Device: the system's sound device, or silent with one line on `diagnostics` if there is none.
+    explicit AudioSystem(Mode mode, std::ostream& diagnostics = std::cerr);
+    // Any output; a null one is silent.
+    explicit AudioSystem(std::unique_ptr<AudioOutput> output, std::ostream& diagnostics = std::cerr);
+    ~AudioSystem();
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    [[nodiscard]] bool hasDevice() const { return m_output != nullptr; }
+
+    void setMasterVolume(float volume);
+    [[nodiscard]] float masterVolume() const;
+
+    // One copy of the clip at `volume` (0..1); names the synthesiser lacks sound as "click".
+    void play(const AudioClip& clip, float volume = 1.0f);
+    // Plays and clears the object's queued one-shots at its source's volume.
+    void drain(Components& components);
+    // Called by the vehicle every frame.
+    void setEngine(float speed01, bool running);
+
+    // Plays so far, by the name they were asked under.
+    [[nodiscard]] std::uint32_t plays(std::string_view clip) const;
+    [[nodiscard]] std::uint32_t totalPlays() const { return m_totalPlays; }
+
+    // What the device plays next. Tests call it on a silent system; a device calls it itself.
+    void mix(std::span<float> out);
+
+private:
+    void open(std::unique_ptr<AudioOutput> output, std::ostream& diagnostics);
+
+    mutable std::mutex m_mutex;  // the mixer is shared with the device's thread
+    Mixer m_mixer{kSampleRate};
+    std::map<std::string, std::uint32_t, std::less<>> m_plays;
+    std::uint32_t m_totalPlays = 0;
+    // Last member: destroyed first, so the device stops before the mixer goes.
+    std::unique_ptr<AudioOutput> m_output;
+};
+
+}  // namespace furrow

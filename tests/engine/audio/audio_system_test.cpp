@@ -1,0 +1,124 @@
+#include "engine/audio/audio_system.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+namespace furrow {
+namespace {
+
+std::vector<float> mix(AudioSystem& audio, std::size_t samples) {
+    std::vector<float> out(samples);
+    audio.mix(out);
+    return out;
+}
+
+int lineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+TEST(AudioSystem, DrainPlaysAndCountsAnObjectsOneShots) {
+    AudioSystem audio(AudioSystem::Mode::Silent);
+    Components object;
+    object.audioSource.emplace();
+    object.audioSource->pendingOneShots = {{"checkpoint"}, {"checkpoint"}, {"Horn"}};
+
+    audio.drain(object);
+    EXPECT_TRUE(object.audioSource->pendingOneShots.empty());
+    EXPECT_EQ(object.audioSource->oneShotsPlayed, 3u);
+    EXPECT_EQ(audio.plays("checkpoint"), 2u);
+    EXPECT_EQ(audio.plays("Horn"), 1u);
+    EXPECT_EQ(audio.plays("click"), 0u);
+    EXPECT_EQ(audio.totalPlays(), 3u);
+
+    // Next frame: nothing queued, nothing more played.
+    audio.drain(object);
+    EXPECT_EQ(audio.totalPlays(), 3u);
+    EXPECT_EQ(object.audioSource->oneShotsPlayed, 3u);
+
+    // An object without a source is left alone.
+    Components plain;
+    audio.drain(plain);
+    EXPECT_FALSE(plain.audioSource.has_value());
+}
+
+TEST(AudioSystem, UnknownClipSoundsAsTheClickAtTheSourcesVolume) {
+    AudioSystem named(AudioSystem::Mode::Silent);
+    named.play({"click"}, 0.5f);
+    const std::vector<float> expected = mix(named, 2048);
+    ASSERT_GT(*std::max_element(expected.begin(), expected.end()), 0.0f);
+
+    AudioSystem unknown(AudioSystem::Mode::Silent);
+    Components object;
+    object.audioSource.emplace();
+    object.audioSource->volume = 0.5f;
+    object.audioSource->pendingOneShots = {{"Horn"}};
+    unknown.drain(object);
+    EXPECT_EQ(mix(unknown, 2048), expected);
+}
+
+TEST(AudioSystem, MasterVolumeReachesTheMix) {
+    AudioSystem audio(AudioSystem::Mode::Silent);
+    audio.setMasterVolume(0.0f);
+    audio.play({"checkpoint"});
+    audio.setEngine(0.3f, true);
+    const std::vector<float> muted = mix(audio, 4096);
+    EXPECT_TRUE(std::all_of(muted.begin(), muted.end(), [](float s) { return s == 0.0f; }));
+    // Out-of-range settings are held to 0..1.
+    audio.setMasterVolume(3.0f);
+    EXPECT_EQ(audio.masterVolume(), 1.0f);
+    audio.setMasterVolume(std::nanf(""));
+    EXPECT_EQ(audio.masterVolume(), 0.0f);
+}
+
+class AudioDevice : public ::testing::Test {
+protected:
+    void TearDown() override { ::unsetenv("SDL_AUDIODRIVER"); }
+};
+
+TEST_F(AudioDevice, SilentModeOpensNothingAndSaysNothing) {
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    std::ostringstream log;
+    AudioSystem audio(AudioSystem::Mode::Silent, log);
+    EXPECT_FALSE(audio.hasDevice());
+    EXPECT_EQ(log.str(), "");
+}
+
+TEST_F(AudioDevice, MissingDeviceRunsSilentAndSaysSoOnce) {
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    std::ostringstream log;
+    AudioSystem audio(AudioSystem::Mode::Device, log);
+    EXPECT_FALSE(audio.hasDevice());
+    EXPECT_EQ(lineCount(log.str()), 1) << log.str();
+    EXPECT_NE(log.str().find("silent"), std::string::npos) << log.str();
+
+    Components object;
+    object.audioSource.emplace();
+    object.audioSource->pendingOneShots = {{"click"}};
+    audio.drain(object);
+    audio.setEngine(1.0f, true);
+    EXPECT_EQ(audio.plays("click"), 1u);
+    EXPECT_EQ(lineCount(log.str()), 1);
+}
+
+TEST_F(AudioDevice, DummyDriverOpensADevice) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::ostringstream log;
+    {
+        AudioSystem audio(AudioSystem::Mode::Device, log);
+        EXPECT_TRUE(audio.hasDevice());
+        audio.play({"checkpoint"});
+        audio.setEngine(0.5f, true);
+        audio.setMasterVolume(0.5f);
+        EXPECT_EQ(audio.plays("checkpoint"), 1u);
+    }
+    EXPECT_EQ(log.str(), "");
+    // A second system after the first has closed opens again.
+    AudioSystem again(AudioSystem::Mode::Device, log);
+    EXPECT_TRUE(again.hasDevice());
+}
+
+}  // namespace
+}  // namespace furrow
