@@ -126,6 +126,17 @@ struct DriveControllerData {
     bool enabled = true;
 };
 
+// How far behind and how high the vehicle package's chase camera keeps from this vehicle.
+struct ChaseCameraConfigData {
+    float distance = 8.0f;
+    float height = 5.0f;
+};
+
+// The vehicle package's controller settings on a tractor that game code may change.
+struct VehicleControllerData {
+    float engineTorque = 2500.0f;
+};
+
 // A camera that circles and follows its look-at target.
 struct OrbitCameraData {
     Transform target;
@@ -167,6 +178,8 @@ struct Components {
     std::optional<CameraData> camera;
     std::optional<DriveControllerData> driveController;
     std::optional<OrbitCameraData> orbitCamera;
+    std::optional<ChaseCameraConfigData> chaseCameraConfig;
+    std::optional<VehicleControllerData> vehicleController;
     std::optional<RectData> rect;
     std::optional<ImageData> image;
     std::optional<CanvasData> canvas;
@@ -300,6 +313,25 @@ public:
     [[nodiscard]] Transform target() const { return data() ? data()->target : Transform{}; }
     void setTarget(Transform t) const {
         if (auto* d = data()) d->target = t;
+    }
+};
+
+class ChaseCameraConfig : public ComponentHandle<ChaseCameraConfigData, &Components::chaseCameraConfig> {
+public:
+    using ComponentHandle::ComponentHandle;
+    void setDistance(float d) const {
+        if (auto* c = data()) c->distance = d;
+    }
+    void setHeight(float h) const {
+        if (auto* c = data()) c->height = h;
+    }
+};
+
+class VehicleController : public ComponentHandle<VehicleControllerData, &Components::vehicleController> {
+public:
+    using ComponentHandle::ComponentHandle;
+    void setEngineTorque(float torque) const {
+        if (auto* c = data()) c->engineTorque = torque;
     }
 };
 

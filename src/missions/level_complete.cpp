@@ -1,0 +1,44 @@
+#include "missions/level_complete.hpp"
+
+#include <string>
+
+#include "ads/ads_script.hpp"
+#include "missions/game_play.hpp"
+#include "platform/prefs_store.hpp"
+#include "state/keys.hpp"
+
+namespace furrow {
+
+namespace {
+constexpr int kLastMission = 13;
+}  // namespace
+
+void LevelComplete::start() { levelNo = app().prefs().getInt(keys::Level); }
+
+void LevelComplete::onTriggerEnter(const Collider& other) {
+    app().log("in trigger check");
+    if (!other.compareTag("CubeFinish")) return;
+    other.object.destroy();
+    startSequence("Complete", Complete());
+}
+
+TimedSequence LevelComplete::Complete() {
+    PrefsStore& prefs = app().prefs();
+    app().setMasterVolume(0.0f);
+    GamePlay::StopCo = true;
+    if (prefs.getInt(keys::Level) == kLastMission) NextBtn.setActive(false);
+    if (prefs.getInt(keys::MissionCheck) == prefs.getInt(keys::Level)) {
+        prefs.setInt(keys::MissionCheck, prefs.getInt(keys::Level) + 1);
+        app().log(std::to_string(prefs.getInt(keys::MissionCheck)) + " is the next mission ");
+        co_await wait(3.0);
+    }
+    CompletePanel.setActive(true);
+    co_await wait(1.0);
+    if (AdsScript* ads = AdsScript::instance.get()) {
+        ads->ShowInterstitial();
+        ads->ShowBottomRightLargeBanner();
+    }
+    app().setTimeScale(timescale::Frozen);
+}
+
+}  // namespace furrow
