@@ -1,0 +1,13 @@
+#include "behaviours/wheel_rotation.hpp"
+
+namespace furrow {
+
+bool WheelRotation::Flag = true;
+
+void WheelRotation::resetClassWide() { Flag = true; }
+
+void WheelRotation::update() {
+    if (Flag) transform().rotateLocal({rotspeed * app().deltaTime(), 0.0f, 0.0f});
+}
+
+}  // namespace furrow
