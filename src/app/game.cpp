@@ -1,0 +1,50 @@
+#include "app/game.hpp"
+
+#include "engine/ads/ad_config.hpp"
+#include "scenes/assets.hpp"
+#include "scenes/scenes.hpp"
+#include "state/keys.hpp"
+#include "state/class_wide.hpp"
+
+namespace furrow {
+
+std::string prefsPathFor(const Options& options) {
+    return options.prefsPath ? *options.prefsPath : defaultPrefsPath(options.campaign);
+}
+
+std::optional<SceneSetup> loadSceneSetup(const Options& options, std::ostream& diagnostics) {
+    SceneSetup setup;
+    setup.campaign = options.campaign == "cargo" ? Campaign::Cargo : Campaign::Tow;
+    const std::string assets = assetDirectory();
+    AdConfigLoad ads = loadAdConfig(assets + "/ads.json");
+    if (!ads.config) {
+        diagnostics << "furrow: " << ads.error << '\n';
+        return std::nullopt;
+    }
+    setup.ads = std::move(*ads.config);
+    return setup;
+}
+
+GameSession::GameSession(const Options& options, const SceneSetup& setup, std::ostream& diagnostics)
+    : m_options(options),
+      m_prefs(std::make_unique<FilePrefsStore>(prefsPathFor(options), diagnostics)),
+      m_ads(setup.ads.network),
+      m_audio(options.headless ? AudioSystem::Mode::Silent : AudioSystem::Mode::Device, diagnostics),
+      m_engine(std::make_unique<Engine>(*m_prefs)) {
+    resetClassWideValues();
+    m_engine->setLogToStdout(true);
+    m_engine->setAdSdks(m_ads, m_ads);
+    m_engine->addSystem(m_adClock);
+    m_engine->addSystem(m_audioBridge);
+    registerScenes(*m_engine, setup);
+}
+
+GameSession::~GameSession() {
+    // Class-wide references point into this session's scene; none may outlive it.
+    m_engine.reset();
+    resetClassWideValues();
+}
+
+void GameSession::launch() { m_engine->launch(scenes::Loading); }
+
+}  // namespace furrow

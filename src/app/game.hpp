@@ -1,0 +1,54 @@
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/options.hpp"
+#include "engine/ads/ad_network_system.hpp"
+#include "engine/ads/simulated_ad_network.hpp"
+#include "engine/audio/audio_bridge.hpp"
+#include "engine/audio/audio_system.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/prefs/file_prefs_store.hpp"
+#include "scenes/scenes.hpp"
+
+namespace furrow {
+
+// One launch of the game: its store, its engine with every backend, and the scenes. A new
+// session in the same process starts every class-wide value over.
+class GameSession {
+public:
+    GameSession(const Options& options, const SceneSetup& setup, std::ostream& diagnostics);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    [[nodiscard]] Engine& engine() { return *m_engine; }
+    [[nodiscard]] FilePrefsStore& prefs() { return *m_prefs; }
+    [[nodiscard]] SimulatedAdNetwork& ads() { return m_ads; }
+    [[nodiscard]] AudioSystem& audio() { return m_audio; }
+    [[nodiscard]] const Options& options() const { return m_options; }
+
+    // Loads the boot scene, as the platform does when the application starts.
+    void launch();
+    void frame(double realSeconds) { m_engine->frame(realSeconds); }
+
+private:
+    Options m_options;
+    std::unique_ptr<FilePrefsStore> m_prefs;
+    SimulatedAdNetwork m_ads;
+    AdNetworkSystem m_adClock{m_ads};
+    AudioSystem m_audio;
+    AudioBridge m_audioBridge{m_audio};
+    std::unique_ptr<Engine> m_engine;
+};
+
+[[nodiscard]] std::string prefsPathFor(const Options& options);
+
+// Reads and checks the data a campaign's scenes are built from; empty after an error, which is
+// written to `diagnostics` naming the file and the field.
+[[nodiscard]] std::optional<SceneSetup> loadSceneSetup(const Options& options, std::ostream& diagnostics);
+
+}  // namespace furrow

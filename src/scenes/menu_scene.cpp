@@ -1,0 +1,202 @@
+#include "scenes/menu_scene.hpp"
+
+#include <array>
+#include <string>
+
+#include "menu/level_selection.hpp"
+#include "scenes/lock_gate.hpp"
+#include "scenes/ui_builder.hpp"
+
+namespace furrow {
+
+namespace {
+
+constexpr Vec2 kWide{320, 72};
+
+// Level buttons per page of the level map.
+std::array<int, 3> pageSizes(Campaign campaign) {
+    return campaign == Campaign::Tow ? std::array<int, 3>{5, 5, 4} : std::array<int, 3>{7, 7, 6};
+}
+
+struct MenuBuilder {
+    World& world;
+    UiBuilder ui;
+    SceneObject controller;
+    levelSelection& menu;
+
+    // A button whose press also plays the click.
+    SceneObject button(std::string name, SceneObject parent, const Place& place, std::string label,
+                       std::string handler, HandlerArg arg = {}, Color colour = colours::Button) {
+        SceneObject b = ui.button(std::move(name), parent, place, std::move(label),
+                                  bindTo(controller, std::move(handler), std::move(arg)), colour);
+        UiBuilder::alsoBind(b, bindTo(controller, "PlayAudio"));
+        return b;
+    }
+
+    void title(SceneObject parent, std::string text, float y = 290) {
+        ui.text("Title", parent, {{0.5f, 0.5f}, {0, y}, {900, 90}}, std::move(text), 64);
+    }
+
+    void mainPanel() {
+        menu.main = ui.panel("main", controller, colours::Clear);
+        title(menu.main, "FURROW", 230);
+        ui.text("Subtitle", menu.main, {{0.5f, 0.5f}, {0, 165}, {900, 40}}, "tractor missions on the farm", 28);
+        const float x0 = -170, x1 = 170;
+        button("PlayButton", menu.main, {{0.5f, 0.5f}, {x0, 60}, kWide}, "PLAY", "ActiveGarage");
+        button("LevelsButton", menu.main, {{0.5f, 0.5f}, {x1, 60}, kWide}, "LEVEL MAP", "ActiveLevelFromMain");
+        button("MissionButton", menu.main, {{0.5f, 0.5f}, {x0, -30}, kWide}, "MISSIONS", "ActiveMissionFromMain");
+        button("SettingsButton", menu.main, {{0.5f, 0.5f}, {x1, -30}, kWide}, "SETTINGS", "ActiveSetting");
+        button("ShopButton", menu.main, {{0.5f, 0.5f}, {x0, -120}, kWide}, "SHOP", "ActiveShop");
+        button("RateButton", menu.main, {{0.5f, 0.5f}, {x1, -120}, kWide}, "RATE US", "RateUs");
+        button("WebButton", menu.main, {{0.5f, 0.5f}, {x0, -210}, kWide}, "WEBSITE", "OpenUrl",
+               std::string("https://furrow.example.org/"));
+        button("QuitButton", menu.main, {{0.5f, 0.5f}, {x1, -210}, kWide}, "QUIT", "Quit", {}, colours::Red);
+    }
+
+    void missionPanel(Campaign campaign) {
+        menu.mission = ui.panel("mission", controller, colours::Panel, false);
+        title(menu.mission, campaign == Campaign::Tow ? "TOW MISSIONS" : "CARGO MISSIONS");
+        const std::string about =
+            campaign == Campaign::Tow
+                ? "Fourteen missions. Follow the arrow through the checkpoints\n"
+                  "to the final point before the clock runs out.\n"
+                  "In every second mission, pull a car to the finish.\n"
+                  "Keep out of the water!"
+                : "Twenty missions. Follow the arrow through the checkpoints.\n"
+                  "Stand in the loading zone until the bar is full to pick up the cargo,\n"
+                  "or carry it to the delivery zone without dropping it.\n"
+                  "Keep out of the water!";
+        ui.text("About", menu.mission, {{0.5f, 0.5f}, {0, 40}, {1100, 300}}, about, 30);
+        button("BackButton", menu.mission, {{0.5f, 0.5f}, {0, -250}, kWide}, "BACK", "BackMainFromMission");
+    }
+
+    void levelMap(Campaign campaign) {
+        menu.levelsel = ui.panel("levelsel", controller, colours::Panel, false);
+        title(menu.levelsel, "CHOOSE A MISSION");
+        const auto sizes = pageSizes(campaign);
+        SceneObject* pages[3] = {&menu.one, &menu.two, &menu.three};
+        const char* pageNames[3] = {"one", "two", "three"};
+        int level = 0;
+        for (int p = 0; p < 3; ++p) {
+            *pages[p] = ui.panel(pageNames[p], menu.levelsel, colours::Clear, p == 0);
+            const int n = sizes[static_cast<std::size_t>(p)];
+            const int perRow = n > 5 ? 4 : 3;
+            for (int k = 0; k < n; ++k, ++level) {
+                const int row = k / perRow;
+                const int col = k % perRow;
+                const int inRow = std::min(perRow, n - row * perRow);
+                const float x = (static_cast<float>(col) - static_cast<float>(inRow - 1) / 2.0f) * 200.0f;
+                const float y = 120.0f - static_cast<float>(row) * 150.0f;
+                SceneObject b = button("b[" + std::to_string(level) + "]", *pages[p], {{0.5f, 0.5f}, {x, y}, {150, 120}},
+                                       std::to_string(level + 1), "setlevel", level);
+                if (level > 0) ui.image("Lock", b, {{0.5f, 0.5f}, {}, {150, 120}}, colours::Lock, "lock");
+                menu.b.push_back(b);
+            }
+        }
+        const Place left{{0.5f, 0.5f}, {-560, 0}, {90, 120}};
+        const Place right{{0.5f, 0.5f}, {560, 0}, {90, 120}};
+        menu.Lnext1 = button("Lnext1", menu.levelsel, right, ">", "Back2");
+        menu.Lback1 = button("Lback1", menu.levelsel, left, "<", "Back1");
+        menu.Lnext2 = button("Lnext2", menu.levelsel, right, ">", "next2");
+        menu.Lback2 = button("Lback2", menu.levelsel, left, "<", "Back2");
+        menu.Lback1.setActive(false);
+        menu.Lnext2.setActive(false);
+        menu.Lback2.setActive(false);
+        button("HomeButton", menu.levelsel, {{0.5f, 0.5f}, {-170, -280}, kWide}, "HOME", "BackMainFromLevel");
+        button("MissionButton", menu.levelsel, {{0.5f, 0.5f}, {170, -280}, kWide}, "ABOUT", "BackToMissionFromLevel");
+    }
+
+    void loadingPanel() {
+        menu.loding = ui.panel("loding", controller, Color{0.05f, 0.08f, 0.06f, 1.0f}, false);
+        ui.text("LoadingText", menu.loding, {{0.5f, 0.5f}, {0, 40}, {900, 90}}, "LOADING...", 60);
+        ui.image("Bar", menu.loding, {{0.5f, 0.5f}, {0, -60}, {600, 24}}, colours::Green);
+    }
+
+    SceneObject tractorCard(std::string name, const char* label, const char* stats, const char* sprite) {
+        SceneObject card = ui.panel(std::move(name), menu.VechilePannel, {{0.5f, 0.5f}, {0, 20}, {520, 420}},
+                                    Color{0.16f, 0.22f, 0.15f, 0.95f});
+        ui.image("Picture", card, {{0.5f, 0.5f}, {0, 60}, {420, 240}}, Color{1, 1, 1, 1}, sprite);
+        ui.text("Name", card, {{0.5f, 0.5f}, {0, -95}, {500, 50}}, label, 36);
+        ui.text("Stats", card, {{0.5f, 0.5f}, {0, -140}, {500, 40}}, stats, 24);
+        return card;
+    }
+
+    void garage() {
+        menu.VechilePannel = ui.panel("VechilePannel", controller, colours::Panel, false);
+        title(menu.VechilePannel, "GARAGE");
+        menu.Tractor1 = tractorCard("Tractor1", "FIELD HAND", "light and quick", "tractor1");
+        menu.Tractor2 = tractorCard("Tractor2", "BIG RED", "heavy and strong", "tractor2");
+        menu.Tractor2.setActive(false);
+        // Each tractor carries its own drive button; the lock switches the second one's off.
+        button("DriveButton", menu.Tractor1, {{0.5f, 0.0f}, {0, -60}, kWide}, "DRIVE", "PlayGame", {},
+               colours::Green);
+        SceneObject drive2 = button("DriveButton", menu.Tractor2, {{0.5f, 0.0f}, {0, -60}, kWide}, "DRIVE",
+                                    "PlayGame", {}, colours::Green);
+        menu.LockedButton = ui.panel("LockedButton", menu.Tractor2, {{0.5f, 0.5f}, {0, -40}, {520, 500}},
+                                     colours::Lock, false);
+        ui.text("LockText", menu.LockedButton, {{0.5f, 0.5f}, {0, 0}, {500, 120}}, "LOCKED\nopens with mission 8",
+                32);
+        world.addBehaviour<LockGate>(menu.LockedButton).guarded = drive2;
+        menu.Next = button("Next", menu.VechilePannel, {{0.5f, 0.5f}, {360, 20}, {90, 120}}, ">", "NextCar");
+        menu.Back = button("Back", menu.VechilePannel, {{0.5f, 0.5f}, {-360, 20}, {90, 120}}, "<", "BackCar");
+        menu.Back.setActive(false);
+        button("BackButton", menu.VechilePannel, {{0.5f, 0.5f}, {-450, -300}, {240, 64}}, "BACK", "Off_Garage");
+        button("MapButton", menu.VechilePannel, {{0.5f, 0.5f}, {450, -300}, {240, 64}}, "LEVEL MAP", "BackVechile");
+    }
+
+    void settings() {
+        menu.SettingPannel = ui.panel("SettingPannel", controller, colours::Panel, false);
+        title(menu.SettingPannel, "SETTINGS");
+        ui.text("SoundLabel", menu.SettingPannel, {{0.5f, 0.5f}, {-300, 150}, {300, 50}}, "SOUND", 32);
+        SceneObject toggle = button("SoundToggle", menu.SettingPannel, {{0.5f, 0.5f}, {0, 150}, {120, 80}}, "",
+                                    "SetSound");
+        menu.SoundOn = ui.text("SoundOn", toggle, {{0.5f, 0.5f}, {}, {120, 80}}, "ON", 32, colours::ButtonText);
+        menu.SoundOff = ui.text("SoundOff", toggle, {{0.5f, 0.5f}, {}, {120, 80}}, "OFF", 32, colours::ButtonText,
+                                false);
+        ui.text("VolumeLabel", menu.SettingPannel, {{0.5f, 0.5f}, {-300, 50}, {300, 50}}, "VOLUME", 32);
+        ui.slider("VolumeSlider", menu.SettingPannel, {{0.5f, 0.5f}, {100, 50}, {400, 40}}, 0.0f, 1.0f, 1.0f,
+                  bindTo(controller, "Sound"));
+        ui.text("SteeringLabel", menu.SettingPannel, {{0.5f, 0.5f}, {0, -50}, {600, 50}}, "STEERING", 32);
+        menu.Steer = button("Steer", menu.SettingPannel, {{0.5f, 0.5f}, {-300, -140}, {260, 72}}, "WHEEL",
+                            "CarControl", 0);
+        menu.Both = button("Both", menu.SettingPannel, {{0.5f, 0.5f}, {0, -140}, {260, 72}}, "BUTTONS",
+                           "CarControl", 1);
+        menu.Tilt = button("Tilt", menu.SettingPannel, {{0.5f, 0.5f}, {300, -140}, {260, 72}}, "TILT",
+                           "CarControl", 2);
+        button("BackButton", menu.SettingPannel, {{0.5f, 0.5f}, {0, -280}, kWide}, "BACK", "Off_Setting");
+    }
+
+    void shop() {
+        menu.ShopPannel = ui.panel("ShopPannel", controller, colours::Panel, false);
+        title(menu.ShopPannel, "SHOP");
+        ui.text("ComingSoon", menu.ShopPannel, {{0.5f, 0.5f}, {0, 20}, {900, 120}},
+                "Coming soon!\nNew tractors and paint jobs are on their way.", 32);
+        button("BackButton", menu.ShopPannel, {{0.5f, 0.5f}, {0, -250}, kWide}, "BACK", "Off_Shop");
+    }
+};
+
+}  // namespace
+
+void buildMenuScene(World& world, const SceneSetup& setup) {
+    UiBuilder ui(world);
+    SceneObject canvas = ui.canvas("MenuCanvas");
+    ui.panel("Background", canvas, Color{0.36f, 0.55f, 0.28f, 1.0f});
+    SceneObject controller = ui.panel("levelSelection", canvas, colours::Clear);
+    auto& menu = world.addBehaviour<levelSelection>(controller);
+    controller.components()->audioSource = AudioSourceData{};
+    menu.aud = AudioSource(controller);
+    menu.clip = AudioClip{"click"};
+
+    MenuBuilder m{world, ui, controller, menu};
+    m.mainPanel();
+    m.missionPanel(setup.campaign);
+    m.levelMap(setup.campaign);
+    m.garage();
+    m.settings();
+    m.shop();
+    m.loadingPanel();
+    menu.HN = world.create("HN", controller, false);
+    menu.HB = world.create("HB", controller, false);
+}
+
+}  // namespace furrow

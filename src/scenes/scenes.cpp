@@ -1,0 +1,48 @@
+#include "scenes/scenes.hpp"
+
+#include "ads/ads_script.hpp"
+#include "scenes/menu_scene.hpp"
+#include "scenes/scene_helpers.hpp"
+#include "scenes/ui_builder.hpp"
+#include "state/keys.hpp"
+#include "state/loading.hpp"
+
+namespace furrow {
+
+namespace {
+
+void buildLoading(World& world, const SceneSetup& setup) {
+    SceneObject manager = world.create("AdsManager");
+    auto& ads = world.addBehaviour<AdsScript>(manager);
+    ads.isTest = setup.ads.isTest;
+    ads.MainAppId = setup.ads.mainAppId;
+    ads.MainBannerId = setup.ads.mainBannerId;
+    ads.MainAdaptiveBannerId = setup.ads.mainAdaptiveBannerId;
+    ads.MainInterstitialID = setup.ads.mainInterstitialId;
+    ads.VideoAdsId = setup.ads.videoAdsId;
+
+    UiBuilder ui(world);
+    SceneObject canvas = ui.canvas("BootCanvas");
+    ui.panel("Background", canvas, Color{0.36f, 0.55f, 0.28f, 1.0f});
+    ui.text("Title", canvas, {{0.5f, 0.5f}, {0, 80}, {900, 120}}, "FURROW", 96);
+    ui.text("Campaign", canvas, {{0.5f, 0.5f}, {0, -10}, {900, 50}},
+            setup.campaign == Campaign::Tow ? "tow missions" : "cargo missions", 32);
+    ui.panel("BarBack", canvas, {{0.5f, 0.5f}, {0, -90}, {600, 24}}, Color{0, 0, 0, 0.4f});
+    SceneObject bar = ui.panel("Bar", canvas, {{0.5f, 0.5f}, {-300, -90}, {0, 24}}, colours::Button);
+    world.addBehaviour<ProgressBar>(bar);
+    world.addBehaviour<Loading>(world.create("Loading"));
+}
+
+void buildGameplay(World& world) { world.create("Gameplay"); }
+
+}  // namespace
+
+void registerScenes(Engine& engine, const SceneSetup& setup) {
+    const auto menu = [setup](World& world) { buildMenuScene(world, setup); };
+    engine.registerScene(std::string(scenes::Loading), [setup](World& world) { buildLoading(world, setup); });
+    engine.registerScene(std::string(scenes::MainMenu), menu);
+    engine.registerScene(std::string(scenes::MainMenuFromNext), menu);
+    engine.registerScene(std::string(scenes::NewGame), buildGameplay);
+}
+
+}  // namespace furrow

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "ads/ads_script.hpp"
+#include "app/game.hpp"
+#include "state/keys.hpp"
+
+namespace furrow {
+namespace {
+
+// A headless launch on a store of its own.
+class Launch : public ::testing::Test {
+protected:
+    Launch() {
+        m_path = std::filesystem::temp_directory_path() /
+                 ("furrow-launch-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".prefs");
+        std::filesystem::remove(m_path);
+        options.headless = true;
+        options.prefsPath = m_path.string();
+    }
+    ~Launch() override { std::filesystem::remove(m_path); }
+
+    GameSession& start() {
+        const auto setup = loadSceneSetup(options, m_diagnostics);
+        EXPECT_TRUE(setup) << m_diagnostics.str();
+        session = std::make_unique<GameSession>(options, *setup, m_diagnostics);
+        session->launch();
+        return *session;
+    }
+    void seconds(double s) {
+        for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) session->frame(1.0 / 60);
+    }
+    int adManagers() {
+        int n = 0;
+        World& w = session->engine().world();
+        for (ObjectId id : w.objects())
+            for (const auto& b : w.behaviours(id)) n += b->className() == "AdsScript";
+        return n;
+    }
+
+    Options options;
+    std::unique_ptr<GameSession> session;
+
+private:
+    std::filesystem::path m_path;
+    std::ostringstream m_diagnostics;
+};
+
+TEST_F(Launch, BootSceneShowsTheTopLeftBannerAndReachesTheMenuTwoSecondsLater) {
+    GameSession& s = start();
+    EXPECT_EQ(s.engine().currentScene(), "Loading");
+    seconds(0.5);  // the network answers the banner's load after its latency
+    const BannerInfo* banner = s.ads().newestBanner(AdPosition::TopLeft, AdSizeKind::Standard);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->state, BannerState::Visible);
+    seconds(1.4);
+    EXPECT_EQ(s.engine().currentScene(), "Loading");
+    seconds(0.2);
+    EXPECT_EQ(s.engine().currentScene(), "main");
+    // The menu's first start writes the defaults.
+    EXPECT_EQ(s.prefs().getInt(keys::S1), 1);
+    EXPECT_FLOAT_EQ(s.prefs().getFloat(keys::Sound), 1.0f);
+}
+
+TEST_F(Launch, HomeFromAFrozenGameReachesTheMenuInRealSecondsWithOneAdManager) {
+    GameSession& s = start();
+    seconds(2.5);
+    AdsScript* first = AdsScript::instance.get();
+    ASSERT_NE(first, nullptr);
+    for (int round = 0; round < 3; ++round) {
+        s.engine().setTimeScale(0.0001f);
+        s.engine().setMasterVolume(0.0f);
+        s.engine().loadScene("Loading");
+        seconds(2.1);
+        EXPECT_EQ(s.engine().currentScene(), "main") << "round " << round;
+        EXPECT_EQ(adManagers(), 1);
+        EXPECT_EQ(AdsScript::instance.get(), first);
+    }
+    // The banner was shown through the first manager each time.
+    EXPECT_GE(s.ads().count("banner-show"), 4);
+}
+
+TEST_F(Launch, ANewSessionStartsClassWideValuesOver) {
+    start();
+    seconds(2.5);
+    ASSERT_TRUE(AdsScript::instance);
+    session.reset();
+    EXPECT_FALSE(AdsScript::instance);
+    start();
+    EXPECT_TRUE(AdsScript::instance) << "the new boot scene registers its own manager";
+}
+
+}  // namespace
+}  // namespace furrow
