@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "ads/ads_script.hpp"
+#include "engine/ads/ad_network_system.hpp"
+#include "engine/ads/simulated_ad_network.hpp"
 #include "missions/car_active.hpp"
 #include "missions/game_play.hpp"
 #include "missions/game_play1.hpp"
@@ -140,6 +143,38 @@ TEST_F(LevelCompleteTest, EachFinishObjectCompletesOnceAndIsRemoved) {
     EXPECT_EQ(t.prefs.getInt(keys::MissionCheck), 2);
     EXPECT_EQ(countLines(t, "2 is the next mission "), 1);
     EXPECT_EQ(countLines(t, "in trigger check"), 2);
+}
+
+TEST_F(LevelCompleteTest, AsksForTheInterstitialThenTheBannerAfterThePanel) {
+    SimulatedAdNetwork network;
+    AdNetworkSystem adTime(network);
+    t.engine.setAdSdks(network, network);
+    t.engine.addSystem(adTime);
+    AdsScript::resetClassWide();
+    auto& ads = t.add<AdsScript>(t.create("AdsManager"));
+    ads.isTest = true;
+    t.prefs.setInt(keys::Level, 3);
+    t.prefs.setInt(keys::MissionCheck, 5);
+    t.startScene();
+    ads.RequestBottomRightLargeBanner();
+    t.seconds(1.0);
+    ASSERT_TRUE(network.isInterstitialLoaded(ads.Interstitial));
+    const std::size_t before = network.events().size();
+
+    t.triggerEnter(trigger, cube);
+    t.physicsStep();
+    EXPECT_TRUE(panel.activeSelf());
+    EXPECT_EQ(network.events().size(), before);
+    t.seconds(1.0);
+    const std::vector<std::string_view> asked(network.events().begin() + static_cast<std::ptrdiff_t>(before),
+                                              network.events().end());
+    const auto shown = std::find(asked.begin(), asked.end(), adevent::InterstitialShow);
+    const auto banner = std::find(asked.begin(), asked.end(), adevent::BannerShow);
+    ASSERT_NE(shown, asked.end());
+    ASSERT_NE(banner, asked.end());
+    EXPECT_LT(shown - asked.begin(), banner - asked.begin());
+    EXPECT_EQ(t.engine.timeScale(), 0.0001f);
+    AdsScript::resetClassWide();
 }
 
 // ---- LevelFail ----
