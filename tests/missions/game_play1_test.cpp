@@ -72,7 +72,7 @@ TEST(GamePlay1SetUp, RegistersAtSceneStartAndSetsTheLevelUp) {
     EXPECT_TRUE(run.s.InstructionPanel.activeSelf());
     EXPECT_TRUE(near(run.s.vehicle.transform().position(), run.s.startPoints[1].position()));
     EXPECT_EQ(run.s.CheckText.text(), "0 / 3");
-    EXPECT_TRUE(near(run.s.Arrow.transform().forward(), normalize(run.s.roots[1].p1.transform().position())));
+    EXPECT_TRUE(run.s.arrowPointsAt(run.s.roots[1].p1));
     for (const auto& line : run.t.engine.logLines()) EXPECT_NE(line.rfind("chechpointCount", 0), 0u) << line;
 }
 
@@ -278,21 +278,48 @@ TEST(GamePlay1Ending, CountdownOutFailsOnceEvenAfterWater) {
 TEST(GamePlay1Ending, NoSecondEndingAfterTheFirst) {
     struct Case {
         const char* name;
-        std::function<void(CargoRun&)> first;
-        std::function<void(CargoRun&)> second;
-        const char* wins;  // "Failed" or "Complete"
+        std::function<void(CargoRun&)> play;
+        bool completes;  // false: the failure wins
     };
     auto drop = [](CargoRun&) { GamePlay1::ins->OnGameOver(); };
     auto water = [](CargoRun& run) { run.s.hit(run.s.thing("Lake", "Water")); };
-    auto deliver = [](CargoRun& run) { run.s.stay(run.s.thing("Delivery", "comleting"), kStepsToFill); };
-    auto load = [](CargoRun& run) { run.s.stay(run.s.thing("Loading", "Bus_Park"), kStepsToFill); };
-    auto levelComplete = [](CargoRun& run) { run.gp.invoke("OnLevelComplete"); };
     const std::vector<Case> cases = {
-        {"cargo dropped, then the delivery bar fills", drop, deliver, "Failed"},
-        {"delivered, then the cargo drops", deliver, drop, "Complete"},
-        {"loaded, then water while still free", load, water, "Complete"},
-        {"water, then the loading bar fills", water, load, "Failed"},
-        {"water, then OnLevelComplete", water, levelComplete, "Failed"},
+        {"cargo drops with the delivery bar nearly full",
+         [&](CargoRun& run) {
+             SceneObject zone = run.s.thing("Delivery", "comleting");
+             run.s.stay(zone, 90);
+             drop(run);
+             run.s.stay(zone, 10);
+         },
+         false},
+        {"delivered, then the cargo drops",
+         [&](CargoRun& run) {
+             run.s.stay(run.s.thing("Delivery", "comleting"), kStepsToFill);
+             run.t.seconds(0.25);
+             drop(run);
+         },
+         true},
+        {"water with the loading bar nearly full",
+         [&](CargoRun& run) {
+             SceneObject zone = run.s.thing("Loading", "Bus_Park");
+             run.s.stay(zone, 90);
+             water(run);
+             run.s.stay(zone, 10);
+         },
+         false},
+        {"loaded, then water while still free to drive",
+         [&](CargoRun& run) {
+             run.s.stay(run.s.thing("Loading", "Bus_Park"), kStepsToFill);
+             run.t.seconds(0.25);
+             water(run);
+         },
+         true},
+        {"water, then OnLevelComplete",
+         [&](CargoRun& run) {
+             water(run);
+             run.gp.invoke("OnLevelComplete");
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -300,14 +327,13 @@ TEST(GamePlay1Ending, NoSecondEndingAfterTheFirst) {
         run.t.prefs.setInt("MissionCheck", 1);
         run.begin(1);
         run.gp.invoke("InstExit");
-        c.first(run);
-        run.t.seconds(0.25);
-        c.second(run);
+        c.play(run);
+        EXPECT_EQ(run.running("Failed"), c.completes ? 0 : 1);
         // Long enough for Fadded to hand over to Complete and every ending to finish.
         run.t.seconds(6.0);
-        EXPECT_EQ(run.s.FailPanel.activeSelf(), std::string(c.wins) == "Failed");
-        EXPECT_EQ(run.s.LevelCompletePanel.activeSelf(), std::string(c.wins) == "Complete");
-        EXPECT_EQ(run.missionCheck(), std::string(c.wins) == "Complete" ? 2 : 1);
+        EXPECT_EQ(run.s.FailPanel.activeSelf(), !c.completes);
+        EXPECT_EQ(run.s.LevelCompletePanel.activeSelf(), c.completes);
+        EXPECT_EQ(run.missionCheck(), c.completes ? 2 : 1) << "a failed mission unlocks nothing";
         EXPECT_EQ(run.t.engine.timeScale(), 0.0001f);
     }
 }

@@ -78,7 +78,7 @@ TEST(GamePlaySetUp, PlacesTheVehicleActivatesTheLevelAndShowsTheChain) {
     EXPECT_TRUE(s.roots[1].chain[0].activeSelf());
     EXPECT_FALSE(s.roots[1].chain[1].activeSelf());
     // The arrow already points at this level's "P1", not level 0's.
-    EXPECT_TRUE(near(s.Arrow.transform().forward(), normalize(s.roots[1].p1.transform().position())));
+    EXPECT_TRUE(s.arrowPointsAt(s.roots[1].p1));
     EXPECT_EQ(tow.running("TimerCo"), 0) << "the countdown waits for the instruction panel";
 }
 
@@ -178,7 +178,7 @@ TEST(GamePlayChain, CounterAndArrowFollowTheChainUntilItIsUsedUp) {
     EXPECT_EQ(s.CheckText.text(), "1 / 3");
     EXPECT_FALSE(chain[0].valid());
     EXPECT_TRUE(chain[1].activeSelf());
-    EXPECT_TRUE(near(s.Arrow.transform().forward(), normalize(chain[1].transform().position())));
+    EXPECT_TRUE(s.arrowPointsAt(chain[1]));
 
     s.enter(chain[1]);
     EXPECT_EQ(s.CheckText.text(), "2 / 3");
@@ -189,6 +189,10 @@ TEST(GamePlayChain, CounterAndArrowFollowTheChainUntilItIsUsedUp) {
     EXPECT_EQ(s.CheckText.text(), "3 / 3");
     EXPECT_EQ(s.sounds(), 3u);
     EXPECT_TRUE(tow.t.logged("AllCollected"));
+    // The last element is gone; the arrow keeps the heading it had.
+    const Quat lastHeading = s.Arrow.transform().rotation();
+    tow.t.frames(2);
+    EXPECT_EQ(s.Arrow.transform().rotation(), lastHeading);
 
     // A fourth contact finds the chain used up.
     SceneObject stray = s.thing("Stray", "CheckPoints");

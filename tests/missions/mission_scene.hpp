@@ -25,7 +25,7 @@ public:
         CheckText = text("CheckText", "Check");
         InsText = text("InsText", "Scene text");
         Arrow = t.create("Arrow");
-        Arrow.transform().setPosition({0, 0, 0});
+        Arrow.transform().setPosition({0, 2, -5});
         VehicleCamera = t.create("VehicleCamera");
         Camera1 = t.create("Camera1", {}, false);
         Camera2 = t.create("Camera2", {}, false);
@@ -81,6 +81,11 @@ public:
     // A zone or hazard the vehicle can touch.
     [[nodiscard]] SceneObject thing(std::string name, std::string tag) const { return t.create(std::move(name), std::move(tag)); }
 
+    // Whether the guide arrow's forward axis points at `o`.
+    [[nodiscard]] bool arrowPointsAt(SceneObject o) const {
+        const Transform a = Arrow.transform();
+        return distance(a.forward(), normalize(o.transform().position() - a.position())) < 1e-4f;
+    }
     [[nodiscard]] bool frozen() const {
         const RigidBody body(vehicle);
         return body.kinematic() && body.frozen() == static_cast<std::uint8_t>(FreezeAxes::All);
