@@ -1,0 +1,73 @@
+#include "app/scenario_dump.hpp"
+
+#include <charconv>
+
+#include <nlohmann/json.hpp>
+
+#include "app/scenario_script.hpp"
+
+namespace furrow {
+
+namespace {
+
+// Through the float's shortest text, so 0.1f dumps as 0.1 and not as its double expansion.
+double readable(float value) {
+    const std::string text = formatNumber(value);
+    double d = static_cast<double>(value);
+    std::from_chars(text.data(), text.data() + text.size(), d);
+    return d;
+}
+
+bool isPanel(World& world, ObjectId id) {
+    const Components* c = world.components(id);
+    if (c == nullptr || !c->rect || c->canvas) return false;
+    const Components* parent = world.components(world.parent(id));
+    return parent != nullptr && parent->canvas.has_value();
+}
+
+}  // namespace
+
+std::string dumpState(ScenarioHost& host) {
+    using Json = nlohmann::ordered_json;
+    Engine& engine = host.engine();
+    World& world = engine.world();
+
+    Json store = Json::object();
+    for (const PrefsEntry& e : host.prefsEntries()) {
+        if (const auto* i = std::get_if<int>(&e.value)) {
+            store[e.key] = *i;
+        } else {
+            store[e.key] = readable(std::get<float>(e.value));
+        }
+    }
+
+    // Panels are what a canvas shows directly: the screens and dialogs of the UI.
+    Json panels = Json::array();
+    Json texts = Json::object();
+    for (const ObjectId id : world.objects()) {
+        if (!world.activeInHierarchy(id)) continue;
+        if (isPanel(world, id)) panels.push_back(world.name(id));
+        const Components* c = world.components(id);
+        if (c != nullptr && c->text && !texts.contains(world.name(id))) texts[world.name(id)] = c->text->text;
+    }
+
+    Json ads = nullptr;
+    if (const SimulatedAdNetwork* network = host.ads()) {
+        ads = Json::object();
+        for (std::string_view event : adEventNames()) ads[std::string(event)] = network->count(event);
+    }
+
+    Json state = Json::object();
+    state["scene"] = engine.currentScene();
+    state["timeScale"] = readable(engine.timeScale());
+    state["masterVolume"] = readable(engine.masterVolume());
+    state["steering"] = std::string(steeringName(engine.steeringInputMode()));
+    state["store"] = std::move(store);
+    state["activePanels"] = std::move(panels);
+    state["texts"] = std::move(texts);
+    state["adEvents"] = std::move(ads);
+    // Replacement of invalid UTF-8 keeps a text with a stray byte from ending the run.
+    return state.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace furrow

@@ -1,0 +1,59 @@
+#include "app/scenario_session.hpp"
+
+#include <utility>
+
+#include "app/scenario_runner.hpp"
+#include "app/scenario_script.hpp"
+
+namespace furrow {
+
+namespace {
+
+Options headless(Options options) {
+    options.headless = true;
+    return options;
+}
+
+}  // namespace
+
+GameSessionHost::GameSessionHost(const Options& options, SceneSetup setup, std::ostream& diagnostics)
+    : m_options(headless(options)), m_setup(std::move(setup)), m_diagnostics(diagnostics) {
+    m_session = std::make_unique<GameSession>(m_options, m_setup, m_diagnostics);
+    m_session->launch();
+}
+
+void GameSessionHost::frame() { m_session->frame(kScriptFrame); }
+
+void GameSessionHost::relaunch() {
+    // The old launch ends first: its class-wide values and store go before the new ones start.
+    m_session.reset();
+    m_session = std::make_unique<GameSession>(m_options, m_setup, m_diagnostics);
+    m_session->launch();
+}
+
+bool GameSessionHost::writePref(std::string_view key, PrefsValue value, std::string& error) {
+    FilePrefsStore& store = m_session->prefs();
+    if (store.write(key, value)) return true;
+    error = "expected " + std::string(key) + " saved in " + store.path() + ", found the file not writable";
+    return false;
+}
+
+bool GameSessionHost::screenshot(const std::string& /*path*/, std::string& error) {
+    error = "expected a rendered frame to save, found a headless run (screenshot needs a window)";
+    return false;
+}
+
+int runScenarioFile(const Options& options, std::ostream& out, std::ostream& err) {
+    const ScriptParse parsed = loadScript(options.script.value_or(std::string()));
+    if (!parsed.error.empty()) {
+        err << parsed.error << '\n';
+        return 2;
+    }
+    const auto setup = loadSceneSetup(options, err);
+    if (!setup) return 2;
+    GameSessionHost host(options, *setup, err);
+    ScenarioRunner runner(host, out, err);
+    return runner.run(parsed.script);
+}
+
+}  // namespace furrow
