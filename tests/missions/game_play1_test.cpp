@@ -353,6 +353,30 @@ TEST(GamePlay1Ending, OnLevelCompleteDuringFaddedRunsOneCompletion) {
     EXPECT_EQ(run.t.engine.timeScale(), 0.0001f);
 }
 
+TEST(GamePlay1Ending, PanelComesWithTheInterstitialOnly) {
+    using Shows = std::vector<std::string_view>;
+    for (const bool completes : {true, false}) {
+        SCOPED_TRACE(completes ? "Complete" : "Failed");
+        test::AdWatch watch;
+        CargoRun run(2);
+        watch.install(run.t);
+        run.t.prefs.setInt("MissionCheck", 5);
+        run.begin(0);
+        watch.ads->RequestBottomRightLargeBanner();
+        run.t.seconds(1.0);
+        ASSERT_TRUE(watch.network.isInterstitialLoaded(watch.ads->Interstitial));
+
+        watch.mark();
+        run.gp.invoke(completes ? "OnLevelComplete" : "OnGameOver");
+        run.t.frames(framesIn(completes ? 1.5 : 2.5) - 1);
+        EXPECT_EQ(watch.asked(), Shows{});
+        run.t.frame();
+        EXPECT_EQ(watch.asked(), Shows{adevent::InterstitialShow});
+        run.t.seconds(2.0);
+        EXPECT_EQ(watch.asked(), Shows{adevent::InterstitialShow}) << "no bottom-right banner";
+    }
+}
+
 TEST(GamePlay1ClassWide, InsFollowsTheLatestControllerAndReadsEmptyOnceItsSceneIsGone) {
     CargoRun run(1);
     run.begin(0);

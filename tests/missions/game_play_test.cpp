@@ -423,6 +423,28 @@ TEST(GamePlayEnding, NoSecondEndingAfterTheFirst) {
     }
 }
 
+TEST(GamePlayEnding, PanelComesWithTheBottomRightBannerThenTheInterstitial) {
+    using Shows = std::vector<std::string_view>;
+    for (const bool completes : {true, false}) {
+        SCOPED_TRACE(completes ? "Complete" : "Failed");
+        test::AdWatch watch;
+        Tow tow(2);
+        watch.install(tow.t);
+        tow.t.prefs.setInt("MissionCheck", 5);
+        tow.begin(0);
+        watch.ads->RequestBottomRightLargeBanner();
+        tow.t.seconds(1.0);
+        ASSERT_TRUE(watch.network.isInterstitialLoaded(watch.ads->Interstitial));
+
+        watch.mark();
+        tow.gp.invoke(completes ? "OnLevelComplete" : "OnGameOver");
+        tow.t.frames(framesIn(completes ? 1.5 : 2.5) - 1);
+        EXPECT_EQ(watch.asked(), Shows{});
+        tow.t.frame();
+        EXPECT_EQ(watch.asked(), (Shows{adevent::BannerShow, adevent::InterstitialShow}));
+    }
+}
+
 TEST(GamePlayControls, HandlersAreBoundByTheirNames) {
     Tow tow(1);
     for (const char* name : {"CameraChange", "OnLevelComplete", "OnGameOver", "Steer", "Tilt", "InstExit"})

@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "ads/ads_script.hpp"
+#include "engine/ads/ad_network_system.hpp"
+#include "engine/ads/simulated_ad_network.hpp"
 #include "platform/behaviour.hpp"
 #include "test_world.hpp"
 
@@ -132,6 +135,42 @@ public:
     std::vector<LevelRoot> roots;
     std::vector<Transform> startPoints;
     std::vector<int> levelTimes;
+};
+
+// The ad manager on a simulated network that answers at once. Declare it before the world that
+// uses it, so that it outlives the world.
+struct AdWatch {
+    AdWatch() { network.setLatency(0.0); }
+    ~AdWatch() { AdsScript::resetClassWide(); }
+    AdWatch(const AdWatch&) = delete;
+    AdWatch& operator=(const AdWatch&) = delete;
+
+    // Puts the ad manager into the scene being built.
+    void install(TestWorld& t) {
+        AdsScript::resetClassWide();
+        t.engine.setAdSdks(network, network);
+        t.engine.addSystem(system);
+        ads = &t.add<AdsScript>(t.create("AdsManager"));
+        ads->isTest = true;
+    }
+    // Marks the moment from which `asked()` lists the shows.
+    void mark() { m_from = network.events().size(); }
+    // Banner and interstitial shows since the mark, in order.
+    [[nodiscard]] std::vector<std::string_view> asked() const {
+        std::vector<std::string_view> out;
+        for (std::size_t k = m_from; k < network.events().size(); ++k) {
+            const std::string_view e = network.events()[k];
+            if (e == adevent::BannerShow || e == adevent::InterstitialShow) out.push_back(e);
+        }
+        return out;
+    }
+
+    SimulatedAdNetwork network;
+    AdNetworkSystem system{network};
+    AdsScript* ads = nullptr;
+
+private:
+    std::size_t m_from = 0;
 };
 
 // Frames of the headless loop in `s` seconds.
