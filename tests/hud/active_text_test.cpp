@@ -82,7 +82,7 @@ TEST_F(Typewriter, TwentyCharactersAtATenthOfASecondAreCompleteAfterTwoPointOneS
     request(5);
     t.frame();
     t.frames(125);
-    EXPECT_EQ(shown(), "abcdefghijklmnopqrs");
+    EXPECT_EQ(shown(), "abcdefghijklmnopqrs") << "each 0.1 s step lands on the sixth frame at 60 fps";
     t.frame();
     EXPECT_EQ(shown(), "abcdefghijklmnopqrst");
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "ads/ads_script.hpp"
+#include "engine/ads/ad_network_system.hpp"
 #include "hud/pause_game.hpp"
 #include "state/keys.hpp"
 #include "test_world.hpp"
@@ -176,6 +178,54 @@ TEST_F(Pause, AdvertSequencesShowTheLoadingPanelForTwoSecondsThenLoad) {
         w.frame();
         EXPECT_EQ(w.engine.currentScene(), c.scene);
     }
+}
+
+// The pause menu behind the ad manager, which survives from the boot scene.
+struct PauseAds : ::testing::Test {
+    PauseAds() {
+        AdsScript::resetClassWide();
+        network.setLatency(0.0);
+        t.engine.setAdSdks(network, network);
+        t.engine.addSystem(system);
+        t.add<AdsScript>(t.create("AdsManager")).isTest = true;
+        pause = &t.add<PauseGame>(t.create("PauseMenu"));
+        t.engine.registerScene("NewGame", [](World&) {});
+        t.startScene();
+        t.frames(2);
+    }
+    ~PauseAds() override { AdsScript::resetClassWide(); }
+
+    SimulatedAdNetwork network;
+    AdNetworkSystem system{network};
+    test::TestWorld t;
+    PauseGame* pause = nullptr;
+};
+
+TEST_F(PauseAds, PauseAsksForAnInterstitialAndTheThirdPersonPauseDoesNot) {
+    pause->PGameThird();
+    EXPECT_EQ(network.count(adevent::InterstitialShow), 0);
+    pause->RGame();
+    pause->PGame();
+    EXPECT_EQ(network.count(adevent::InterstitialShow), 1);
+}
+
+TEST_F(PauseAds, ReloadWhilePausedShowsTheInterstitialBeforeTheSceneGoes) {
+    network.closeInterstitial();
+    pause->PGame();
+    network.closeInterstitial();
+    t.frames(2);
+    const int before = network.count(adevent::InterstitialShow);
+    pause->Reload();
+    EXPECT_EQ(network.count(adevent::InterstitialShow), before + 1);
+    EXPECT_EQ(t.engine.currentScene(), "Test");
+    t.frame();
+    EXPECT_EQ(t.engine.currentScene(), "NewGame");
+}
+
+TEST_F(PauseAds, RelodAdShowsTheInterstitialFirst) {
+    ASSERT_TRUE(pause->invoke("RelodAd"));
+    EXPECT_EQ(network.count(adevent::InterstitialShow), 1);
+    EXPECT_EQ(network.count(adevent::VideoShow), 0);
 }
 
 TEST(PauseClassWide, ResetPutsTheFlagsBackToLaunch) {

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -243,6 +244,80 @@ TEST_F(Menu, LoaddingAD2EndsOnTheGarageOpeningWithoutHidingMain) {
     EXPECT_FALSE(scene.menu->Back.activeSelf());
     EXPECT_TRUE(scene.menu->main.activeSelf());
     EXPECT_EQ(t.prefs.getInt(keys::CarNo), 0);
+}
+
+}  // namespace
+}  // namespace furrow
+
+namespace furrow {
+namespace {
+
+using test::MenuScene;
+
+// The menu behind the ad manager, which the boot scene would have brought along.
+struct MenuAds : ::testing::Test {
+    MenuAds() {
+        ads.attach(t);
+        scene = std::make_unique<MenuScene>(t);
+        t.engine.registerScene("NewGame", [](World&) {});
+    }
+    levelSelection& m() { return *scene->menu; }
+
+    test::AdNetwork ads;
+    test::TestWorld t;
+    std::unique_ptr<MenuScene> scene;
+};
+
+TEST_F(MenuAds, TopLeftBannerAtSceneStartAndAgainOnTheLevelMap) {
+    t.startScene();
+    EXPECT_EQ(ads.count(adevent::BannerShow), 1);
+    const BannerInfo* banner = ads.network.newestBanner(AdPosition::TopLeft, AdSizeKind::Standard);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->state, BannerState::Visible);
+    t.frame();
+    m().ActiveLevelFromMain();
+    EXPECT_EQ(ads.count(adevent::BannerShow), 2);
+}
+
+TEST_F(MenuAds, LevelButtonAsksForTheInterstitialOneSecondInAndStillLoadsWithAdsOff) {
+    for (const int removeAds : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "RemoveAds " << removeAds);
+        test::AdNetwork network;
+        test::TestWorld w;
+        network.attach(w);
+        MenuScene s(w);
+        w.engine.registerScene("NewGame", [](World&) {});
+        w.prefs.setInt(keys::RemoveAds, removeAds);
+        w.prefs.setInt(keys::MissionCheck, 5);
+        s.start();
+        const int loadsBefore = network.count(adevent::InterstitialLoad);
+        w.engine.queueClick(s.menu->b[5]);
+        w.frame();
+        w.frames(59);
+        EXPECT_EQ(network.count(adevent::InterstitialShow), 0);
+        w.frame();
+        EXPECT_EQ(network.count(adevent::InterstitialShow), removeAds ? 0 : 1);
+        EXPECT_EQ(network.count(adevent::InterstitialLoad), loadsBefore + (removeAds ? 0 : 1));
+        w.frames(119);
+        EXPECT_EQ(w.engine.currentScene(), "Test");
+        w.frame();
+        EXPECT_EQ(w.engine.currentScene(), "NewGame");
+        EXPECT_EQ(network.count(adevent::InterstitialShow), removeAds ? 0 : 1);
+    }
+}
+
+TEST_F(MenuAds, AdShowAndLoaddingAD2AskForTheInterstitialHalfASecondIn) {
+    scene->start();
+    for (const char* handler : {"AdShow", "LoaddingAD2"}) {
+        SCOPED_TRACE(handler);
+        t.seconds(2.0);
+        const int before = ads.count(adevent::InterstitialShow);
+        ASSERT_TRUE(m().invoke(handler));
+        t.frames(29);
+        EXPECT_EQ(ads.count(adevent::InterstitialShow), before);
+        t.frame();
+        EXPECT_EQ(ads.count(adevent::InterstitialShow), before + 1);
+    }
 }
 
 }  // namespace

@@ -5,10 +5,32 @@
 #include <utility>
 #include <vector>
 
+#include "ads/ads_script.hpp"
+#include "engine/ads/ad_network_system.hpp"
 #include "menu/level_selection.hpp"
 #include "test_world.hpp"
 
 namespace furrow::test {
+
+// The simulated ad network behind an engine, and the ad manager as the first object of the
+// scene. Declare it before the TestWorld, so that it outlives the engine.
+struct AdNetwork {
+    AdNetwork() { AdsScript::resetClassWide(); }
+    ~AdNetwork() { AdsScript::resetClassWide(); }
+
+    void attach(TestWorld& t) {
+        network.setLatency(0.0);
+        t.engine.setAdSdks(network, network);
+        t.engine.addSystem(system);
+        manager = &t.add<AdsScript>(t.create("AdsManager"));
+        manager->isTest = true;
+    }
+    [[nodiscard]] int count(std::string_view event) const { return network.count(event); }
+
+    SimulatedAdNetwork network;
+    AdNetworkSystem system{network};
+    AdsScript* manager = nullptr;
+};
 
 // The menu scene in small: every object field of the controller as an object named after it,
 // the level buttons on three pages of the level map, each from index 1 on with its lock as first
