@@ -1,0 +1,16 @@
+#include "engine/vehicle/car_controller.hpp"
+
+namespace furrow {
+
+CarController::CarController(BulletPhysics& physics, VehicleSpec spec, const DriveInput& controls,
+                             std::array<SceneObject, 4> wheels)
+    : m_physics(physics), m_controls(controls), m_wheels(wheels), m_vehicle(spec) {}
+
+void CarController::awake() { m_vehicle.attach(m_physics, object(), m_wheels); }
+
+void CarController::fixedUpdate() {
+    // No switch on the object means nobody drives it.
+    if (DriveController(object()).enabled()) m_vehicle.setInput(m_controls);
+}
+
+}  // namespace furrow

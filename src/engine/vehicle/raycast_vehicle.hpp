@@ -1,0 +1,60 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "engine/core/input_state.hpp"
+#include "engine/physics/bullet_physics.hpp"
+#include "engine/vehicle/vehicle_spec.hpp"
+
+class btRaycastVehicle;
+class btVehicleRaycaster;
+
+namespace furrow {
+
+enum class Wheel : std::uint8_t { FrontLeft, FrontRight, RearLeft, RearRight };
+
+// A Bullet raycast vehicle on the rigid body of its chassis object. Input is handed over for
+// one step at a time; a step without input coasts. While the chassis is kinematic (a frozen
+// vehicle) the wheels take no part.
+class RaycastVehicle final : public BodyHook {
+public:
+    explicit RaycastVehicle(VehicleSpec spec);
+    ~RaycastVehicle() override;
+
+    // Rides on the chassis object's rigid body; the wheel objects (any may be empty) get the
+    // steering angle and ground contact of their wheel after every step.
+    void attach(BulletPhysics& physics, SceneObject chassis, std::array<SceneObject, 4> wheels);
+    void setInput(const DriveInput& input) { m_input = input; }
+
+    [[nodiscard]] const VehicleSpec& spec() const { return m_spec; }
+    // Metres per second along the chassis' forward axis; negative when reversing.
+    [[nodiscard]] float forwardSpeed() const;
+    // Degrees the front wheels are turned, positive to the right.
+    [[nodiscard]] float steerAngle() const { return m_steer; }
+    [[nodiscard]] bool grounded(Wheel wheel) const;
+    [[nodiscard]] bool inSimulation() const { return m_vehicle != nullptr; }
+
+    // BodyHook
+    void bodyAdded(btDiscreteDynamicsWorld& world, btRigidBody& body) override;
+    void bodyRemoved(btDiscreteDynamicsWorld& world) override;
+    void beforeStep(World& world, float dt) override;
+    void afterStep(World& world, float dt) override;
+
+private:
+    void drive(World& world, const DriveInput& input, float dt);
+    void hold(float dt);
+
+    VehicleSpec m_spec;
+    SceneObject m_chassis;
+    std::array<SceneObject, 4> m_wheels;
+    DriveInput m_input;
+    float m_steer = 0.0f;
+    btDiscreteDynamicsWorld* m_world = nullptr;
+    btRigidBody* m_body = nullptr;
+    std::unique_ptr<btVehicleRaycaster> m_raycaster;
+    std::unique_ptr<btRaycastVehicle> m_vehicle;
+    bool m_acting = false;
+};
+
+}  // namespace furrow

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/math.hpp"
+
+namespace furrow {
+
+// The build of one raycast vehicle. Positions are in the chassis frame, whose origin is the
+// centre of mass: +z forward, +y up, +x right.
+struct VehicleSpec {
+    float mass = 2500.0f;                // kg
+    Vec3 chassisSize{1.8f, 1.4f, 3.8f};  // full extents of the body box
+    Vec3 chassisCenter{0, 0.45f, 0.2f};  // the box sits above the centre of mass, which keeps it low
+
+    float frontRadius = 0.45f;
+    float rearRadius = 0.8f;
+    float frontTrack = 1.5f;  // between the left and right wheel centres
+    float rearTrack = 1.8f;
+    float frontAxleZ = 1.35f;
+    float rearAxleZ = -1.15f;
+    float frontAxleY = -0.35f;  // wheel centres with the suspension at its rest length
+    float rearAxleY = 0.0f;
+
+    float suspensionRest = 0.25f;
+    float suspensionTravel = 0.2f;
+    float suspensionStiffness = 40.0f;  // per unit of chassis mass
+    float dampingCompression = 4.0f;
+    float dampingRelaxation = 6.0f;
+    float frictionSlip = 1.6f;
+    float rollInfluence = 0.08f;  // below 1 softens the roll that cornering forces give
+
+    // Drive force at the rear wheels is engineTorque * driveRatio / rearRadius, together.
+    float engineTorque = 2500.0f;  // N·m
+    float driveRatio = 3.2f;
+    float reverseShare = 0.6f;  // of the forward force
+    float topSpeed = 9.0f;      // m/s
+    float reverseSpeed = 3.5f;  // m/s
+    float brakeForce = 18000.0f;      // N, all wheels together
+    float rollingResistance = 2000.0f;  // N while coasting, engine braking included
+    bool rearDrive = true;
+    bool frontDrive = false;
+
+    // Steering lock narrows from steerLow at a standstill to steerHigh at steerFadeSpeed.
+    float steerLow = 35.0f;  // degrees
+    float steerHigh = 12.0f;
+    float steerFadeSpeed = 9.0f;  // m/s
+    float steerRate = 90.0f;      // degrees per second
+
+    // The first tractor of the garage.
+    static VehicleSpec tractor();
+    // The second one: heavier, stronger and on bigger wheels.
+    static VehicleSpec heavyTractor();
+    // A small car with four equal wheels that rolls freely behind a tractor when not driven.
+    static VehicleSpec car();
+};
+
+}  // namespace furrow
