@@ -106,7 +106,8 @@ void Engine::deliverInput() {
 bool Engine::fireBindings(const std::vector<Binding>& bindings, const std::optional<HandlerArg>& arg) {
     bool any = false;
     for (const Binding& b : bindings) {
-        if (!b.target.valid()) continue;
+        // A handler on a switched-off object is not reached (of two tractors, only the chosen one).
+        if (!b.target.activeInHierarchy()) continue;
         for (const auto& behaviour : m_world->behaviours(b.target.id())) {
             if (!b.className.empty() && behaviour->className() != b.className) continue;
             if (behaviour->invoke(b.handler, arg ? *arg : b.arg)) {

@@ -65,6 +65,18 @@ TEST_F(Ui, ButtonThatIsNotPressableOrInactiveIgnoresClicks) {
     EXPECT_EQ(panel.opened, 0);
 }
 
+TEST_F(Ui, BindingToAnInactiveObjectIsSkippedAndTheOthersStillRun) {
+    SceneObject spare = t.create("Spare", {}, false);
+    auto& sparePanel = t.add<Panel>(spare);
+    SceneObject both = button("Open");
+    both.components()->button->onClick.push_back(Binding{spare, "Open", {}, {}});
+    t.startScene();
+    t.engine.queueClick(both);
+    t.frame();
+    EXPECT_EQ(panel.opened, 1);
+    EXPECT_EQ(sparePanel.opened, 0);
+}
+
 TEST_F(Ui, SliderKeepsItsRangeAndPassesItsValue) {
     SceneObject s = t.create("Slider");
     s.components()->slider = SliderData{0.0f, 1.0f, 0.5f, {Binding{controller, "Sound", {}, {}}}};
