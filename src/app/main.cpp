@@ -4,6 +4,7 @@
 
 #include "app/game.hpp"
 #include "app/options.hpp"
+#include "app/scenario_session.hpp"
 #include "engine/prefs/prefs_command.hpp"
 #include "state/keys.hpp"
 
@@ -45,5 +46,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.prefsCommand) return runPrefs(options);
+    if (options.script) return furrow::runScenarioFile(options, std::cout, std::cerr);
     return runHeadless(options);
 }

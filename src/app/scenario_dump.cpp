@@ -1,6 +1,8 @@
 #include "app/scenario_dump.hpp"
 
 #include <charconv>
+#include <map>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -18,11 +20,11 @@ double readable(float value) {
     return d;
 }
 
+// A panel holds other UI: a rectangle with children that is not itself a control or a text.
 bool isPanel(World& world, ObjectId id) {
     const Components* c = world.components(id);
-    if (c == nullptr || !c->rect || c->canvas) return false;
-    const Components* parent = world.components(world.parent(id));
-    return parent != nullptr && parent->canvas.has_value();
+    if (c == nullptr || !c->rect || c->canvas || c->button || c->slider || c->text) return false;
+    return world.childCount(id) > 0;
 }
 
 }  // namespace
@@ -41,14 +43,26 @@ std::string dumpState(ScenarioHost& host) {
         }
     }
 
-    // Panels are what a canvas shows directly: the screens and dialogs of the UI.
     Json panels = Json::array();
-    Json texts = Json::object();
+    std::vector<ObjectId> textObjects;
+    std::map<std::string, int, std::less<>> nameCount;
     for (const ObjectId id : world.objects()) {
         if (!world.activeInHierarchy(id)) continue;
         if (isPanel(world, id)) panels.push_back(world.name(id));
         const Components* c = world.components(id);
-        if (c != nullptr && c->text && !texts.contains(world.name(id))) texts[world.name(id)] = c->text->text;
+        if (c != nullptr && c->text) {
+            textObjects.push_back(id);
+            ++nameCount[world.name(id)];
+        }
+    }
+    // Labels share names ("Label" on every button): those go under their parent's name.
+    Json texts = Json::object();
+    for (const ObjectId id : textObjects) {
+        std::string key = world.name(id);
+        if (nameCount[key] > 1) key = world.name(world.parent(id)) + "/" + key;
+        const std::string base = key;
+        for (int n = 2; texts.contains(key); ++n) key = base + "#" + std::to_string(n);
+        texts[key] = world.components(id)->text->text;
     }
 
     Json ads = nullptr;

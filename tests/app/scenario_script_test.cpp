@@ -1,0 +1,215 @@
+#include "app/scenario_script.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+namespace furrow {
+namespace {
+
+Script parsed(std::string_view text) {
+    ScriptParse p = parseScript(text, "t.scn");
+    EXPECT_EQ(p.error, "");
+    return p.script;
+}
+
+Command only(std::string_view line) {
+    Script s = parsed(line);
+    EXPECT_EQ(s.commands.size(), 1u) << line;
+    return s.commands.empty() ? Command{} : s.commands.front();
+}
+
+TEST(ScenarioScript, SkipsBlankLinesAndCommentsAndKeepsLineNumbers) {
+    const Script s = parsed("# first launch\n\n   \t\nwait 2.5\r\n  # indented comment\nexpect scene main");
+    ASSERT_EQ(s.commands.size(), 2u);
+    EXPECT_EQ(s.commands[0].line, 4);
+    EXPECT_EQ(s.commands[0].kind, CommandKind::Wait);
+    EXPECT_EQ(s.commands[1].line, 6);
+    EXPECT_EQ(s.commands[1].check.name, "main");
+    EXPECT_EQ(s.file, "t.scn");
+}
+
+TEST(ScenarioScript, TimesBecomeWholeFrames) {
+    EXPECT_EQ(only("wait 2.5").frames, 150);
+    EXPECT_EQ(only("wait 0").frames, 0);
+    EXPECT_EQ(only("wait 0.01").frames, 1);
+    EXPECT_EQ(only("frames 7").frames, 7);
+    const Command until = only("until scene main");
+    EXPECT_EQ(until.frames, 30 * 60) << "30 seconds unless told";
+    EXPECT_EQ(only("until scene main 2").frames, 120);
+}
+
+TEST(ScenarioScript, QuotedWordsTakeSpacesAndEscapes) {
+    const Command c = only(R"(expect text Hint "Say \"hi\"\nback\\slash")");
+    EXPECT_EQ(c.check.kind, CheckKind::Text);
+    EXPECT_EQ(c.check.name, "Hint");
+    EXPECT_EQ(c.check.text, "Say \"hi\"\nback\\slash");
+    EXPECT_EQ(only(R"(expect log "")").check.name, "");
+    EXPECT_EQ(only("expect log-count \"0 is the next mission \" 2").check.name, "0 is the next mission ");
+}
+
+TEST(ScenarioScript, BindingsNameAClassAndAnArgument) {
+    const Command plain = only("press setlevel 3");
+    EXPECT_EQ(plain.binding.className, "");
+    EXPECT_EQ(plain.binding.handler, "setlevel");
+    EXPECT_EQ(plain.binding.arg, "3");
+    const Command qualified = only("press PauseGame.Steer");
+    EXPECT_EQ(qualified.binding.className, "PauseGame");
+    EXPECT_EQ(qualified.binding.handler, "Steer");
+    EXPECT_FALSE(qualified.binding.arg.has_value());
+
+    const Command withArg = only("until pressable setlevel 1 true 5");
+    EXPECT_EQ(withArg.check.binding.arg, "1");
+    EXPECT_TRUE(withArg.check.pressable);
+    EXPECT_EQ(withArg.frames, 300);
+    const Command noArg = only("expect pressable Play false");
+    EXPECT_FALSE(noArg.check.binding.arg.has_value());
+    EXPECT_FALSE(noArg.check.pressable);
+}
+
+TEST(ScenarioScript, PrefValuesAreIntegersUnlessWrittenWithAPoint) {
+    const Command i = only("set-pref MissionCheck 7");
+    EXPECT_EQ(i.word, "MissionCheck");
+    EXPECT_EQ(i.prefValue, PrefsValue(7));
+    EXPECT_EQ(only("set-pref Level -1").prefValue, PrefsValue(-1));
+    EXPECT_EQ(only("set-pref Sound 1.0").prefValue, PrefsValue(1.0f));
+    EXPECT_EQ(only("set-pref Sound 0.5").prefValue, PrefsValue(0.5f));
+    EXPECT_EQ(only("expect pref Sound 0.0").check.prefValue, PrefsValue(0.0f));
+}
+
+TEST(ScenarioScript, ReadsEveryCommandAndCheck) {
+    EXPECT_EQ(only("slide Volume 0.25").value, 0.25f);
+    const Command drive = only("drive -1 0.5");
+    EXPECT_EQ(drive.throttle, -1.0f);
+    EXPECT_EQ(drive.steer, 0.5f);
+    EXPECT_TRUE(only("autopilot on").on);
+    EXPECT_FALSE(only("autopilot off").on);
+    EXPECT_EQ(only("touch CheckPoints").word, "CheckPoints");
+    EXPECT_EQ(only("leave").kind, CommandKind::Leave);
+    EXPECT_EQ(only("rclick Tractor1").word, "Tractor1");
+    const Command fill = only("ad-fill video off");
+    EXPECT_EQ(fill.adKind, AdKind::Video);
+    EXPECT_FALSE(fill.on);
+    EXPECT_EQ(only("ad-latency 0.25").seconds, 0.25);
+    EXPECT_EQ(only("relaunch").kind, CommandKind::Relaunch);
+    EXPECT_EQ(only("dump").kind, CommandKind::Dump);
+    EXPECT_EQ(only("screenshot \"out dir/a.png\"").word, "out dir/a.png");
+
+    EXPECT_EQ(only("expect steering SteeringWheel").check.steering, SteeringInputMode::SteeringWheel);
+    EXPECT_EQ(only("expect timescale 0.0001").check.value, 0.0001);
+    EXPECT_EQ(only("expect volume 1").check.value, 1.0);
+    const Command ad = only("expect ad interstitial-show 2");
+    EXPECT_EQ(ad.check.name, "interstitial-show");
+    EXPECT_EQ(ad.check.count, 2);
+    const Command banner = only("expect banner bottom-right medium-rectangle hidden");
+    EXPECT_EQ(banner.check.position, AdPosition::BottomRight);
+    EXPECT_EQ(banner.check.size, AdSizeKind::MediumRectangle);
+    EXPECT_EQ(banner.check.state, BannerPresence::Hidden);
+    EXPECT_EQ(only("expect banner top adaptive none").check.size, AdSizeKind::AnchoredAdaptive);
+    EXPECT_EQ(only("expect no-tag-active Cargo").check.kind, CheckKind::NoTagActive);
+    EXPECT_EQ(only("expect inactive LevelCompletePanel").check.kind, CheckKind::Inactive);
+}
+
+struct BadLine {
+    const char* text;
+    const char* message;
+};
+
+class ScenarioScriptErrors : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(ScenarioScriptErrors, NameTheLineWhatWasExpectedAndWhatWasFound) {
+    const ScriptParse p = parseScript(GetParam().text, "t.scn");
+    EXPECT_EQ(p.error, GetParam().message);
+    EXPECT_TRUE(p.script.commands.empty()) << "a script with an error runs nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ScenarioScriptErrors,
+    ::testing::Values(
+        BadLine{"wiat 2", "t.scn:1: expected a command, found \"wiat\""},
+        BadLine{"scene main", "t.scn:1: expected a command (a check goes after expect or until), found \"scene\""},
+        BadLine{"wait 1\n\n# ok\nwait", "t.scn:4: expected seconds after wait, found the end of the line"},
+        BadLine{"wait -1", "t.scn:1: expected seconds after wait (0 to 1000000), found \"-1\""},
+        BadLine{"wait 1e3", "t.scn:1: expected seconds after wait (0 to 1000000), found \"1e3\""},
+        BadLine{"wait .5", "t.scn:1: expected seconds after wait (0 to 1000000), found \".5\""},
+        BadLine{"wait 2 3", "t.scn:1: expected the end of the line, found \"3\""},
+        BadLine{"wait 2 # two seconds", "t.scn:1: expected the end of the line, found \"#\""},
+        BadLine{"frames 1.5", "t.scn:1: expected a number of frames after frames, found \"1.5\""},
+        BadLine{"until scene main soon", "t.scn:1: expected seconds to wait at most (0 to 1000000), found \"soon\""},
+        BadLine{"until", "t.scn:1: expected a check after until, found the end of the line"},
+        BadLine{"expect colour red", "t.scn:1: expected a check after expect, found \"colour\""},
+        BadLine{"expect scene", "t.scn:1: expected a scene name after scene, found the end of the line"},
+        BadLine{"expect text Title \"abc", "t.scn:1: expected a closing quote, found the end of the line"},
+        BadLine{"expect text Title \"a\\tb\"", "t.scn:1: expected \\n, \\\" or \\\\ after a backslash, found \\t"},
+        BadLine{"expect text Title \"abc\\", "t.scn:1: expected \\n, \\\" or \\\\ after a backslash, found the end of the line"},
+        BadLine{"expect text Title \"a\"b", "t.scn:1: expected a space after the closing quote, found \"b\""},
+        BadLine{"press a\"b\"", "t.scn:1: expected a space before a quote, found \"a\\\"\""},
+        BadLine{"expect text Title", "t.scn:1: expected the text Title should read, found the end of the line"},
+        BadLine{"press", "t.scn:1: expected a handler after press, found the end of the line"},
+        BadLine{"press A.B.C", "t.scn:1: expected a handler after press (Handler or Class.Handler), found \"A.B.C\""},
+        BadLine{"press .Steer", "t.scn:1: expected a handler after press (Handler or Class.Handler), found \".Steer\""},
+        BadLine{"press setlevel 1 2", "t.scn:1: expected the end of the line, found \"2\""},
+        BadLine{"expect pressable setlevel 0 maybe", "t.scn:1: expected true or false after pressable setlevel 0, found \"maybe\""},
+        BadLine{"expect pressable Play", "t.scn:1: expected true or false after pressable Play, found the end of the line"},
+        BadLine{"slide Volume loud", "t.scn:1: expected a slider value after slide Volume, found \"loud\""},
+        BadLine{"drive 2 0", "t.scn:1: expected a throttle from -1 to 1, found \"2\""},
+        BadLine{"drive 0", "t.scn:1: expected a steering value, found the end of the line"},
+        BadLine{"autopilot maybe", "t.scn:1: expected on or off after autopilot, found \"maybe\""},
+        BadLine{"set-pref \"Two words\" 1", "t.scn:1: expected a key without blanks after set-pref, found \"Two words\""},
+        BadLine{"set-pref Level 1.5.2", "t.scn:1: expected a number after set-pref Level, found \"1.5.2\""},
+        BadLine{"set-pref Level 3000000000",
+                "t.scn:1: expected a number after set-pref Level that fits a 32-bit integer, found \"3000000000\""},
+        BadLine{"set-pref Sound 1" "0000000000000000000000000000000000000000.0",
+                "t.scn:1: expected a number after set-pref Sound that fits a float, found "
+                "\"10000000000000000000000000000000000000000.0\""},
+        BadLine{"expect pref Level", "t.scn:1: expected a value after pref Level, found the end of the line"},
+        BadLine{"expect log-count \"x\" many", "t.scn:1: expected a count of lines after log-count \"x\", found \"many\""},
+        BadLine{"expect steering Tilt",
+                "t.scn:1: expected a steering mode (TouchButtons, GyroTilt or SteeringWheel), found \"Tilt\""},
+        BadLine{"expect ad banner-click 1",
+                "t.scn:1: expected an ad event (banner-load, banner-show, banner-hide, banner-destroy, "
+                "interstitial-load, interstitial-show, interstitial-destroy, video-show), found \"banner-click\""},
+        BadLine{"expect ad banner-show -1", "t.scn:1: expected a count of events after ad banner-show, found \"-1\""},
+        BadLine{"expect banner left standard visible",
+                "t.scn:1: expected a banner position (top, top-left, top-right, bottom, bottom-left or bottom-right), "
+                "found \"left\""},
+        BadLine{"expect banner top large visible",
+                "t.scn:1: expected a banner size (standard, medium-rectangle, smart or adaptive), found \"large\""},
+        BadLine{"expect banner top smart shown",
+                "t.scn:1: expected a banner state (visible, hidden or none), found \"shown\""},
+        BadLine{"ad-fill popup on",
+                "t.scn:1: expected an ad kind after ad-fill (interstitial, video or banner), found \"popup\""},
+        BadLine{"ad-fill video yes", "t.scn:1: expected on or off after ad-fill video, found \"yes\""},
+        BadLine{"relaunch now", "t.scn:1: expected the end of the line, found \"now\""}));
+
+TEST(ScenarioScript, AScriptThatCannotBeReadSaysSo) {
+    const ScriptParse missing = loadScript("no-such-dir/none.scn");
+    EXPECT_EQ(missing.error, "no-such-dir/none.scn:1: expected a readable script, found No such file or directory");
+    const ScriptParse folder = loadScript(".");
+    EXPECT_EQ(folder.error, ".:1: expected a readable script, found a directory");
+}
+
+TEST(ScenarioScript, LoadsAFileUnderItsOwnName) {
+    const std::string path = ::testing::TempDir() + "scenario_script_test.scn";
+    {
+        std::ofstream f(path);
+        f << "wait 1\nexpect scene Loading\n";
+    }
+    const ScriptParse p = loadScript(path);
+    std::remove(path.c_str());
+    EXPECT_EQ(p.error, "");
+    EXPECT_EQ(p.script.file, path);
+    EXPECT_EQ(p.script.commands.size(), 2u);
+}
+
+TEST(ScenarioScript, NumbersPrintAsScriptsWriteThem) {
+    EXPECT_EQ(formatNumber(30.0), "30");
+    EXPECT_EQ(formatNumber(2.5), "2.5");
+    EXPECT_EQ(formatNumber(0.0001f), "0.0001");
+    EXPECT_EQ(formatNumber(0.1f), "0.1");
+    EXPECT_EQ(formatNumber(-1.0), "-1");
+}
+
+}  // namespace
+}  // namespace furrow
