@@ -19,6 +19,8 @@ void LevelComplete::onTriggerEnter(const Collider& other) {
     app().log("in trigger check");
     if (!other.compareTag("CubeFinish")) return;
     other.object.destroy();
+    // A mission ends once: after a failure or an earlier finish, a finish object completes nothing.
+    if (GamePlay::StopCo) return;
     startSequence("Complete", Complete());
 }
 

@@ -78,6 +78,7 @@ struct SliderData {
     float maxValue = 1.0f;
     float value = 0.0f;
     std::vector<Binding> onValueChanged;
+    bool interactable = true;  // false for a bar the game fills, which no pointer may move
 };
 
 struct AudioSourceData {

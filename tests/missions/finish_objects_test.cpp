@@ -134,15 +134,28 @@ TEST_F(LevelCompleteTest, EachFinishObjectCompletesOnceAndIsRemoved) {
     reachFinish(1, 1);
     EXPECT_FALSE(cube.valid());
     EXPECT_EQ(running(), 1);
-    // A second finish object starts a second run; the frontier is already past this mission.
+    // A mission ends once: a second finish object is removed but completes nothing more.
     SceneObject second = t.create("Cube2", "CubeFinish");
     t.triggerEnter(trigger, second);
     t.physicsStep();
     EXPECT_FALSE(second.valid());
-    EXPECT_EQ(running(), 2);
+    EXPECT_EQ(running(), 1);
     EXPECT_EQ(t.prefs.getInt(keys::MissionCheck), 2);
     EXPECT_EQ(countLines(t, "2 is the next mission "), 1);
     EXPECT_EQ(countLines(t, "in trigger check"), 2);
+}
+
+TEST_F(LevelCompleteTest, FinishAfterTheMissionFailedCompletesNothing) {
+    t.prefs.setInt(keys::Level, 1);
+    t.prefs.setInt(keys::MissionCheck, 1);
+    t.startScene();
+    GamePlay::StopCo = true;  // what every failure raises first
+    t.triggerEnter(trigger, cube);
+    t.physicsStep();
+    t.seconds(5.0);
+    EXPECT_EQ(running(), 0);
+    EXPECT_EQ(t.prefs.getInt(keys::MissionCheck), 1);
+    EXPECT_FALSE(t.logged("2 is the next mission "));
 }
 
 TEST_F(LevelCompleteTest, AsksForTheInterstitialThenTheBannerAfterThePanel) {

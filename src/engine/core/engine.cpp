@@ -91,7 +91,7 @@ void Engine::deliverInput() {
         if (!p.object.activeInHierarchy()) continue;
         Components* c = p.object.components();
         if (c == nullptr) continue;
-        if (p.slide && c->slider) {
+        if (p.slide && c->slider && c->slider->interactable) {
             Slider(p.object).setValue(*p.slide);
             // The handler may change the scene; copy what it needs first.
             const std::vector<Binding> bindings = c->slider->onValueChanged;

@@ -5,8 +5,9 @@
 namespace furrow {
 
 namespace {
-// Frame times are sums of 1/60 steps; without a little slack a 1 s wait would end a frame late.
-constexpr double kWakeSlack = 1e-9;
+// Frame times are sums of 1/60 steps and waits often come from floats (0.1f is 0.10000000149);
+// without a little slack such a wait would end a frame late.
+constexpr double kWakeSlack = 1e-6;
 }  // namespace
 
 Scheduler::~Scheduler() { clear(); }
