@@ -391,6 +391,9 @@ Command readCommand(LineReader& in) {
 ScriptParse parseScript(std::string_view text, std::string file) {
     ScriptParse result;
     result.script.file = std::move(file);
+    // Some editors start a UTF-8 file with a byte-order mark; it is not part of the first word.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     int lineNo = 0;
     std::size_t pos = 0;
     while (pos <= text.size()) {

@@ -28,6 +28,7 @@ TEST(ScenarioScript, SkipsBlankLinesAndCommentsAndKeepsLineNumbers) {
     EXPECT_EQ(s.commands[1].line, 6);
     EXPECT_EQ(s.commands[1].check.name, "main");
     EXPECT_EQ(s.file, "t.scn");
+    EXPECT_EQ(parsed("\xEF\xBB\xBFwait 1").commands.size(), 1u) << "a byte-order mark is not a word";
 }
 
 TEST(ScenarioScript, TimesBecomeWholeFrames) {
