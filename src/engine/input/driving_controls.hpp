@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "engine/core/input_state.hpp"
+#include "engine/input/pointer_event.hpp"
+#include "platform/application.hpp"
+#include "platform/scene_object.hpp"
+
+namespace furrow {
+
+enum class DriveControl : std::uint8_t { Left, Right, Accelerate, Brake, SetCentre };
+
+// One on-screen control as drawn: screen pixels, origin top-left, y down.
+struct DriveControlView {
+    DriveControl control = DriveControl::Accelerate;
+    Vec2 min;
+    Vec2 max;
+    bool pressed = false;
+};
+
+// What the renderer needs to draw the driving controls of the mode in force.
+struct DrivingControlsLayout {
+    bool visible = false;
+    // The scene's driving-controls canvas: the controls belong right after it in drawing order.
+    ObjectId canvas;
+    SteeringInputMode mode = SteeringInputMode::TouchButtons;
+    std::vector<DriveControlView> buttons;
+    bool hasWheel = false;
+    Vec2 wheelCentre;
+    float wheelRadius = 0.0f;
+    float wheelAngle = 0.0f;  // degrees, clockwise on screen
+    bool wheelHeld = false;
+    float tiltSteer = 0.0f;  // -1 .. 1, for a tilt indicator
+};
+
+// The driving-controls canvas: touch buttons, tilt or an on-screen wheel, turned into
+// DriveInput. Several pointers may hold controls at once. The brake pedal brakes and then
+// reverses, like the back key.
+class DrivingControls {
+public:
+    static constexpr float kMaxWheelDegrees = 450.0f;
+    static constexpr float kWheelReturnDegreesPerSecond = 900.0f;
+    static constexpr float kMaxTiltDegrees = 30.0f;
+    static constexpr float kTiltDeadZoneDegrees = 2.0f;
+
+    DrivingControls() { relayOut(); }
+
+    // A change of mode lets go of every control.
+    void setMode(SteeringInputMode mode);
+    [[nodiscard]] SteeringInputMode mode() const { return m_mode; }
+    // Lays the controls out for the screen (pixels); presses keep their controls.
+    void setScreen(Vec2 screen);
+    // Hidden controls take no presses and let go of the ones held.
+    void setVisible(bool visible, ObjectId canvas = {});
+    [[nodiscard]] bool visible() const { return m_visible; }
+
+    // True when a control of the mode in force took the press.
+    bool press(PointerId id, Vec2 point);
+    void move(PointerId id, Vec2 point);
+    void release(PointerId id);
+    void releaseAll();
+    [[nodiscard]] bool owns(PointerId id) const { return m_pointers.contains(id); }
+
+    // The device's roll in degrees, clockwise positive; none when there is no tilt source.
+    void setTilt(std::optional<float> degrees) { m_tilt = degrees; }
+    [[nodiscard]] float tiltCentre() const { return m_tiltCentre; }
+
+    // Lets a released wheel spring back.
+    void advance(double realSeconds);
+
+    [[nodiscard]] DriveInput drive() const;
+    [[nodiscard]] float wheelAngle() const { return m_wheelAngle; }
+    [[nodiscard]] bool pressed(DriveControl control) const;
+    [[nodiscard]] DrivingControlsLayout layout() const;
+
+private:
+    struct Placed {
+        DriveControl control;
+        Vec2 min;
+        Vec2 max;
+    };
+    struct Pointer {
+        Vec2 position;
+        bool wheel = false;
+        std::optional<DriveControl> over;
+    };
+
+    void relayOut();
+    [[nodiscard]] std::optional<DriveControl> controlAt(Vec2 point) const;
+    [[nodiscard]] bool onWheel(Vec2 point) const;
+    [[nodiscard]] float tiltSteer() const;
+    void turnWheel(Pointer& pointer, Vec2 point);
+
+    SteeringInputMode m_mode = SteeringInputMode::TouchButtons;
+    Vec2 m_screen{1280, 720};
+    bool m_visible = false;
+    ObjectId m_canvas;
+    std::vector<Placed> m_placed;
+    Vec2 m_wheelCentre;
+    float m_wheelRadius = 0.0f;
+    std::map<PointerId, Pointer> m_pointers;
+    float m_wheelAngle = 0.0f;
+    std::optional<float> m_grabAngle;  // pointer's bearing from the wheel centre last seen
+    std::optional<float> m_tilt;
+    float m_tiltCentre = 0.0f;
+};
+
+}  // namespace furrow
