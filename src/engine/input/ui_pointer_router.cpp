@@ -20,13 +20,13 @@ bool UiPointerRouter::press(World& world, PointerId id, Vec2 point) {
     cancel(id);
     const SceneObject target = m_layout.hitTest(world, point);
     const Components* c = target.components();
-    if (c != nullptr && c->slider) {
+    if (c != nullptr && c->slider && c->slider->interactable) {
         Held& held = m_pointers[id] = Held{target, true, true, c->slider->value};
         slideTo(world, held, point);
     } else if (c != nullptr && c->button && c->button->interactable) {
         m_pointers[id] = Held{target, false, true, 0.0f};
     }
-    // A disabled button or a panel swallows the press.
+    // A disabled button, a bar the game fills or a panel swallows the press.
     return true;
 }
 

@@ -222,6 +222,17 @@ TEST_F(SliderDrag, ManyMovesInOneFrameReportTheLastValueOnce) {
     EXPECT_EQ(recorder.slides.size(), 1u);
 }
 
+TEST_F(SliderDrag, BarTheGameFillsIgnoresThePointer) {
+    slider.components()->slider->interactable = false;
+    down(screen({800, 360}));
+    move(screen({700, 360}));
+    frame();
+    // No drag starts: nothing is queued for the engine to refuse.
+    EXPECT_FALSE(input.ui().owns(kMousePointer));
+    EXPECT_FLOAT_EQ(Slider(slider).value(), 15);
+    EXPECT_TRUE(recorder.slides.empty());
+}
+
 TEST_F(SliderDrag, DragContinuesOffTheSliderAndStopsOnRelease) {
     down(screen({640, 360}));
     move(screen({800, 600}));
