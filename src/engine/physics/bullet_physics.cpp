@@ -314,9 +314,12 @@ struct BulletPhysics::Impl {
 
     // ---- bodies
 
-    static void setStatic(btCollisionObject& o) {
+    // A static part at rest is skipped against other static parts by Bullet; one that rides on a
+    // rigid body must stay awake to meet them.
+    static void setStatic(btCollisionObject& o, bool riding) {
         o.setCollisionFlags(o.getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
-        o.setActivationState(ISLAND_SLEEPING);
+        const int state = riding ? DISABLE_DEACTIVATION : ISLAND_SLEEPING;
+        if (o.getActivationState() != state) o.forceActivationState(state);
     }
 
     std::unique_ptr<btCollisionObject> makeStaticPart(ShapeSet& shapes, PartInfo& info, const btTransform& pose,
@@ -329,7 +332,7 @@ struct BulletPhysics::Impl {
         o->setUserPointer(&info);
         o->setUserIndex(owner);
         if (info.trigger) o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        setStatic(*o);
+        setStatic(*o, owner != kNoOwner);
         return o;
     }
 
@@ -468,6 +471,8 @@ struct BulletPhysics::Impl {
         b.mainInfo.onRigidBody = b.sensorInfo.onRigidBody = owner != kNoOwner;
         for (btCollisionObject* o : {b.main(), b.sensor.get()})
             if (o) o->setUserIndex(owner);
+        if (b.fixed) setStatic(*b.fixed, owner != kNoOwner);
+        if (b.sensor) setStatic(*b.sensor, owner != kNoOwner);
 
         if (b.rigid) {
             RigidBodyData& rd = *c.rigidBody;

@@ -119,6 +119,37 @@ TEST_F(Triggers, StaticBodiesNeverReportAgainstStaticZones) {
     EXPECT_EQ(postLog.count("enter Zone"), 0);
 }
 
+TEST_F(Triggers, BodyOfSeveralCollidersIsOnePairWithTheZone) {
+    ball.components()->colliders = {boxCollider({0.5f, 0.5f, 0.5f}, false, {-0.6f, 0, 0}),
+                                    boxCollider({0.5f, 0.5f, 0.5f}, false, {0.6f, 0, 0})};
+    t.startScene();
+    ASSERT_GT(stepUntilEntered(), 0);
+    EXPECT_EQ(ballLog.calls, (Calls{"enter Zone", "stay Zone"}));
+    zoneLog.calls.clear();
+    steps(20);
+    EXPECT_EQ(zoneLog.calls, Calls(20, "stay Ball"));
+}
+
+TEST(CarriedZones, TriggerOnAMovingBodyTravelsWithItAndIgnoresItsOwnBody) {
+    PhysicsWorld w;
+    w.ground();
+    SceneObject post = w.object("Post", {0, 1, 10}, {boxCollider({1, 2, 1})});
+    SceneObject cart = w.object("Cart", {0, 0.5f, 0}, {boxCollider({1, 1, 1}), boxCollider({3, 3, 3}, true)},
+                                PhysicsWorld::dynamic(50));
+    auto& cartLog = w.t.add<ContactLog>(cart);
+    auto& postLog = w.t.add<ContactLog>(post);
+    w.t.startScene();
+    for (int i = 0; i < 200 && cartLog.count("enter Post") == 0; ++i) {
+        cart.components()->rigidBody->velocity = {0, 0, 4};
+        w.step();
+    }
+    EXPECT_EQ(cartLog.count("enter Post"), 1);
+    EXPECT_EQ(postLog.count("enter Cart"), 1);
+    EXPECT_EQ(cartLog.count("enter Cart"), 0);
+    // The zone reaches 1.5 ahead of the cart's centre, the post starts 0.5 before its own.
+    EXPECT_NEAR(cart.transform().position().z, 8.0f, 0.2f);
+}
+
 TEST(Collisions, FirstTouchIsReportedOnceToBothBodiesWithThePointBetweenThem) {
     PhysicsWorld w;
     SceneObject floor = w.ground();
