@@ -179,6 +179,24 @@ TEST_F(SdlEdge, WithoutASensorTheMouseAcrossTheWindowStandsInForTilt) {
     EXPECT_FLOAT_EQ(sdl.player().drivingControlsLayout().tiltSteer, -1);
 }
 
+TEST(SdlQueue, EventsPostedToSdlReachTheEngineInItsFrame) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    {
+        test::TestWorld t;
+        SdlInput sdl;
+        t.engine.addSystem(sdl);
+        SDL_Event up = key(true, SDL_SCANCODE_UP);
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        ASSERT_EQ(SDL_PushEvent(&up), 1);
+        ASSERT_EQ(SDL_PushEvent(&quit), 1);
+        t.frame();
+        EXPECT_FLOAT_EQ(t.engine.input().drive.throttle, 1);
+        EXPECT_TRUE(t.engine.quitRequested());
+    }
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
 TEST(Accelerometer, RollIsTheTurnInTheScreenPlaneWhateverThePitch) {
     constexpr float g = 9.81f;
     const auto reading = [&](float rollDeg, float pitchDeg) {
