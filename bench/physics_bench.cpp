@@ -4,6 +4,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -34,13 +35,29 @@ ColliderData box(Vec3 size, bool trigger) {
     return c;
 }
 
+// Flat ground as a box, or (state.range(0) == 1) rolling farmland as a 281 by 281 height field.
 void BM_FurrowStep(benchmark::State& state) {
     BulletPhysics physics;
     test::TestWorld t;
     t.engine.setPhysics(physics);
     SceneObject ground = t.create("Ground");
-    ground.transform().setPosition({0, -0.5f, 0});
-    ground.components()->colliders = {box({400, 1, 400}, false)};
+    if (state.range(0) == 1) {
+        HeightField field;
+        field.columns = field.rows = 281;
+        field.cellSize = 2.0f;
+        for (int r = 0; r < field.rows; ++r)
+            for (int c = 0; c < field.columns; ++c)
+                field.heights.push_back(0.4f * std::sin(0.05f * static_cast<float>(c)) * std::cos(0.04f * static_cast<float>(r)));
+        (void)physics.shapes().addHeightField("farm", std::move(field));
+        ColliderData land;
+        land.shape = ColliderShape::HeightField;
+        land.mesh = "farm";
+        ground.transform().setPosition({-280, 0, -280});
+        ground.components()->colliders = {land};
+    } else {
+        ground.transform().setPosition({0, -0.5f, 0});
+        ground.components()->colliders = {box({400, 1, 400}, false)};
+    }
     for (int i = 0; i < kZones; ++i) {
         SceneObject zone = t.create("CheckPoint", "CheckPoints");
         zone.transform().setPosition(zonePlace(i));
@@ -70,7 +87,7 @@ void BM_FurrowStep(benchmark::State& state) {
     state.counters["contacts/step"] = benchmark::Counter(static_cast<double>(events), benchmark::Counter::kAvgIterations);
     state.counters["height"] = chassis.transform().position().y;
 }
-BENCHMARK(BM_FurrowStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FurrowStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // What any game needs of wheel rays: skip the chassis itself and trigger volumes.
 class BareRaycaster final : public btVehicleRaycaster {
