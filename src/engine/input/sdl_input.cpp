@@ -50,6 +50,7 @@ void SdlInput::SensorCloser::operator()(_SDL_Sensor* sensor) const { SDL_SensorC
 
 SdlInput::SdlInput(SDL_Window* window) : m_window(window) {
     if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0) return;
+    m_sensorsReady = true;
     for (int i = 0; i < SDL_NumSensors(); ++i) {
         if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
         m_accelerometer.reset(SDL_SensorOpen(i));
@@ -59,7 +60,7 @@ SdlInput::SdlInput(SDL_Window* window) : m_window(window) {
 
 SdlInput::~SdlInput() {
     m_accelerometer.reset();
-    SDL_QuitSubSystem(SDL_INIT_SENSOR);
+    if (m_sensorsReady) SDL_QuitSubSystem(SDL_INIT_SENSOR);
 }
 
 void SdlInput::setSizes(Vec2 window, Vec2 drawable) {

@@ -80,6 +80,7 @@ private:
     Vec2 m_drawableSize{1280, 720};
     bool m_resized = false;
     bool m_resizePending = false;
+    bool m_sensorsReady = false;
     std::unique_ptr<_SDL_Sensor, SensorCloser> m_accelerometer;
 };
 
