@@ -1,0 +1,130 @@
+// CPU time of drawing one frame of the test ground at 1280x720 on this machine's GL.
+// `bench_render --screenshot=FILE` saves the frame as a PNG instead of measuring.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "engine/render/gl_backend.hpp"
+#include "engine/render/render_system.hpp"
+#include "engine/render/window.hpp"
+#include "engine/ui/canvas_renderer.hpp"
+#include "render_test_ground.hpp"
+#include "test_world.hpp"
+
+namespace {
+
+using namespace furrow;
+
+struct Rig {
+    std::unique_ptr<Window> window;
+    RenderAssets assets;
+    std::unique_ptr<GlRenderBackend> backend;
+    std::unique_ptr<FontCache> fonts;
+    std::unique_ptr<CanvasRenderer> canvas;
+    std::unique_ptr<RenderSystem> system;
+    test::TestWorld world;
+    std::string error;
+
+    explicit Rig(bool hud = true, bool shadows = true) {
+        WindowConfig config;
+        config.offscreen = true;
+        config.vsync = false;
+        config.samples = 0;
+        window = Window::open(config, error);
+        if (!window) return;
+        backend = GlRenderBackend::create(*window, assets.textures, error);
+        if (!backend) return;
+        fonts = std::make_unique<FontCache>(assets.textures);
+        canvas = std::make_unique<CanvasRenderer>(assets, *fonts);
+        system = std::make_unique<RenderSystem>(*backend, assets);
+        system->addOverlay(*canvas);
+        Environment env;
+        env.shadows = shadows;
+        system->setEnvironment(env);
+        bench::TestGround::build(world.world(), assets, hud);
+        world.startScene();
+        // Uploads and shader compiles happen on the first frame; keep them out of the timings.
+        system->drawFrame(world.engine);
+        backend->finish();
+    }
+    [[nodiscard]] bool ok() const { return system != nullptr; }
+};
+
+Rig& rig() {
+    static Rig r;
+    return r;
+}
+
+// Building the lists and issuing the GL calls: the CPU side of a frame.
+void BM_RenderFrameSubmit(benchmark::State& state) {
+    Rig& r = rig();
+    if (!r.ok()) {
+        state.SkipWithError(r.error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        r.system->drawFrame(r.world.engine);
+        r.backend->present();
+    }
+    r.backend->finish();
+    state.counters["draw_calls"] = r.backend->drawCalls();
+}
+BENCHMARK(BM_RenderFrameSubmit)->Unit(benchmark::kMillisecond);
+
+// The same, waiting for the GPU (llvmpipe's rasteriser threads) to finish each frame.
+void BM_RenderFrameFinished(benchmark::State& state) {
+    Rig& r = rig();
+    if (!r.ok()) {
+        state.SkipWithError(r.error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        r.system->drawFrame(r.world.engine);
+        r.backend->present();
+        r.backend->finish();
+    }
+}
+BENCHMARK(BM_RenderFrameFinished)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The 3D and UI lists alone, without GL.
+void BM_BuildFrameLists(benchmark::State& state) {
+    Rig& r = rig();
+    if (!r.ok()) {
+        state.SkipWithError(r.error.c_str());
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(r.system->buildFrame(r.world.engine));
+}
+BENCHMARK(BM_BuildFrameLists)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--screenshot=", 13) != 0) continue;
+        Rig& r = rig();
+        if (!r.ok()) {
+            std::fprintf(stderr, "%s\n", r.error.c_str());
+            return 1;
+        }
+        r.system->requestScreenshot(argv[i] + 13);
+        r.system->drawFrame(r.world.engine);
+        if (!r.system->screenshotError().empty()) {
+            std::fprintf(stderr, "%s\n", r.system->screenshotError().c_str());
+            return 1;
+        }
+        std::printf("%s (%s)\n", argv[i] + 13, r.backend->rendererName().c_str());
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (rig().ok()) {
+        benchmark::AddCustomContext("gl_renderer", rig().backend->rendererName());
+        benchmark::AddCustomContext("gl_version", rig().backend->versionString());
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/gl_api.hpp"
+#include "engine/render/render_backend.hpp"
+#include "engine/render/texture_library.hpp"
+
+namespace furrow {
+
+class Window;
+
+// Draws frames with GL into a window's default framebuffer.
+class GlRenderBackend final : public RenderBackend {
+public:
+    // Null, with the reason in `error`, when the shaders do not build on this driver.
+    [[nodiscard]] static std::unique_ptr<GlRenderBackend> create(Window& window, const TextureLibrary& textures, std::string& error);
+    ~GlRenderBackend() override;
+    GlRenderBackend(const GlRenderBackend&) = delete;
+    GlRenderBackend& operator=(const GlRenderBackend&) = delete;
+
+    Vec2 drawableSize() const override;
+    void draw(const FrameDrawList& frame) override;
+    std::optional<Image> readFrame() override;
+    void present() override;
+    std::string rendererName() const override { return m_rendererName; }
+
+    // Waits for the GPU to finish the frame; benchmarks use it to measure whole frames.
+    void finish() const;
+    [[nodiscard]] int drawCalls() const { return m_drawCalls; }
+    [[nodiscard]] const std::string& versionString() const { return m_version; }
+
+private:
+    struct Program {
+        GLuint id = 0;
+        std::unordered_map<std::string, GLint> uniforms;
+        [[nodiscard]] GLint at(const char* name) const;
+    };
+    struct GpuMesh {
+        GLuint vao = 0;
+        GLuint vbo = 0;
+        GLuint ibo = 0;
+        std::uint32_t version = 0;
+    };
+    struct GpuTexture {
+        GLuint id = 0;
+        std::uint32_t version = 0;
+    };
+    // Per-instance data, as the vertex shaders read it.
+    struct Instance {
+        std::array<float, 16> model;
+        std::array<float, 9> normal;
+        std::array<float, 4> color;
+        std::array<float, 4> textureTransform;
+    };
+    // Instances [first, first + count) of one sub-mesh drawn alike.
+    struct Batch {
+        const MeshDraw* draw;
+        std::size_t first;
+        std::size_t count;
+    };
+
+    GlRenderBackend(Window& window, const TextureLibrary& textures);
+    bool init(std::string& error);
+    bool buildProgram(Program& program, const char* vertex, const char* fragment, std::initializer_list<const char*> uniforms,
+                      std::string& error);
+    const GpuMesh* mesh(const MeshLibrary::Entry* entry);
+    GLuint texture(TextureId id);
+    void drawShadowPass(const SceneDrawList& scene, const Mat4& lightViewProj);
+    // Groups draws that differ only in pose and colour; fills m_instances and m_batches.
+    void makeBatches(const SceneDrawList& scene, std::vector<std::size_t>& order, bool sortForBatching);
+    void uploadInstances(GLuint buffer);
+    void drawBatch(const Batch& batch, GLuint instanceBuffer);
+    void drawSky(const SceneDrawList& scene, float aspect);
+    void drawMeshes(const SceneDrawList& scene, const Mat4& viewProj, const Mat4& shadowMatrix, bool shadows);
+    void drawOverlay(const QuadList& quads, int width, int height);
+
+    Window& m_window;
+    const GlApi& m_gl;
+    const TextureLibrary& m_textures;
+    Program m_lit;
+    Program m_depth;
+    Program m_sky;
+    Program m_quad;
+    GLuint m_emptyVao = 0;
+    GLuint m_quadVao = 0;
+    GLuint m_quadVbo = 0;
+    GLuint m_quadIbo = 0;
+    std::size_t m_quadCapacity = 0;
+    GLuint m_instanceVbo = 0;
+    GLuint m_shadowInstanceVbo = 0;
+    std::vector<Instance> m_instances;
+    std::vector<Batch> m_batches;
+    std::vector<std::pair<float, std::size_t>> m_transparent;
+    GLuint m_shadowFbo = 0;
+    GLuint m_shadowMap = 0;
+    int m_shadowSize = 2048;
+    float m_anisotropy = 0.0f;
+    std::unordered_map<const MeshLibrary::Entry*, GpuMesh> m_meshes;
+    std::vector<GpuTexture> m_gpuTextures;
+    std::vector<std::uint8_t> m_quadScratch;
+    std::vector<std::size_t> m_order;
+    std::string m_rendererName;
+    std::string m_version;
+    int m_width = 0;
+    int m_height = 0;
+    int m_drawCalls = 0;
+};
+
+// The lit view of a frame's sun over the area the camera looks at: the shadow map's projection.
+[[nodiscard]] Mat4 shadowViewProjection(const CameraView& camera, Vec3 sunDirection, float radius, int mapSize);
+
+}  // namespace furrow

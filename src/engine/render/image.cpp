@@ -1,0 +1,59 @@
+#include "engine/render/image.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <stb/stb_image_write.h>
+
+namespace furrow {
+
+namespace {
+std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+}  // namespace
+
+void Image::set(int x, int y, Color c) {
+    std::uint8_t* p = at(x, y);
+    p[0] = toByte(c.r);
+    p[1] = toByte(c.g);
+    p[2] = toByte(c.b);
+    p[3] = toByte(c.a);
+}
+
+Color Image::get(int x, int y) const {
+    const std::uint8_t* p = at(x, y);
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void flipRows(Image& image) {
+    const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+    for (int y = 0; y < image.height / 2; ++y) {
+        std::uint8_t* a = image.pixels.data() + static_cast<std::size_t>(y) * row;
+        std::uint8_t* b = image.pixels.data() + static_cast<std::size_t>(image.height - 1 - y) * row;
+        std::swap_ranges(a, a + row, b);
+    }
+}
+
+bool savePng(const Image& image, const std::string& path, std::string* error) {
+    if (image.empty()) {
+        if (error) *error = "empty image";
+        return false;
+    }
+    // Written beside the target and renamed, so a failed write never leaves half a file.
+    const std::string temp = path + ".tmp";
+    errno = 0;
+    const int ok = stbi_write_png(temp.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4);
+    if (ok == 0) {
+        if (error) *error = "cannot write " + temp + (errno ? std::string(": ") + std::strerror(errno) : std::string());
+        std::remove(temp.c_str());
+        return false;
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        if (error) *error = "cannot rename " + temp + " to " + path + ": " + std::strerror(errno);
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace furrow

@@ -1,0 +1,319 @@
+#include "engine/render/mesh.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace furrow {
+
+namespace {
+
+void grow(Vec3& lo, Vec3& hi, Vec3 p) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+}
+
+}  // namespace
+
+void MeshData::computeBounds() {
+    boundsMin = boundsMax = vertices.empty() ? Vec3{} : vertices.front().position;
+    for (const Vertex& v : vertices) grow(boundsMin, boundsMax, v.position);
+    for (SubMesh& sm : subMeshes) {
+        if (sm.count == 0 || sm.first + sm.count > indices.size()) {
+            sm.boundsMin = sm.boundsMax = {};
+            continue;
+        }
+        sm.boundsMin = sm.boundsMax = vertices[indices[sm.first]].position;
+        for (std::uint32_t i = sm.first; i < sm.first + sm.count; ++i) grow(sm.boundsMin, sm.boundsMax, vertices[indices[i]].position);
+    }
+}
+
+namespace meshes {
+namespace {
+
+// Appends a triangle, flipping it if needed so that it faces along `outward`.
+void triangle(MeshData& m, std::uint32_t a, std::uint32_t b, std::uint32_t c, Vec3 outward) {
+    const Vec3 pa = m.vertices[a].position, pb = m.vertices[b].position, pc = m.vertices[c].position;
+    if (dot(cross(pb - pa, pc - pa), outward) < 0.0f) std::swap(b, c);
+    m.indices.insert(m.indices.end(), {a, b, c});
+}
+
+std::uint32_t vertex(MeshData& m, Vec3 p, Vec3 n, Vec2 uv) {
+    m.vertices.push_back({p, n, uv, 0.0f});
+    return static_cast<std::uint32_t>(m.vertices.size() - 1);
+}
+
+// A quad a, b, c, d (in order round its edge) facing along n.
+void quad(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n, Vec2 uvScale = {1, 1}) {
+    const std::uint32_t i0 = vertex(m, a, n, {0, 0});
+    const std::uint32_t i1 = vertex(m, b, n, {uvScale.x, 0});
+    const std::uint32_t i2 = vertex(m, c, n, {uvScale.x, uvScale.y});
+    const std::uint32_t i3 = vertex(m, d, n, {0, uvScale.y});
+    triangle(m, i0, i1, i2, n);
+    triangle(m, i0, i2, i3, n);
+}
+
+void finish(MeshData& m) {
+    m.subMeshes = {{0, static_cast<std::uint32_t>(m.indices.size()), {}, {}}};
+    m.computeBounds();
+}
+
+// Side wall and caps of a round solid along y, radius r0 at y0 and r1 at y1.
+void lathe(MeshData& m, int segments, float y0, float r0, float y1, float r1, bool caps) {
+    const float slope = (r0 - r1) / (y1 - y0);
+    for (int i = 0; i < segments; ++i) {
+        const float a0 = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
+        const float a1 = 2.0f * kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
+        const float u0 = static_cast<float>(i) / static_cast<float>(segments);
+        const float u1 = static_cast<float>(i + 1) / static_cast<float>(segments);
+        const Vec3 d0{std::cos(a0), 0, std::sin(a0)}, d1{std::cos(a1), 0, std::sin(a1)};
+        const Vec3 n0 = normalize(Vec3{d0.x, slope, d0.z}), n1 = normalize(Vec3{d1.x, slope, d1.z});
+        const Vec3 mid = normalize(n0 + n1);
+        const std::uint32_t b0 = vertex(m, d0 * r0 + Vec3{0, y0, 0}, n0, {u0, 0});
+        const std::uint32_t b1 = vertex(m, d1 * r0 + Vec3{0, y0, 0}, n1, {u1, 0});
+        const std::uint32_t t0 = vertex(m, d0 * r1 + Vec3{0, y1, 0}, n0, {u0, 1});
+        const std::uint32_t t1 = vertex(m, d1 * r1 + Vec3{0, y1, 0}, n1, {u1, 1});
+        if (r1 > 0.0f) {
+            triangle(m, b0, b1, t1, mid);
+            triangle(m, b0, t1, t0, mid);
+        } else {
+            triangle(m, b0, b1, t0, mid);
+        }
+    }
+    if (!caps) return;
+    for (const auto& [y, r, ny] : {std::tuple{y0, r0, -1.0f}, std::tuple{y1, r1, 1.0f}}) {
+        if (r <= 0.0f) continue;
+        const Vec3 n{0, ny, 0};
+        const std::uint32_t centre = vertex(m, {0, y, 0}, n, {0.5f, 0.5f});
+        const auto first = static_cast<std::uint32_t>(m.vertices.size());
+        for (int i = 0; i <= segments; ++i) {
+            const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
+            vertex(m, {std::cos(a) * r, y, std::sin(a) * r}, n, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
+        }
+        for (int i = 0; i < segments; ++i)
+            triangle(m, centre, first + static_cast<std::uint32_t>(i), first + static_cast<std::uint32_t>(i + 1), n);
+    }
+}
+
+}  // namespace
+
+MeshData box() {
+    MeshData m;
+    const float h = 0.5f;
+    quad(m, {h, -h, -h}, {h, -h, h}, {h, h, h}, {h, h, -h}, {1, 0, 0});
+    quad(m, {-h, -h, h}, {-h, -h, -h}, {-h, h, -h}, {-h, h, h}, {-1, 0, 0});
+    quad(m, {-h, h, -h}, {h, h, -h}, {h, h, h}, {-h, h, h}, {0, 1, 0});
+    quad(m, {-h, -h, h}, {h, -h, h}, {h, -h, -h}, {-h, -h, -h}, {0, -1, 0});
+    quad(m, {h, -h, h}, {-h, -h, h}, {-h, h, h}, {h, h, h}, {0, 0, 1});
+    quad(m, {-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h}, {0, 0, -1});
+    finish(m);
+    return m;
+}
+
+MeshData sphere(int segments, int rings) {
+    MeshData m;
+    for (int r = 0; r <= rings; ++r) {
+        const float v = static_cast<float>(r) / static_cast<float>(rings);
+        const float phi = v * kPi;
+        for (int s = 0; s <= segments; ++s) {
+            const float u = static_cast<float>(s) / static_cast<float>(segments);
+            const float theta = u * 2.0f * kPi;
+            const Vec3 n{std::sin(phi) * std::cos(theta), -std::cos(phi), std::sin(phi) * std::sin(theta)};
+            vertex(m, n * 0.5f, n, {u, v});
+        }
+    }
+    const auto stride = static_cast<std::uint32_t>(segments + 1);
+    for (int r = 0; r < rings; ++r)
+        for (int s = 0; s < segments; ++s) {
+            const std::uint32_t a = static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(s);
+            const std::uint32_t b = a + 1, c = a + stride, d = a + stride + 1;
+            const Vec3 out = normalize(m.vertices[a].normal + m.vertices[d].normal);
+            if (r != 0) triangle(m, a, b, d, out);
+            if (r != rings - 1) triangle(m, a, d, c, out);
+        }
+    finish(m);
+    return m;
+}
+
+MeshData cylinder(int segments) {
+    MeshData m;
+    lathe(m, segments, -0.5f, 0.5f, 0.5f, 0.5f, true);
+    finish(m);
+    return m;
+}
+
+MeshData wheel(int segments) {
+    MeshData m = cylinder(segments);
+    // Lay the y axis along x: (x, y, z) -> (y, -x, z) keeps the winding.
+    for (Vertex& v : m.vertices) {
+        v.position = {v.position.y, -v.position.x, v.position.z};
+        v.normal = {v.normal.y, -v.normal.x, v.normal.z};
+    }
+    m.computeBounds();
+    return m;
+}
+
+MeshData cone(int segments) {
+    MeshData m;
+    lathe(m, segments, -0.5f, 0.5f, 0.5f, 0.0f, true);
+    finish(m);
+    return m;
+}
+
+MeshData plane() {
+    MeshData m;
+    quad(m, {-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}, {0, 1, 0});
+    finish(m);
+    return m;
+}
+
+MeshData arrow() {
+    MeshData m;
+    // Shaft: a box from z = -0.5 to 0.1; head: a wedge from z = 0.1 to 0.5.
+    const float w = 0.12f, top = 0.1f, bottom = -0.1f, z0 = -0.5f, z1 = 0.1f;
+    quad(m, {w, bottom, z0}, {w, bottom, z1}, {w, top, z1}, {w, top, z0}, {1, 0, 0});
+    quad(m, {-w, bottom, z1}, {-w, bottom, z0}, {-w, top, z0}, {-w, top, z1}, {-1, 0, 0});
+    quad(m, {-w, top, z0}, {w, top, z0}, {w, top, z1}, {-w, top, z1}, {0, 1, 0});
+    quad(m, {-w, bottom, z1}, {w, bottom, z1}, {w, bottom, z0}, {-w, bottom, z0}, {0, -1, 0});
+    quad(m, {-w, bottom, z0}, {w, bottom, z0}, {w, top, z0}, {-w, top, z0}, {0, 0, -1});
+    const float hw = 0.25f, tip = 0.5f;
+    const Vec3 up{0, 1, 0}, down{0, -1, 0};
+    const Vec3 l{-hw, 0, z1}, r{hw, 0, z1}, t{0, 0, tip};
+    auto tri = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 n) {
+        const std::uint32_t i0 = vertex(m, a, n, {0, 0}), i1 = vertex(m, b, n, {1, 0}), i2 = vertex(m, c, n, {0.5f, 1});
+        triangle(m, i0, i1, i2, n);
+    };
+    const Vec3 lt = l + Vec3{0, top, 0}, rt = r + Vec3{0, top, 0}, tt = t + Vec3{0, top, 0};
+    const Vec3 lb = l + Vec3{0, bottom, 0}, rb = r + Vec3{0, bottom, 0}, tb = t + Vec3{0, bottom, 0};
+    tri(lt, rt, tt, up);
+    tri(lb, rb, tb, down);
+    const Vec3 nr = normalize(Vec3{tip - z1, 0, hw}), nl = normalize(Vec3{-(tip - z1), 0, hw});
+    quad(m, rb, tb, tt, rt, nr);
+    quad(m, tb, lb, lt, tt, nl);
+    quad(m, lb, rb, rt, lt, {0, 0, -1});
+    finish(m);
+    return m;
+}
+
+bool validHeightField(const HeightField& f, std::span<const float> splat) {
+    const auto samples = static_cast<std::size_t>(f.columns) * static_cast<std::size_t>(f.rows);
+    return f.columns >= 2 && f.rows >= 2 && f.cellSize > 0.0f && f.heights.size() == samples &&
+           (splat.empty() || splat.size() == samples) &&
+           std::all_of(f.heights.begin(), f.heights.end(), [](float h) { return std::isfinite(h); });
+}
+
+int heightFieldLod(float distance, float chunkSize, int levels) {
+    const int level = distance < chunkSize * 1.5f ? 0 : distance < chunkSize * 3.0f ? 1 : 2;
+    return std::min(level, levels - 1);
+}
+
+MeshData heightField(const HeightField& f, std::span<const float> splat) {
+    MeshData m;
+    if (!validHeightField(f, splat)) return m;
+    const float d = f.cellSize;
+    auto h = [&](int x, int z) {
+        x = std::clamp(x, 0, f.columns - 1);
+        z = std::clamp(z, 0, f.rows - 1);
+        return f.heights[static_cast<std::size_t>(z * f.columns + x)];
+    };
+    m.vertices.reserve(f.heights.size());
+    for (int z = 0; z < f.rows; ++z)
+        for (int x = 0; x < f.columns; ++x) {
+            const Vec3 n = normalize(Vec3{(h(x - 1, z) - h(x + 1, z)) / (2.0f * d), 1.0f, (h(x, z - 1) - h(x, z + 1)) / (2.0f * d)});
+            const float u = static_cast<float>(x) / static_cast<float>(f.columns - 1);
+            const float v = static_cast<float>(z) / static_cast<float>(f.rows - 1);
+            const float s = splat.empty() ? 0.0f : splat[static_cast<std::size_t>(z * f.columns + x)];
+            m.vertices.push_back({{static_cast<float>(x) * d, h(x, z), static_cast<float>(z) * d}, n, {u, v}, s});
+        }
+    constexpr int kChunk = 32;  // cells a side
+    constexpr int kLevels = 3;
+    const auto grid = [&](int x, int z) { return static_cast<std::uint32_t>(z * f.columns + x); };
+    // Skirt vertices hang below chunk-edge samples; shared by the chunks on both sides.
+    float lo = f.heights.front(), hi = lo;
+    for (const float v : f.heights) lo = std::min(lo, v), hi = std::max(hi, v);
+    const float skirt = std::max(2.0f * d, (hi - lo) * 0.1f);
+    std::vector<std::uint32_t> below(f.heights.size(), 0);
+    auto skirtVertex = [&](int x, int z) {
+        std::uint32_t& s = below[grid(x, z)];
+        if (s == 0) {
+            Vertex v = m.vertices[grid(x, z)];
+            v.position.y -= skirt;
+            m.vertices.push_back(v);
+            s = static_cast<std::uint32_t>(m.vertices.size() - 1);
+        }
+        return s;
+    };
+    m.indices.reserve(static_cast<std::size_t>((f.columns - 1) * (f.rows - 1) * 6) * 2);
+    for (int cz = 0; cz + 1 < f.rows; cz += kChunk)
+        for (int cx = 0; cx + 1 < f.columns; cx += kChunk) {
+            const int ex = std::min(cx + kChunk, f.columns - 1), ez = std::min(cz + kChunk, f.rows - 1);
+            for (int level = 0; level < kLevels; ++level) {
+                const int step = 1 << level;
+                std::vector<int> xs, zs;  // sample lines at this level, ends included
+                for (int x = cx; x < ex; x += step) xs.push_back(x);
+                xs.push_back(ex);
+                for (int z = cz; z < ez; z += step) zs.push_back(z);
+                zs.push_back(ez);
+                SubMesh sm;
+                sm.first = static_cast<std::uint32_t>(m.indices.size());
+                for (std::size_t j = 0; j + 1 < zs.size(); ++j)
+                    for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+                        const std::uint32_t a = grid(xs[i], zs[j]), b = grid(xs[i + 1], zs[j]);
+                        const std::uint32_t c = grid(xs[i], zs[j + 1]), e = grid(xs[i + 1], zs[j + 1]);
+                        // cross(c - a, e - a) points up.
+                        m.indices.insert(m.indices.end(), {a, c, e, a, e, b});
+                    }
+                // Skirt walls facing out of the chunk.
+                auto wall = [&](int x0, int z0, int x1, int z1, Vec3 outward) {
+                    const std::uint32_t t0 = grid(x0, z0), t1 = grid(x1, z1);
+                    const std::uint32_t b0 = skirtVertex(x0, z0), b1 = skirtVertex(x1, z1);
+                    triangle(m, t0, t1, b1, outward);
+                    triangle(m, t0, b1, b0, outward);
+                };
+                for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+                    wall(xs[i], cz, xs[i + 1], cz, {0, 0, -1});
+                    wall(xs[i], ez, xs[i + 1], ez, {0, 0, 1});
+                }
+                for (std::size_t j = 0; j + 1 < zs.size(); ++j) {
+                    wall(cx, zs[j], cx, zs[j + 1], {-1, 0, 0});
+                    wall(ex, zs[j], ex, zs[j + 1], {1, 0, 0});
+                }
+                sm.count = static_cast<std::uint32_t>(m.indices.size()) - sm.first;
+                m.subMeshes.push_back(sm);
+            }
+        }
+    m.lodLevels = kLevels;
+    m.computeBounds();
+    m.uvWorldSize = {static_cast<float>(f.columns - 1) * d, static_cast<float>(f.rows - 1) * d};
+    return m;
+}
+
+}  // namespace meshes
+
+MeshLibrary::MeshLibrary() {
+    add("box", meshes::box());
+    add("sphere", meshes::sphere());
+    add("cylinder", meshes::cylinder());
+    add("wheel", meshes::wheel());
+    add("cone", meshes::cone());
+    add("plane", meshes::plane());
+    add("arrow", meshes::arrow());
+}
+
+void MeshLibrary::add(std::string name, MeshData mesh) {
+    Entry& e = m_entries[std::move(name)];
+    e.mesh = std::move(mesh);
+    e.version = m_nextVersion++;
+}
+
+bool MeshLibrary::addHeightField(std::string name, const HeightField& field, std::span<const float> splat) {
+    if (!meshes::validHeightField(field, splat)) return false;
+    add(std::move(name), meshes::heightField(field, splat));
+    return true;
+}
+
+const MeshLibrary::Entry* MeshLibrary::find(std::string_view name) const {
+    const auto it = m_entries.find(name);
+    return it == m_entries.end() ? nullptr : &it->second;
+}
+
+}  // namespace furrow

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <span>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/physics/shape_library.hpp"
+#include "platform/math.hpp"
+
+namespace furrow {
+
+struct Vertex {
+    Vec3 position;
+    Vec3 normal;
+    Vec2 uv;
+    float splat = 0.0f;  // weight of a terrain's second layer
+};
+
+// A range of indices drawn with one material (the renderer's materials[i] for range i), and
+// the box around its vertices.
+struct SubMesh {
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+    Vec3 boundsMin;
+    Vec3 boundsMax;
+};
+
+// Triangles wind so that cross(b - a, c - a) points along the outward normal.
+struct MeshData {
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+    std::vector<SubMesh> subMeshes;
+    Vec3 boundsMin;
+    Vec3 boundsMax;
+    Vec2 uvWorldSize;  // world extent of the 0..1 uv range for height fields, else zero
+    // Height fields: sub-mesh `chunk * lodLevels + level` is a chunk at detail level `level`
+    // (0 the finest), each coarser level with half the cells a side.
+    int lodLevels = 1;
+
+    // The whole mesh's box, and each sub-mesh's.
+    void computeBounds();
+    [[nodiscard]] bool heightField() const { return uvWorldSize.x > 0.0f; }
+};
+
+// Built-in shapes, all centred on the origin with unit size:
+//   "box"      1 x 1 x 1
+//   "sphere"   diameter 1
+//   "cylinder" diameter 1, height 1 along y
+//   "wheel"    diameter 1, width 1 along x (rolls about x)
+//   "cone"     base diameter 1 at y = -0.5, apex at y = 0.5
+//   "plane"    1 x 1 in x and z, facing +y
+//   "arrow"    1 long along +z, pointing forward, 0.5 wide, 0.2 high
+namespace meshes {
+MeshData box();
+MeshData sphere(int segments = 24, int rings = 16);
+MeshData cylinder(int segments = 24);
+MeshData wheel(int segments = 24);
+MeshData cone(int segments = 24);
+MeshData plane();
+MeshData arrow();
+// The ground of a height field (the one its collider uses): the origin under the first sample,
+// uv 0..1 over the whole field. `splat`, when given, holds one second-layer weight per sample.
+// Its sub-meshes are square chunks of ground at three levels of detail, culled one by one and
+// all drawn alike; a skirt round each chunk hides the cracks where detail levels meet.
+MeshData heightField(const HeightField& field, std::span<const float> splat = {});
+[[nodiscard]] bool validHeightField(const HeightField& field, std::span<const float> splat = {});
+// The detail level for a chunk seen from `distance` away, for chunks `chunkSize` across.
+[[nodiscard]] int heightFieldLod(float distance, float chunkSize, int levels);
+}  // namespace meshes
+
+// Meshes by name. Each entry has a version that grows when it is replaced, so a GPU copy can
+// tell when to upload again.
+class MeshLibrary {
+public:
+    struct Entry {
+        MeshData mesh;
+        std::uint32_t version = 0;
+    };
+
+    // With the built-in shapes.
+    MeshLibrary();
+
+    void add(std::string name, MeshData mesh);
+    // A height field's mesh; returns false (and adds nothing) if the field is malformed.
+    bool addHeightField(std::string name, const HeightField& field, std::span<const float> splat = {});
+    [[nodiscard]] const Entry* find(std::string_view name) const;
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, Entry, Hash, std::equal_to<>> m_entries;
+    std::uint32_t m_nextVersion = 1;
+};
+
+}  // namespace furrow

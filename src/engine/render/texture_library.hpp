@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/render/image.hpp"
+
+namespace furrow {
+
+// Index into a TextureLibrary; stable for the library's life.
+using TextureId = std::uint32_t;
+
+struct TextureOptions {
+    bool repeat = true;
+    bool mipmaps = true;
+    bool smooth = true;
+    int border = 0;  // pixels kept unscaled at each edge when a UI image is drawn (nine-slice)
+};
+
+struct TextureEntry {
+    std::string name;
+    Image image;
+    TextureOptions options;
+    std::uint32_t version = 0;  // grows when the pixels change
+};
+
+// Textures by name. Id 0 is plain white, what an empty or unknown name draws with.
+class TextureLibrary {
+public:
+    static constexpr TextureId kWhite = 0;
+
+    // With the built-in procedural textures.
+    TextureLibrary();
+
+    // Adds a texture, or replaces the pixels of the one with that name (keeping its id).
+    TextureId add(std::string name, Image image, TextureOptions options = {});
+    [[nodiscard]] std::optional<TextureId> find(std::string_view name) const;
+    // The id for a name; white for an empty or unknown one.
+    [[nodiscard]] TextureId resolve(std::string_view name) const { return find(name).value_or(kWhite); }
+    [[nodiscard]] const TextureEntry& get(TextureId id) const { return m_entries[id < m_entries.size() ? id : kWhite]; }
+    [[nodiscard]] std::size_t size() const { return m_entries.size(); }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::deque<TextureEntry> m_entries;
+    std::unordered_map<std::string, TextureId, Hash, std::equal_to<>> m_ids;
+    std::uint32_t m_nextVersion = 1;
+};
+
+// The procedural textures every game start generates. Material textures (tiling):
+// "grass", "dirt", "road" (a dirt track running along v), "water", "wood", "hay", "checker",
+// "tyre", "metal". UI sprites (clamped): "lock", "ui/rounded" (nine-slice), "ui/circle".
+namespace textures {
+[[nodiscard]] Image generate(std::string_view name);
+[[nodiscard]] TextureOptions optionsFor(std::string_view name);
+inline constexpr std::string_view kBuiltIn[] = {"grass", "dirt",  "road", "water",      "wood",     "hay",
+                                                "checker", "tyre", "metal", "lock", "ui/rounded", "ui/circle"};
+}  // namespace textures
+
+}  // namespace furrow

@@ -1,0 +1,161 @@
+#include "engine/ui/canvas_renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/world.hpp"
+
+namespace furrow {
+
+namespace {
+
+Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// A quad covering part of a node's rect, given in fractions (0..1, y up) of its width and height.
+Quad2D part(const UiNode& node, Vec2 from, Vec2 to, Color color, TextureId texture, Vec2 uv0 = {0, 0}, Vec2 uv1 = {1, 1}) {
+    const LocalRect& r = node.rect;
+    const Vec2 s = r.size();
+    auto at = [&](float fx, float fy) { return node.toScreen.apply({r.min.x + s.x * fx, r.min.y + s.y * fy}); };
+    Quad2D q;
+    q.corners = {at(from.x, to.y), at(to.x, to.y), at(to.x, from.y), at(from.x, from.y)};
+    q.uvs = {uv0, Vec2{uv1.x, uv0.y}, uv1, Vec2{uv0.x, uv1.y}};
+    q.color = color;
+    q.texture = texture;
+    return q;
+}
+
+// A quad in a node's own space (units, y up).
+Quad2D localQuad(const UiNode& node, Vec2 min, Vec2 max, Color color, TextureId texture, Vec2 uv0 = {0, 0}, Vec2 uv1 = {1, 1}) {
+    Quad2D q;
+    q.corners = {node.toScreen.apply({min.x, max.y}), node.toScreen.apply(max), node.toScreen.apply({max.x, min.y}), node.toScreen.apply(min)};
+    q.uvs = {uv0, Vec2{uv1.x, uv0.y}, uv1, Vec2{uv0.x, uv1.y}};
+    q.color = color;
+    q.texture = texture;
+    return q;
+}
+
+// Nine pieces: corners keep their size in screen pixels, edges and middle stretch.
+void nineSlice(const UiNode& node, Vec2 min, Vec2 max, Color color, TextureId texture, const TextureEntry& entry, float borderPixels,
+               QuadList& out) {
+    const float scale = node.pixelScale();
+    const Vec2 size = max - min;
+    float b = scale > 0.0f ? borderPixels / scale : 0.0f;  // in node units
+    b = std::min({b, size.x * 0.5f, size.y * 0.5f});
+    const float bu = static_cast<float>(entry.options.border) / static_cast<float>(std::max(entry.image.width, 1));
+    const float bv = static_cast<float>(entry.options.border) / static_cast<float>(std::max(entry.image.height, 1));
+    const float xs[4] = {min.x, min.x + b, max.x - b, max.x};
+    const float ys[4] = {max.y, max.y - b, min.y + b, min.y};  // top to bottom
+    const float us[4] = {0, bu, 1 - bu, 1};
+    const float vs[4] = {0, bv, 1 - bv, 1};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] <= xs[i] || ys[j] <= ys[j + 1]) continue;
+            Quad2D q = localQuad(node, {xs[i], ys[j + 1]}, {xs[i + 1], ys[j]}, color, texture, {us[i], vs[j]}, {us[i + 1], vs[j + 1]});
+            out.push_back(q);
+        }
+}
+
+}  // namespace
+
+CanvasRenderer::CanvasRenderer(RenderAssets& assets, FontCache& fonts)
+    : m_assets(assets),
+      m_fonts(fonts),
+      m_rounded(assets.textures.resolve("ui/rounded")),
+      m_circle(assets.textures.resolve("ui/circle")) {}
+
+void CanvasRenderer::appendOverlay(Engine& engine, Vec2 viewport, QuadList& out) {
+    const InputState& in = engine.input();
+    std::optional<Vec2> pressed;
+    if (in.mouseHeld[0]) pressed = in.pointer;
+    build(engine.world(), viewport, pressed, out);
+}
+
+void CanvasRenderer::build(World& world, Vec2 viewport, const std::optional<Vec2>& pressed, QuadList& out) {
+    m_layout.build(world, viewport);
+    const SceneObject pressedTarget = pressed ? m_layout.hitTest(world, *pressed) : SceneObject{};
+    for (const UiNode& node : m_layout.nodes()) {
+        const Components* c = world.components(node.id);
+        if (c == nullptr) continue;
+        Color tint = m_look.normal;
+        if (c->button) {
+            if (!c->button->interactable) tint = m_look.disabled;
+            else if (pressedTarget.id() == node.id && pressedTarget) tint = m_look.pressed;
+        }
+        if (c->image) drawImage(node, *c->image, tint, out);
+        else if (c->button) {
+            const TextureEntry& e = m_assets.textures.get(m_rounded);
+            nineSlice(node, node.rect.min, node.rect.max, times({0.98f, 0.72f, 0.16f, 1}, tint), m_rounded, e, 14.0f * node.pixelScale(),
+                      out);
+        }
+        if (c->slider) drawSlider(node, *c->slider, c->image.has_value(), out);
+        if (c->text) drawText(node, *c->text, out);
+    }
+    // Layouts of texts that went away are dropped.
+    std::erase_if(m_texts, [&](const auto& kv) {
+        const ObjectId id{static_cast<std::uint32_t>(kv.first >> 32), static_cast<std::uint32_t>(kv.first)};
+        return m_layout.find(id) == nullptr;
+    });
+}
+
+void CanvasRenderer::drawImage(const UiNode& node, const ImageData& image, Color tint, QuadList& out) const {
+    const Color color = times(image.color, tint);
+    if (color.a <= 0.0f) return;
+    const TextureId tex = m_assets.textures.resolve(image.sprite.name);
+    const TextureEntry& e = m_assets.textures.get(tex);
+    if (e.options.border > 0) {
+        // The sprite's border is drawn at its own size in reference units.
+        const float canvasUnitsToPixels = node.pixelScale();
+        nineSlice(node, node.rect.min, node.rect.max, color, tex, e, static_cast<float>(e.options.border) * canvasUnitsToPixels, out);
+        return;
+    }
+    out.push_back(part(node, {0, 0}, {1, 1}, color, tex));
+}
+
+void CanvasRenderer::drawSlider(const UiNode& node, const SliderData& slider, bool hasImage, QuadList& out) const {
+    const Vec2 size = node.rect.size();
+    const bool vertical = size.y > size.x;
+    const float range = slider.maxValue - slider.minValue;
+    const float t = range != 0.0f ? std::clamp((slider.value - slider.minValue) / range, 0.0f, 1.0f) : 0.0f;
+    const float thickness = vertical ? size.x : size.y;
+    const float track = thickness * 0.35f;
+    const float handle = thickness;
+    const TextureEntry& rounded = m_assets.textures.get(m_rounded);
+    const Vec2 lo = node.rect.min, hi = node.rect.max;
+    const Vec2 mid = (lo + hi) * 0.5f;
+    // The track runs inside half a handle from each end, so the handle never leaves the rect.
+    Vec2 a, b;
+    if (vertical) a = {mid.x, lo.y + handle * 0.5f}, b = {mid.x, hi.y - handle * 0.5f};
+    else a = {lo.x + handle * 0.5f, mid.y}, b = {hi.x - handle * 0.5f, mid.y};
+    const Vec2 at = a + (b - a) * t;
+    const Vec2 half = vertical ? Vec2{track * 0.5f, 0} : Vec2{0, track * 0.5f};
+    const Vec2 ext = vertical ? Vec2{0, track * 0.5f} : Vec2{track * 0.5f, 0};
+    const float corner = track * 0.5f * node.pixelScale();
+    if (!hasImage) nineSlice(node, a - half - ext, b + half + ext, {0.1f, 0.1f, 0.12f, 0.55f}, m_rounded, rounded, corner, out);
+    nineSlice(node, a - half - ext, at + half + ext, {0.98f, 0.76f, 0.18f, 1}, m_rounded, rounded, corner, out);
+    const Vec2 r{handle * 0.5f, handle * 0.5f};
+    out.push_back(localQuad(node, at - r, at + r, {0.15f, 0.15f, 0.15f, 0.35f}, m_circle));
+    const Vec2 inner{handle * 0.42f, handle * 0.42f};
+    out.push_back(localQuad(node, at - inner, at + inner, {1, 1, 1, 1}, m_circle));
+}
+
+void CanvasRenderer::drawText(const UiNode& node, const UiTextData& text, QuadList& out) {
+    if (text.text.empty() || text.color.a <= 0.0f) return;
+    const float scale = node.pixelScale();
+    const float wanted = text.fontSize * scale;
+    if (wanted < 1.0f) return;
+    const int pixels = std::max(4, static_cast<int>(std::lround(wanted)));
+    const FontAtlas* font = m_fonts.atlas(text.font.name, pixels);
+    if (font == nullptr) return;
+    const float glyphScale = wanted / static_cast<float>(font->pixelSize());
+    const Vec2 box = node.rect.size() * scale;
+    const std::uint64_t key = (static_cast<std::uint64_t>(node.id.index) << 32) | node.id.generation;
+    CachedText& cached = m_texts[key];
+    if (cached.text != text.text || cached.font != text.font.name || cached.pixels != pixels || cached.box != box) {
+        cached = {text.text, text.font.name, pixels, box, layoutText(*font, text.text, box, glyphScale)};
+    }
+    // Box pixels (origin top-left, y down) to the node's space, then to the screen.
+    const Affine2 boxToNode{1.0f / scale, 0, 0, -1.0f / scale, node.rect.min.x, node.rect.max.y};
+    appendText(cached.layout, text.color, node.toScreen * boxToNode, out);
+}
+
+}  // namespace furrow

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/render_assets.hpp"
+#include "engine/render/render_system.hpp"
+#include "engine/ui/font.hpp"
+#include "engine/ui/ui_layout.hpp"
+
+namespace furrow {
+
+// Tints that show a button's state, multiplied into its image's colour.
+struct ButtonLook {
+    Color normal{1, 1, 1, 1};
+    Color pressed{0.78f, 0.78f, 0.78f, 1};
+    Color disabled{0.6f, 0.6f, 0.6f, 0.55f};
+};
+
+// Draws the game's canvases: images, texts, buttons and sliders, laid out for the screen.
+// A button with no image gets a rounded plate; a slider draws its track, fill and handle.
+class CanvasRenderer final : public OverlaySource {
+public:
+    CanvasRenderer(RenderAssets& assets, FontCache& fonts);
+
+    void appendOverlay(Engine& engine, Vec2 viewport, QuadList& out) override;
+    // The canvases and a pointer: `pressed` is where a held press is, if one is.
+    void build(World& world, Vec2 viewport, const std::optional<Vec2>& pressed, QuadList& out);
+    // The layout the last frame was drawn with.
+    [[nodiscard]] const UiLayout& layout() const { return m_layout; }
+    void setButtonLook(const ButtonLook& look) { m_look = look; }
+
+private:
+    struct CachedText {
+        std::string text;
+        std::string font;
+        int pixels = 0;
+        Vec2 box;
+        TextLayout layout;
+    };
+
+    void drawImage(const UiNode& node, const ImageData& image, Color tint, QuadList& out) const;
+    void drawSlider(const UiNode& node, const SliderData& slider, bool hasImage, QuadList& out) const;
+    void drawText(const UiNode& node, const UiTextData& text, QuadList& out);
+
+    RenderAssets& m_assets;
+    FontCache& m_fonts;
+    UiLayout m_layout;
+    ButtonLook m_look;
+    TextureId m_rounded;
+    TextureId m_circle;
+    std::unordered_map<std::uint64_t, CachedText> m_texts;
+};
+
+}  // namespace furrow
