@@ -3,6 +3,7 @@
 #include "engine/ads/ad_config.hpp"
 #include "scenes/assets.hpp"
 #include "scenes/scenes.hpp"
+#include "scenes/terrain.hpp"
 #include "state/keys.hpp"
 #include "state/class_wide.hpp"
 
@@ -22,6 +23,13 @@ std::optional<SceneSetup> loadSceneSetup(const Options& options, std::ostream& d
         return std::nullopt;
     }
     setup.ads = std::move(*ads.config);
+    LevelLoadResult levels = loadCampaignLayout(assets + "/levels/" + options.campaign + ".json",
+                                                setup.campaign == Campaign::Cargo);
+    if (!levels.campaign) {
+        diagnostics << "furrow: " << levels.error << '\n';
+        return std::nullopt;
+    }
+    setup.levels = std::move(*levels.campaign);
     return setup;
 }
 
@@ -36,11 +44,21 @@ GameSession::GameSession(const Options& options, const SceneSetup& setup, std::o
     m_engine->setAdSdks(m_ads, m_ads);
     m_engine->addSystem(m_adClock);
     m_engine->addSystem(m_audioBridge);
-    registerScenes(*m_engine, setup);
+    m_engine->setPhysics(m_physics);
+    m_driver = std::make_unique<VehicleDriver>(*m_engine);
+    m_engine->addSystem(*m_driver);
+    if (options.demo) {
+        std::string ignored;
+        m_driver->setDemo(true);
+        m_driver->setAutopilot(true, ignored);
+    }
+    (void)m_physics.shapes().addHeightField("terrain", *TerrainShape::field());
+    registerScenes(*m_engine, setup, m_physics);
 }
 
 GameSession::~GameSession() {
     // Class-wide references point into this session's scene; none may outlive it.
+    m_driver.reset();
     m_engine.reset();
     resetClassWideValues();
 }

@@ -6,11 +6,13 @@
 #include <string>
 
 #include "app/options.hpp"
+#include "app/vehicle_driver.hpp"
 #include "engine/ads/ad_network_system.hpp"
 #include "engine/ads/simulated_ad_network.hpp"
 #include "engine/audio/audio_bridge.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/physics/bullet_physics.hpp"
 #include "engine/prefs/file_prefs_store.hpp"
 #include "scenes/scenes.hpp"
 
@@ -29,6 +31,8 @@ public:
     [[nodiscard]] FilePrefsStore& prefs() { return *m_prefs; }
     [[nodiscard]] SimulatedAdNetwork& ads() { return m_ads; }
     [[nodiscard]] AudioSystem& audio() { return m_audio; }
+    [[nodiscard]] BulletPhysics& physics() { return m_physics; }
+    [[nodiscard]] VehicleDriver& driver() { return *m_driver; }
     [[nodiscard]] const Options& options() const { return m_options; }
 
     // Loads the boot scene, as the platform does when the application starts.
@@ -42,7 +46,9 @@ private:
     AdNetworkSystem m_adClock{m_ads};
     AudioSystem m_audio;
     AudioBridge m_audioBridge{m_audio};
+    BulletPhysics m_physics;
     std::unique_ptr<Engine> m_engine;
+    std::unique_ptr<VehicleDriver> m_driver;
 };
 
 [[nodiscard]] std::string prefsPathFor(const Options& options);

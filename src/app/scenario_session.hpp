@@ -20,8 +20,7 @@ public:
     std::vector<PrefsEntry> prefsEntries() const override { return m_session->prefs().entries(); }
     bool writePref(std::string_view key, PrefsValue value, std::string& error) override;
     SimulatedAdNetwork* ads() override { return &m_session->ads(); }
-    // No session drives a vehicle for scripts yet.
-    DrivenVehicleControl* vehicle() override { return nullptr; }
+    DrivenVehicleControl* vehicle() override { return &m_session->driver(); }
     bool screenshot(const std::string& path, std::string& error) override;
 
 private:

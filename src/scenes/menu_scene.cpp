@@ -5,6 +5,7 @@
 
 #include "menu/level_selection.hpp"
 #include "scenes/lock_gate.hpp"
+#include "scenes/scene_helpers.hpp"
 #include "scenes/ui_builder.hpp"
 
 namespace furrow {
@@ -195,6 +196,8 @@ void buildMenuScene(World& world, const SceneSetup& setup) {
     m.settings();
     m.shop();
     m.loadingPanel();
+    // The end-of-mission banner stays behind when a mission is left; the menu puts it away.
+    world.addBehaviour<AdPlacements>(world.create("AdPlacements")).operations = {"HideBottomRightLargeBanner"};
     menu.HN = world.create("HN", controller, false);
     menu.HB = world.create("HB", controller, false);
 }

@@ -1,6 +1,7 @@
 #include "scenes/scenes.hpp"
 
 #include "ads/ads_script.hpp"
+#include "scenes/gameplay_scene.hpp"
 #include "scenes/menu_scene.hpp"
 #include "scenes/scene_helpers.hpp"
 #include "scenes/ui_builder.hpp"
@@ -33,16 +34,16 @@ void buildLoading(World& world, const SceneSetup& setup) {
     world.addBehaviour<Loading>(world.create("Loading"));
 }
 
-void buildGameplay(World& world) { world.create("Gameplay"); }
-
 }  // namespace
 
-void registerScenes(Engine& engine, const SceneSetup& setup) {
+void registerScenes(Engine& engine, const SceneSetup& setup, BulletPhysics& physics) {
     const auto menu = [setup](World& world) { buildMenuScene(world, setup); };
     engine.registerScene(std::string(scenes::Loading), [setup](World& world) { buildLoading(world, setup); });
     engine.registerScene(std::string(scenes::MainMenu), menu);
     engine.registerScene(std::string(scenes::MainMenuFromNext), menu);
-    engine.registerScene(std::string(scenes::NewGame), buildGameplay);
+    engine.registerScene(std::string(scenes::NewGame), [setup, &engine, &physics](World& world) {
+        buildGameplayScene(world, setup, SceneServices{engine, physics});
+    });
 }
 
 }  // namespace furrow

@@ -2,6 +2,7 @@
 
 #include "engine/ads/ad_config.hpp"
 #include "engine/core/engine.hpp"
+#include "scenes/level_data.hpp"
 
 namespace furrow {
 
@@ -11,9 +12,12 @@ enum class Campaign : unsigned char { Tow, Cargo };
 struct SceneSetup {
     Campaign campaign = Campaign::Tow;
     AdConfig ads;
+    CampaignLayout levels;
 };
 
+class BulletPhysics;
+
 // Registers "Loading", "main" (also as "Main") and "NewGame" with their builders.
-void registerScenes(Engine& engine, const SceneSetup& setup);
+void registerScenes(Engine& engine, const SceneSetup& setup, BulletPhysics& physics);
 
 }  // namespace furrow

@@ -49,7 +49,8 @@ SceneObject UiBuilder::button(std::string name, SceneObject parent, const Place&
     SceneObject o = rect(std::move(name), parent, place, active);
     Components& k = *o.components();
     k.image = ImageData{colour, {}};
-    k.button = ButtonData{true, {std::move(action)}};
+    k.button = ButtonData{true, {}};
+    if (!action.handler.empty()) k.button->onClick.push_back(std::move(action));
     if (!label.empty()) {
         const float fontSize = place.size.y * 0.45f;
         text("Label", o, Place{{0.5f, 0.5f}, {}, place.size}, std::move(label), fontSize, colours::ButtonText);

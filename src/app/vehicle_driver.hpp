@@ -1,0 +1,60 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/scenario_vehicle.hpp"
+#include "engine/core/engine.hpp"
+
+namespace furrow {
+
+// Drives the vehicle in play for scenarios and the demo: held inputs, placing it in a zone, and
+// a built-in driver that follows the guide target through the same controls a player uses.
+class VehicleDriver final : public EngineSystem, public DrivenVehicleControl {
+public:
+    explicit VehicleDriver(Engine& engine) : m_engine(engine) {}
+
+    // The demo also goes on from panel to panel: the next mission, or another try.
+    void setDemo(bool on) { m_demo = on; }
+    [[nodiscard]] bool autopilot() const { return m_autopilot; }
+
+    // The tractor in play, or the hitched rig once it is the one being driven; empty in menus.
+    [[nodiscard]] SceneObject drivenVehicle();
+
+    // EngineSystem: after the platform has read its input, before physics.
+    void beginFrame(Engine& engine, double realSeconds) override;
+    void sceneUnloading(Engine& engine) override;
+
+    // DrivenVehicleControl
+    bool setDrive(float throttle, float steer, std::string& error) override;
+    bool touch(std::string_view tag, std::string& error) override;
+    bool leave(std::string& error) override;
+    bool setAutopilot(bool on, std::string& error) override;
+    bool rclick(std::string_view objectName, std::string& error) override;
+
+private:
+    struct Pose {
+        Vec3 position;
+        Quat rotation;
+    };
+
+    void drive(SceneObject vehicle);
+    void pressPanels();
+    bool press(std::string_view handler, const HandlerArg& arg = {});
+    [[nodiscard]] std::optional<Vec3> goal(SceneObject vehicle, bool& stopThere);
+    void holdInZone(SceneObject vehicle);
+
+    Engine& m_engine;
+    std::optional<DriveInput> m_held;
+    bool m_autopilot = false;
+    bool m_demo = false;
+    SceneObject m_zone;
+    std::optional<Pose> m_beforeTouch;
+    Vec3 m_lastPosition;
+    float m_speed = 0.0f;
+    int m_stuckFrames = 0;
+    int m_reverseFrames = 0;
+    int m_pressCooldown = 0;
+};
+
+}  // namespace furrow
