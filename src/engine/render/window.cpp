@@ -32,8 +32,11 @@ void setAttributes(const Attempt& a) {
 
 std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& error) {
     std::unique_ptr<Window> w(new Window());
-    if (config.offscreen && SDL_WasInit(SDL_INIT_VIDEO) == 0) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const bool forceOffscreen = config.offscreen && SDL_WasInit(SDL_INIT_VIDEO) == 0;
+    if (forceOffscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    const int init = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (forceOffscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (init != 0) {
         error = std::string("No display available (") + SDL_GetError() + "). " + kNoDisplayAdvice;
         return nullptr;
     }
@@ -54,7 +57,7 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
     if (w->m_offscreen) flags |= SDL_WINDOW_HIDDEN;
     const int samples = w->m_offscreen ? 0 : config.samples;
     std::vector<Attempt> attempts;
-    for (const bool gles : {false, true}) {
+    for (const bool gles : {config.preferGles, !config.preferGles}) {
         if (samples > 0) attempts.push_back({gles, samples});
         attempts.push_back({gles, 0});
     }

@@ -20,6 +20,7 @@ struct WindowConfig {
     // Render with no display through SDL's offscreen driver; nothing is shown.
     bool offscreen = false;
     int samples = 4;  // multisampling; dropped when the driver cannot do it
+    bool preferGles = false;  // try GLES 3.0 before GL 3.3 core (what phones and browsers have)
 };
 
 // An SDL window with a GL 3.3 core context, or GLES 3.0 where core is not offered.

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <stb/stb_image.h>
+
+#include "engine/render/gl_backend.hpp"
+#include "engine/render/render_system.hpp"
+#include "engine/render/window.hpp"
+#include "test_world.hpp"
+
+namespace furrow {
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 180;
+
+bool dominant(const std::uint8_t* p, int channel) {
+    const int c = p[channel];
+    return c > p[(channel + 1) % 3] + 20 && c > p[(channel + 2) % 3] + 20;
+}
+
+float brightness(const std::uint8_t* p) { return static_cast<float>(p[0] + p[1] + p[2]) / 3.0f; }
+
+// Draws with GL without a display (SDL's offscreen driver), on GL 3.3 core or GLES 3.0.
+class OffscreenRender : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        WindowConfig config;
+        config.width = kWidth;
+        config.height = kHeight;
+        config.offscreen = true;
+        config.vsync = false;
+        config.preferGles = GetParam();
+        std::string error;
+        window = Window::open(config, error);
+        if (!window) GTEST_SKIP() << "no GL context can be created here: " << error;
+        if (window->gles() != GetParam()) GTEST_SKIP() << "this driver offers no " << (GetParam() ? "GLES 3.0" : "GL 3.3 core") << " context";
+        backend = GlRenderBackend::create(*window, assets.textures, error);
+        ASSERT_NE(backend, nullptr) << error;
+        system.emplace(*backend, assets);
+    }
+
+    SceneObject object(const std::string& name, const std::string& mesh, Vec3 at, Vec3 scale, Color color) {
+        SceneObject o = t.create(name);
+        o.transform().setLocalPosition(at);
+        o.transform().setLocalScale(scale);
+        RendererData r;
+        r.mesh = mesh;
+        r.materials.push_back({color, {}, {}, {1, 1}});
+        o.components()->renderer = r;
+        return o;
+    }
+
+    // Ground, a red box straight ahead and a camera at eye height looking a little down.
+    void buildField() {
+        object("Ground", "plane", {0, 0, 0}, {400, 1, 400}, {0.2f, 0.8f, 0.2f, 1});
+        object("Box", "box", {0, 1.2f, 6}, {1.5f, 1.5f, 1.5f}, {0.9f, 0.1f, 0.1f, 1});
+        camera = t.create("Camera");
+        camera.components()->camera = CameraData{60, 0};
+        camera.transform().setLocalPosition({0, 1.5f, 0});
+        camera.transform().setLocalRotation(Quat::euler(8, 0, 0));
+    }
+
+    Image draw() {
+        t.startScene();
+        system->drawFrame(t.engine);
+        std::optional<Image> img = backend->readFrame();
+        EXPECT_TRUE(img.has_value());
+        return img.value_or(Image());
+    }
+
+    // Where a world point lands on the frame, in pixels from the top-left.
+    [[nodiscard]] std::pair<int, int> pixelOf(Vec3 p) const {
+        const Mat4 vp = Mat4::perspective(60, static_cast<float>(kWidth) / kHeight, 0.3f, 1000) *
+                        Mat4::view(camera.transform().position(), camera.transform().rotation());
+        const Vec3 ndc = vp.project(p);
+        return {static_cast<int>((ndc.x * 0.5f + 0.5f) * kWidth), static_cast<int>((0.5f - ndc.y * 0.5f) * kHeight)};
+    }
+
+    test::TestWorld t;
+    RenderAssets assets;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GlRenderBackend> backend;
+    std::optional<RenderSystem> system;
+    SceneObject camera;
+};
+
+TEST_P(OffscreenRender, SkyAboveGroundBelowAndTheBoxAhead) {
+    buildField();
+    const Image img = draw();
+    ASSERT_EQ(img.width, kWidth);
+    ASSERT_EQ(img.height, kHeight);
+    EXPECT_TRUE(dominant(img.at(kWidth / 2, 2), 2)) << "sky is not blue at the top";
+    EXPECT_TRUE(dominant(img.at(kWidth / 2, kHeight - 3), 1)) << "ground is not green at the bottom";
+    const auto [bx, by] = pixelOf({0, 1.2f, 6});
+    EXPECT_TRUE(dominant(img.at(bx, by), 0)) << "box is not red where it should be";
+    EXPECT_FALSE(backend->rendererName().empty());
+}
+
+TEST_P(OffscreenRender, AFloatingBoxShadowsTheGroundUnderIt) {
+    buildField();
+    Environment env;
+    env.sunDirection = {0, -1, 0};
+    system->setEnvironment(env);
+    object("Floater", "box", {2.5f, 2.5f, 9}, {1.5f, 0.3f, 1.5f}, {0.9f, 0.9f, 0.9f, 1});
+    const Image img = draw();
+    const auto [sx, sy] = pixelOf({2.5f, 0, 9});
+    const auto [lx, ly] = pixelOf({-2.5f, 0, 9});
+    EXPECT_LT(brightness(img.at(sx, sy)), brightness(img.at(lx, ly)) * 0.8f) << "no shadow under the box";
+}
+
+TEST_P(OffscreenRender, OverlayQuadsLandInScreenPixels) {
+    t.startScene();  // nothing 3D and no camera: sky colour and the overlay only
+    FrameDrawList frame;
+    frame.width = kWidth;
+    frame.height = kHeight;
+    frame.overlay.push_back(rectQuad(10, 20, 60, 40, {1, 1, 0, 1}));
+    frame.overlay.push_back(rectQuad(100, 100, 140, 140, {0, 0, 1, 0.5f}));
+    backend->draw(frame);
+    const std::optional<Image> img = backend->readFrame();
+    ASSERT_TRUE(img.has_value());
+    const std::uint8_t* inside = img->at(30, 30);
+    EXPECT_GT(inside[0], 240);
+    EXPECT_GT(inside[1], 240);
+    EXPECT_LT(inside[2], 20);
+    const std::uint8_t* outside = img->at(70, 30);
+    EXPECT_FALSE(outside[0] > 240 && outside[2] < 20);
+    // Half-transparent blue over the sky: bluer than the sky, but not pure blue.
+    const std::uint8_t* blended = img->at(120, 120);
+    const std::uint8_t* sky = img->at(160, 120);
+    EXPECT_LT(blended[0], sky[0]);
+    EXPECT_GT(blended[0], 20);
+}
+
+TEST_P(OffscreenRender, ScreenshotIsAPngOfTheFrame) {
+    buildField();
+    t.startScene();
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / ("furrow_shot_" + std::to_string(GetParam()) + ".png");
+    std::filesystem::remove(path);
+    system->requestScreenshot(path.string());
+    system->drawFrame(t.engine);
+    ASSERT_EQ(system->screenshotError(), "");
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(path.string().c_str(), &w, &h, &n, 4);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(h, kHeight);
+    EXPECT_TRUE(dominant(data + (2 * w + w / 2) * 4, 2));  // sky on the top row, as drawn
+    stbi_image_free(data);
+    std::filesystem::remove(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, OffscreenRender, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? std::string("Gles30") : std::string("Core33"); });
+
+// Sets an environment variable for one test and puts back what was there.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name)) m_old = old;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (m_old) setenv(m_name, m_old->c_str(), 1);
+        else unsetenv(m_name);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+TEST(Window, WithoutGlTheMessageSaysWhatToDo) {
+    const ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
+    std::string error;
+    EXPECT_EQ(Window::open({}, error), nullptr);
+    EXPECT_NE(error.find("--headless"), std::string::npos) << error;
+    EXPECT_NE(error.find("SDL_VIDEODRIVER=offscreen"), std::string::npos) << error;
+}
+
+TEST(Window, WithoutADisplayAWindowIsRefusedNotOpenedUnseen) {
+    const ScopedEnv display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr), driver("SDL_VIDEODRIVER", nullptr);
+    std::string error;
+    const std::unique_ptr<Window> w = Window::open({}, error);
+    if (w) GTEST_SKIP() << "this machine has a display driver that needs no DISPLAY";
+    EXPECT_NE(error.find("No display"), std::string::npos) << error;
+    EXPECT_NE(error.find("--headless"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace furrow

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/render/mesh.hpp"
+
+namespace furrow {
+namespace {
+
+struct Shape {
+    const char* name;
+    MeshData (*make)();
+};
+
+class BuiltInMesh : public ::testing::TestWithParam<Shape> {};
+
+// The renderer culls back faces, so a triangle wound against its normal vanishes from view.
+TEST_P(BuiltInMesh, EveryTriangleFacesAlongItsNormals) {
+    const MeshData m = GetParam().make();
+    ASSERT_FALSE(m.indices.empty());
+    ASSERT_EQ(m.indices.size() % 3, 0u);
+    for (std::size_t i = 0; i < m.indices.size(); i += 3) {
+        const Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &c = m.vertices[m.indices[i + 2]];
+        const Vec3 face = cross(b.position - a.position, c.position - a.position);
+        ASSERT_GT(length(face), 1e-9f) << "degenerate triangle " << i / 3;
+        EXPECT_GT(dot(face, a.normal + b.normal + c.normal), 0.0f) << GetParam().name << " triangle " << i / 3;
+    }
+}
+
+TEST_P(BuiltInMesh, FitsTheUnitBoxAndIsOneSubMesh) {
+    const MeshData m = GetParam().make();
+    ASSERT_EQ(m.subMeshes.size(), 1u);
+    EXPECT_EQ(m.subMeshes[0].count, m.indices.size());
+    for (const float v : {m.boundsMin.x, m.boundsMin.y, m.boundsMin.z}) EXPECT_GE(v, -0.5f - 1e-5f);
+    for (const float v : {m.boundsMax.x, m.boundsMax.y, m.boundsMax.z}) EXPECT_LE(v, 0.5f + 1e-5f);
+    for (const Vertex& v : m.vertices) EXPECT_NEAR(length(v.normal), 1.0f, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, BuiltInMesh,
+                         ::testing::Values(Shape{"box", [] { return meshes::box(); }}, Shape{"sphere", [] { return meshes::sphere(); }},
+                                           Shape{"cylinder", [] { return meshes::cylinder(); }},
+                                           Shape{"wheel", [] { return meshes::wheel(); }}, Shape{"cone", [] { return meshes::cone(); }},
+                                           Shape{"plane", [] { return meshes::plane(); }}, Shape{"arrow", [] { return meshes::arrow(); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BuiltInMeshes, WheelRollsAboutX) {
+    const MeshData w = meshes::wheel();
+    EXPECT_NEAR(w.boundsMax.x - w.boundsMin.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(w.boundsMax.y - w.boundsMin.y, 1.0f, 1e-3f);
+    EXPECT_NEAR(w.boundsMax.z - w.boundsMin.z, 1.0f, 1e-3f);
+    const MeshData a = meshes::arrow();
+    EXPECT_NEAR(a.boundsMax.z, 0.5f, 1e-5f);  // the tip points forward
+}
+
+TEST(BuiltInMeshes, LibraryHasEachByName) {
+    const MeshLibrary lib;
+    for (const char* name : {"box", "sphere", "cylinder", "wheel", "cone", "plane", "arrow"}) EXPECT_NE(lib.find(name), nullptr) << name;
+    EXPECT_EQ(lib.find("teapot"), nullptr);
+}
+
+HeightField ramp(int columns, int rows, float cell) {
+    HeightField f;
+    f.columns = columns;
+    f.rows = rows;
+    f.cellSize = cell;
+    for (int z = 0; z < rows; ++z)
+        for (int x = 0; x < columns; ++x) f.heights.push_back(0.5f * static_cast<float>(x) + 0.25f * static_cast<float>(z));
+    return f;
+}
+
+TEST(HeightFieldMesh, SamplesSitOnTheGridWithUpwardFaces) {
+    const HeightField f = ramp(5, 4, 2.0f);
+    const MeshData m = meshes::heightField(f);
+    ASSERT_GE(m.vertices.size(), 20u);
+    // Sample (x, z) is vertex z * columns + x, at (x * cell, height, z * cell).
+    const Vertex& v = m.vertices[2 * 5 + 3];
+    EXPECT_FLOAT_EQ(v.position.x, 6.0f);
+    EXPECT_FLOAT_EQ(v.position.z, 4.0f);
+    EXPECT_FLOAT_EQ(v.position.y, 0.5f * 3 + 0.25f * 2);
+    EXPECT_FLOAT_EQ(m.uvWorldSize.x, 8.0f);
+    EXPECT_FLOAT_EQ(m.uvWorldSize.y, 6.0f);
+    // The slope's normal leans back against both gradients.
+    EXPECT_LT(v.normal.x, 0.0f);
+    EXPECT_LT(v.normal.z, 0.0f);
+    EXPECT_GT(v.normal.y, 0.0f);
+    // Every ground triangle (those not on a skirt) faces up.
+    const SubMesh& finest = m.subMeshes[0];
+    for (std::uint32_t i = finest.first; i < finest.first + finest.count; i += 3) {
+        const Vec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position, c = m.vertices[m.indices[i + 2]].position;
+        const Vec3 n = cross(b - a, c - a);
+        if (std::abs(n.y) > 1e-6f) {
+            EXPECT_GT(n.y, 0.0f);
+        }
+    }
+}
+
+// Sum of the ground's area seen from above (skirts are vertical and add none).
+float plannedArea(const MeshData& m, const SubMesh& sm) {
+    float area = 0.0f;
+    for (std::uint32_t i = sm.first; i < sm.first + sm.count; i += 3) {
+        const Vec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position, c = m.vertices[m.indices[i + 2]].position;
+        area += 0.5f * std::abs(cross(b - a, c - a).y);
+    }
+    return area;
+}
+
+TEST(HeightFieldMesh, EveryDetailLevelCoversEachChunkOnce) {
+    // 70 cells a side: chunks of 32, 32 and 6 cells, so the last chunk's cells do not divide
+    // evenly by the coarser steps.
+    const HeightField f = ramp(71, 71, 1.0f);
+    const MeshData m = meshes::heightField(f);
+    ASSERT_EQ(m.lodLevels, 3);
+    ASSERT_EQ(m.subMeshes.size(), 9u * 3u);
+    float total[3] = {};
+    for (std::size_t chunk = 0; chunk < 9; ++chunk) {
+        const float fine = plannedArea(m, m.subMeshes[chunk * 3]);
+        for (int level = 0; level < 3; ++level) {
+            const float a = plannedArea(m, m.subMeshes[chunk * 3 + static_cast<std::size_t>(level)]);
+            EXPECT_NEAR(a, fine, 1e-2f) << "chunk " << chunk << " level " << level;
+            total[level] += a;
+        }
+    }
+    for (const float t : total) EXPECT_NEAR(t, 70.0f * 70.0f, 0.5f);
+    EXPECT_LT(m.subMeshes[2].count, m.subMeshes[0].count / 4);
+}
+
+TEST(HeightFieldMesh, DetailFallsWithDistance) {
+    EXPECT_EQ(meshes::heightFieldLod(0.0f, 40.0f, 3), 0);
+    EXPECT_EQ(meshes::heightFieldLod(80.0f, 40.0f, 3), 1);
+    EXPECT_EQ(meshes::heightFieldLod(500.0f, 40.0f, 3), 2);
+    EXPECT_EQ(meshes::heightFieldLod(500.0f, 40.0f, 1), 0);
+}
+
+TEST(HeightFieldMesh, MalformedFieldsAreRefused) {
+    MeshLibrary lib;
+    HeightField shortData = ramp(4, 4, 1.0f);
+    shortData.heights.pop_back();
+    HeightField notFinite = ramp(4, 4, 1.0f);
+    notFinite.heights[5] = std::numeric_limits<float>::quiet_NaN();
+    HeightField flatCell = ramp(4, 4, 0.0f);
+    HeightField oneRow = ramp(4, 1, 1.0f);
+    for (const HeightField* f : {&shortData, &notFinite, &flatCell, &oneRow}) {
+        EXPECT_FALSE(lib.addHeightField("bad", *f));
+        EXPECT_TRUE(meshes::heightField(*f).vertices.empty());
+    }
+    const std::vector<float> wrongSplat(3, 1.0f);
+    EXPECT_FALSE(lib.addHeightField("bad", ramp(4, 4, 1.0f), wrongSplat));
+    EXPECT_EQ(lib.find("bad"), nullptr);
+}
+
+TEST(MeshLibrary, ReplacingAMeshBumpsItsVersion) {
+    MeshLibrary lib;
+    ASSERT_TRUE(lib.addHeightField("ground", ramp(4, 4, 1.0f)));
+    const MeshLibrary::Entry* first = lib.find("ground");
+    const std::uint32_t before = first->version;
+    ASSERT_TRUE(lib.addHeightField("ground", ramp(6, 6, 1.0f)));
+    EXPECT_EQ(lib.find("ground"), first);  // same entry, so draws keep pointing at it
+    EXPECT_GT(lib.find("ground")->version, before);
+}
+
+}  // namespace
+}  // namespace furrow

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/render_system.hpp"
+#include "engine/render/scene_collector.hpp"
+#include "test_world.hpp"
+
+namespace furrow {
+namespace {
+
+// A small scene: a parent box scaled 2x with a child box, a camera, and the assets to draw them.
+class CollectorTest : public ::testing::Test {
+protected:
+    SceneObject box(const std::string& name, SceneObject parent = {}, Color color = {1, 1, 1, 1}) {
+        SceneObject o = t.create(name, parent);
+        RendererData r;
+        r.mesh = "box";
+        r.materials.push_back({color, {"wood"}, {0.25f, 0.5f}, {2, 3}});
+        o.components()->renderer = r;
+        return o;
+    }
+    SceneObject camera(int depth) {
+        SceneObject c = t.create("Camera" + std::to_string(depth));
+        c.components()->camera = CameraData{50.0f + static_cast<float>(depth), depth};
+        return c;
+    }
+    SceneDrawList collect() { return collector.collect(t.world(), t.engine.mainCamera(), {}); }
+
+    test::TestWorld t;
+    RenderAssets assets;
+    SceneCollector collector{assets};
+};
+
+TEST_F(CollectorTest, ChildrenDrawAtTheirParentsPoseAndScale) {
+    SceneObject parent = box("Parent");
+    parent.transform().setLocalPosition({10, 0, 0});
+    parent.transform().setLocalScale({2, 2, 2});
+    SceneObject child = box("Child", parent);
+    child.transform().setLocalPosition({0, 1, 0});
+    t.startScene();
+    const SceneDrawList list = collect();
+    ASSERT_EQ(list.draws.size(), 2u);
+    const Vec3 top = list.draws[1].model.transformPoint({0, 0.5f, 0});
+    EXPECT_FLOAT_EQ(top.x, 10.0f);
+    EXPECT_FLOAT_EQ(top.y, 3.0f);  // (1 + 0.5) in the parent's doubled units
+    EXPECT_EQ(list.draws[1].texture, assets.textures.resolve("wood"));
+    EXPECT_EQ(list.draws[1].textureTransform, (std::array<float, 4>{2, 3, 0.25f, 0.5f}));
+}
+
+TEST_F(CollectorTest, InactiveHiddenAndDisabledRenderersAreLeftOut) {
+    SceneObject hiddenParent = t.create("Hidden");
+    box("UnderHidden", hiddenParent);
+    hiddenParent.setActive(false);
+    SceneObject off = box("Off");
+    off.components()->renderer->enabled = false;
+    box("Shown", {}, {0.5f, 0.5f, 0.5f, 1});
+    t.startScene();
+    const SceneDrawList list = collect();
+    ASSERT_EQ(list.draws.size(), 1u);
+    EXPECT_FLOAT_EQ(list.draws[0].color.r, 0.5f);
+}
+
+TEST_F(CollectorTest, TheDeepestActiveCameraLooks) {
+    SceneObject low = camera(0);
+    SceneObject high = camera(3);
+    high.transform().setLocalPosition({1, 2, 3});
+    t.startScene();
+    SceneDrawList list = collect();
+    ASSERT_TRUE(list.hasCamera);
+    EXPECT_FLOAT_EQ(list.camera.fieldOfView, 53.0f);
+    EXPECT_EQ(list.camera.position, (Vec3{1, 2, 3}));
+    high.setActive(false);
+    list = collect();
+    EXPECT_FLOAT_EQ(list.camera.fieldOfView, 50.0f);
+    low.setActive(false);
+    EXPECT_FALSE(collect().hasCamera);
+}
+
+TEST_F(CollectorTest, AMissingMeshIsSkippedAndNamedOnce) {
+    SceneObject o = box("Odd");
+    o.components()->renderer->mesh = "teapot";
+    box("Fine");
+    t.startScene();
+    EXPECT_EQ(collect().draws.size(), 1u);
+    EXPECT_EQ(collect().draws.size(), 1u);
+    EXPECT_EQ(collector.missingMeshes().size(), 1u);
+    EXPECT_EQ(collector.missingMeshes().count("teapot"), 1u);
+}
+
+TEST_F(CollectorTest, TerrainLayersTileByTheirSizeAndChunksPickDetailByDistance) {
+    HeightField f;
+    f.columns = f.rows = 129;  // 4 x 4 chunks of 32 cells
+    f.cellSize = 1.0f;
+    f.heights.assign(129 * 129, 0.0f);
+    ASSERT_TRUE(assets.meshes.addHeightField("ground", f));
+    SceneObject ground = t.create("Ground");
+    ground.components()->renderer = RendererData{true, "ground", {}};
+    ground.components()->terrain = TerrainData{{{{"grass"}, {8, 8}}, {{"dirt"}, {4, 16}}}};
+    SceneObject cam = camera(0);
+    cam.transform().setLocalPosition({4, 10, 4});
+    t.startScene();
+    const SceneDrawList list = collect();
+    ASSERT_EQ(list.draws.size(), 16u);  // one level of each chunk
+    const MeshDraw& d = list.draws[0];
+    EXPECT_EQ(d.texture, assets.textures.resolve("grass"));
+    EXPECT_FLOAT_EQ(d.textureTransform[0], 128.0f / 8.0f);
+    EXPECT_EQ(d.secondTexture, assets.textures.resolve("dirt"));
+    EXPECT_FLOAT_EQ(d.secondScale[0], 128.0f / 4.0f);
+    EXPECT_FLOAT_EQ(d.secondScale[1], 128.0f / 16.0f);
+    // The chunk under the camera is the finest; the far corner the coarsest.
+    EXPECT_EQ(list.draws.front().subMesh % 3, 0u);
+    EXPECT_EQ(list.draws.back().subMesh % 3, 2u);
+}
+
+TEST_F(CollectorTest, TheSunShinesAlongTheLightObject) {
+    SceneObject light = t.create("Directlght");
+    light.transform().setLocalRotation(Quat::euler(90, 0, 0));  // straight down
+    t.startScene();
+    const Vec3 sun = collect().environment.sunDirection;
+    EXPECT_NEAR(sun.y, -1.0f, 1e-5f);
+}
+
+TEST(RenderSystem, HeadlessBackendGetsEveryFrameWithTheViewportSize) {
+    test::TestWorld t;
+    RenderAssets assets;
+    NullRenderBackend backend({800, 600});
+    RenderSystem system(backend, assets);
+    t.engine.addSystem(system);
+    SceneObject o = t.create("Box");
+    o.components()->renderer = RendererData{true, "box", {}};
+    t.startScene();
+    t.frames(3);
+    EXPECT_EQ(backend.frames(), 3);
+    EXPECT_EQ(backend.lastMeshDraws(), 1u);
+    EXPECT_EQ(t.engine.viewport(), (Vec2{800, 600}));
+    // The null backend cannot read frames back, and says so rather than writing a blank file.
+    system.requestScreenshot("never-written.png");
+    t.frame();
+    EXPECT_FALSE(system.screenshotError().empty());
+    EXPECT_FALSE(system.screenshotPending());
+}
+
+}  // namespace
+}  // namespace furrow
