@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/font.hpp"
+
+namespace furrow {
+namespace {
+
+// Needs the DejaVu fonts the game draws with; skips where they are not installed.
+class FontTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        font = fonts.atlas("DejaVuSans", 32);
+        if (font == nullptr) GTEST_SKIP() << "DejaVuSans.ttf is not installed";
+    }
+    TextureLibrary textures;
+    FontCache fonts{textures};
+    const FontAtlas* font = nullptr;
+};
+
+TEST_F(FontTest, AtlasIsATextureWithGlyphCoverage) {
+    const TextureEntry& e = textures.get(font->texture());
+    EXPECT_NE(font->texture(), TextureLibrary::kWhite);
+    int covered = 0;
+    for (std::size_t i = 3; i < e.image.pixels.size(); i += 4) covered += e.image.pixels[i] > 128;
+    EXPECT_GT(covered, 1000);
+    EXPECT_EQ(fonts.atlas("DejaVuSans", 32), font);  // cached
+    EXPECT_NE(fonts.atlas("DejaVuSans-Bold", 32), font);
+    EXPECT_GT(font->glyph(U'W').advance, font->glyph(U'i').advance);
+    EXPECT_EQ(&font->glyph(U'\u4E2D'), &font->glyph(U'?'));  // not in the atlas
+    EXPECT_GT(font->glyph(U'\u00E9').advance, 0.0f);         // é
+}
+
+TEST_F(FontTest, WrappingKeepsLinesInsideTheBoxAndHonoursLineBreaks) {
+    const std::u32string text = decodeUtf8("Drive along the track to the barn and pick up the hay bales.\nMind the pond!");
+    const std::vector<TextLine> lines = wrapText(*font, text, 300.0f);
+    ASSERT_GE(lines.size(), 3u);
+    for (const TextLine& l : lines) {
+        EXPECT_LE(l.width, 300.0f) << std::string(l.text.begin(), l.text.end());
+        EXPECT_FALSE(l.text.empty());
+        EXPECT_NE(l.text.back(), U' ');
+    }
+    EXPECT_EQ(lines.back().text, U"Mind the pond!");
+    EXPECT_EQ(wrapText(*font, U"a\n\nb", 300.0f).size(), 3u);
+    EXPECT_EQ(wrapText(*font, U"", 300.0f).size(), 1u);
+}
+
+TEST_F(FontTest, AWordWiderThanTheBoxBreaksBetweenLetters) {
+    const std::vector<TextLine> lines = wrapText(*font, U"Supercalifragilistic", 80.0f);
+    ASSERT_GT(lines.size(), 1u);
+    std::u32string joined;
+    for (const TextLine& l : lines) {
+        EXPECT_LE(l.width, 80.0f);
+        joined += l.text;
+    }
+    EXPECT_EQ(joined, U"Supercalifragilistic");
+    // Even a box narrower than one letter moves on, one letter a line.
+    EXPECT_EQ(wrapText(*font, U"WW", 1.0f).size(), 2u);
+}
+
+TEST_F(FontTest, LayoutCentresTheBlockInTheBox) {
+    const TextLayout layout = layoutText(*font, "Level 4", {400, 100});
+    ASSERT_EQ(layout.glyphs.size(), 6u);  // the space draws nothing
+    float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+    for (const auto& g : layout.glyphs) {
+        left = std::min(left, g.min.x), right = std::max(right, g.max.x);
+        top = std::min(top, g.min.y), bottom = std::max(bottom, g.max.y);
+    }
+    EXPECT_NEAR(left, 400.0f - right, 6.0f);
+    EXPECT_NEAR(top, 100.0f - bottom, 12.0f);
+    EXPECT_EQ(layout.lines, 1);
+}
+
+TEST(Utf8, DecodesAndReplacesBrokenBytes) {
+    EXPECT_EQ(decodeUtf8("caf\xC3\xA9"), U"caf\u00E9");
+    EXPECT_EQ(decodeUtf8("\xE2\x82\xAC"), U"\u20AC");
+    EXPECT_EQ(decodeUtf8("a\xFF" "b"), U"a?b");
+    EXPECT_EQ(decodeUtf8("ab\xC3"), U"ab?");        // cut short
+    EXPECT_EQ(decodeUtf8("\xC3(x"), U"?(x");        // continuation missing
+}
+
+TEST(FontCache, AMissingFontIsNullNotACrash) {
+    TextureLibrary textures;
+    FontCache fonts(textures, {"/nonexistent-font-folder"});
+    EXPECT_EQ(fonts.atlas("DejaVuSans", 20), nullptr);
+    EXPECT_EQ(fonts.atlas("DejaVuSans", 20), nullptr);
+}
+
+}  // namespace
+}  // namespace furrow
