@@ -65,7 +65,7 @@ SceneObject nearest(World& world, std::string_view tag, Vec3 from, bool triggers
 SceneObject VehicleDriver::drivenVehicle() {
     World& world = m_engine.world();
     SceneObject tractor;
-    for (ObjectId id : world.objects()) {
+    for (ObjectId id : world.objectsWithBehaviours()) {
         if (!world.activeInHierarchy(id)) continue;
         for (const auto& b : world.behaviours(id)) {
             if (dynamic_cast<CarController*>(b.get()) != nullptr) {

@@ -13,13 +13,22 @@ public:
     void endFrame(Engine& engine) override {
         m_audio.setMasterVolume(engine.masterVolume());
         World& world = engine.world();
-        for (const ObjectId id : world.objects())
+        // Sources are found again only when the scene's objects have changed.
+        if (world.structureVersion() != m_version) {
+            m_version = world.structureVersion();
+            m_sources.clear();
+            for (const ObjectId id : world.objects())
+                if (const Components* c = world.components(id); c && c->audioSource) m_sources.push_back(id);
+        }
+        for (const ObjectId id : m_sources)
             if (Components* c = world.components(id); c && c->audioSource && !c->audioSource->pendingOneShots.empty())
                 m_audio.drain(*c);
     }
 
 private:
     AudioSystem& m_audio;
+    std::vector<ObjectId> m_sources;
+    std::uint64_t m_version = ~std::uint64_t{0};
 };
 
 }  // namespace furrow

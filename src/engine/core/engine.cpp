@@ -149,6 +149,10 @@ bool Engine::mouseButtonDown(int button) const {
 }
 
 SceneObject Engine::mainCamera() {
+    // Looked up again only when objects have come, gone or been switched.
+    if (m_mainCameraKnown && m_mainCameraVersion == m_world->structureVersion()) return m_mainCamera;
+    m_mainCameraKnown = true;
+    m_mainCameraVersion = m_world->structureVersion();
     SceneObject best;
     int bestDepth = 0;
     for (const ObjectId id : m_world->objects()) {
@@ -160,6 +164,7 @@ SceneObject Engine::mainCamera() {
             bestDepth = c->camera->depth;
         }
     }
+    m_mainCamera = best;
     return best;
 }
 

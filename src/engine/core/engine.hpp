@@ -126,6 +126,9 @@ private:
     float m_masterVolume = 1.0f;
     SteeringInputMode m_steering = SteeringInputMode::TouchButtons;
     std::uint64_t m_frames = 0;
+    SceneObject m_mainCamera;
+    std::uint64_t m_mainCameraVersion = 0;
+    bool m_mainCameraKnown = false;
     std::uint64_t m_physicsSteps = 0;
     bool m_logToStdout = false;
     bool m_quit = false;

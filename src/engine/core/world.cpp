@@ -19,14 +19,6 @@ World::~World() {
     }
 }
 
-World::Record* World::get(ObjectId id) {
-    if (id.index >= m_records.size()) return nullptr;
-    Record& r = m_records[id.index];
-    return r.alive && r.generation == id.generation ? &r : nullptr;
-}
-
-const World::Record* World::get(ObjectId id) const { return const_cast<World*>(this)->get(id); }
-
 SceneObject World::create(std::string name, SceneObject parent, bool active) {
     std::uint32_t index;
     if (!m_freeSlots.empty()) {
@@ -45,6 +37,7 @@ SceneObject World::create(std::string name, SceneObject parent, bool active) {
     r.activeSelf = active;
     r.fromBuild = m_building;
     r.sequence = ++m_created;
+    ++m_structureVersion;
     const ObjectId id{index, generation};
     m_order.push_back(id);
     Record* p = get(parent.id());
@@ -57,7 +50,16 @@ SceneObject World::create(std::string name, SceneObject parent, bool active) {
 }
 
 void World::setTag(SceneObject object, std::string tag) {
-    if (Record* r = get(object.id())) r->tag = std::move(tag);
+    Record* r = get(object.id());
+    if (r == nullptr) return;
+    const ObjectId id = object.id();
+    if (auto old = m_tagged.find(r->tag); old != m_tagged.end()) std::erase(old->second, id);
+    r->tag = std::move(tag);
+    if (r->tag.empty()) return;
+    auto& list = m_tagged[r->tag];
+    const auto at = std::upper_bound(list.begin(), list.end(), r->sequence,
+                                     [this](std::uint64_t seq, ObjectId other) { return seq < get(other)->sequence; });
+    list.insert(at, id);
 }
 
 void World::adoptBehaviour(ObjectId id, std::unique_ptr<Behaviour> behaviour) {
@@ -172,8 +174,6 @@ void World::deliverCollisionEnter(ObjectId self, ObjectId other, Vec3 point) {
     eachBehaviour(*this, self, [&](Behaviour& b) { b.onCollisionEnter(c); });
 }
 
-bool World::alive(ObjectId id) const { return get(id) != nullptr; }
-
 const std::string& World::name(ObjectId id) const {
     const Record* r = get(id);
     return r ? r->name : kEmpty;
@@ -219,6 +219,7 @@ void World::setActive(ObjectId id, bool active) {
     Record* r = get(id);
     if (r == nullptr || r->activeSelf == active) return;
     r->activeSelf = active;
+    ++m_structureVersion;
     const Record* p = get(r->parent);
     std::vector<ObjectId> changed;
     refreshHierarchy(id, p == nullptr || p->activeInHierarchy, changed);
@@ -228,11 +229,6 @@ void World::setActive(ObjectId id, bool active) {
 bool World::activeSelf(ObjectId id) const {
     const Record* r = get(id);
     return r && r->activeSelf;
-}
-
-bool World::activeInHierarchy(ObjectId id) const {
-    const Record* r = get(id);
-    return r && r->activeInHierarchy;
 }
 
 void World::markDestroy(ObjectId id) {
@@ -264,6 +260,8 @@ void World::free(ObjectId id) {
     if (r == nullptr) return;
     for (auto& b : r->behaviours) m_scheduler.dropOwner(*b);
     if (Record* p = get(r->parent)) std::erase(p->children, id);
+    if (auto tagged = m_tagged.find(r->tag); tagged != m_tagged.end()) std::erase(tagged->second, id);
+    ++m_structureVersion;
     // Behaviours are released after the slot is dead, so nothing can reach them mid-destruction.
     auto behaviours = std::move(r->behaviours);
     r->alive = false;
@@ -318,6 +316,7 @@ void World::setParent(ObjectId id, ObjectId parentId, bool keepWorldPose) {
         if (a == id) return;
     const Vec3 wp = position(id);
     const Quat wr = rotation(id);
+    ++m_structureVersion;
     if (Record* old = get(r->parent)) std::erase(old->children, id);
     Record* p = get(parentId);
     r->parent = p ? parentId : ObjectId{};
@@ -409,11 +408,6 @@ void World::setRotation(ObjectId id, Quat q) {
     setLocalRotation(id, (rotation(r->parent).conjugate() * q).normalized());
 }
 
-Components* World::components(ObjectId id) {
-    Record* r = get(id);
-    return r ? &r->components : nullptr;
-}
-
 std::span<const std::unique_ptr<Behaviour>> World::behaviours(ObjectId id) const {
     const Record* r = get(id);
     if (r == nullptr) return {};
@@ -430,10 +424,10 @@ ObjectId World::find(std::string_view name) const {
 
 std::vector<ObjectId> World::findAllWithTag(std::string_view tag) const {
     std::vector<ObjectId> out;
-    for (const ObjectId id : m_order) {
-        const Record* r = get(id);
-        if (r && r->activeInHierarchy && r->tag == tag) out.push_back(id);
-    }
+    const auto tagged = m_tagged.find(tag);
+    if (tagged == m_tagged.end()) return out;
+    for (const ObjectId id : tagged->second)
+        if (const Record* r = get(id); r && r->activeInHierarchy) out.push_back(id);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -56,13 +57,16 @@ public:
     [[nodiscard]] std::size_t aliveCount() const { return m_order.size(); }
 
     // SceneGraph
-    bool alive(ObjectId id) const override;
+    bool alive(ObjectId id) const override { return get(id) != nullptr; }
     Application& app() override { return m_app; }
     const std::string& name(ObjectId id) const override;
     const std::string& tag(ObjectId id) const override;
     void setActive(ObjectId id, bool active) override;
     bool activeSelf(ObjectId id) const override;
-    bool activeInHierarchy(ObjectId id) const override;
+    bool activeInHierarchy(ObjectId id) const override {
+        const Record* r = get(id);
+        return r && r->activeInHierarchy;
+    }
     void destroy(ObjectId id) override;
     void dontDestroyOnLoad(ObjectId id) override;
     ObjectId parent(ObjectId id) const override;
@@ -79,10 +83,19 @@ public:
     Quat rotation(ObjectId id) const override;
     void setPosition(ObjectId id, Vec3 p) override;
     void setRotation(ObjectId id, Quat q) override;
-    Components* components(ObjectId id) override;
+    Components* components(ObjectId id) override {
+        Record* r = get(id);
+        return r ? &r->components : nullptr;
+    }
     std::span<const std::unique_ptr<Behaviour>> behaviours(ObjectId id) const override;
     ObjectId find(std::string_view name) const override;
     std::vector<ObjectId> findAllWithTag(std::string_view tag) const override;
+
+    // Bumped when objects are created, destroyed, switched or moved in the hierarchy, so that a
+    // system can tell whether its own copy of the scene is still whole.
+    [[nodiscard]] std::uint64_t structureVersion() const { return m_structureVersion; }
+    // Objects that carry behaviours, in scene order.
+    [[nodiscard]] const std::vector<ObjectId>& objectsWithBehaviours() const { return m_withBehaviours; }
 
     // Bumped whenever game code writes a pose, so physics can tell a teleport from its own moves.
     [[nodiscard]] std::uint32_t poseVersion(ObjectId id) const;
@@ -110,8 +123,13 @@ private:
         std::vector<std::unique_ptr<Behaviour>> behaviours;
     };
 
-    [[nodiscard]] Record* get(ObjectId id);
-    [[nodiscard]] const Record* get(ObjectId id) const;
+    // Inline: the frame loop and physics ask this thousands of times per frame.
+    [[nodiscard]] Record* get(ObjectId id) {
+        if (id.index >= m_records.size()) return nullptr;
+        Record& r = m_records[id.index];
+        return r.alive && r.generation == id.generation ? &r : nullptr;
+    }
+    [[nodiscard]] const Record* get(ObjectId id) const { return const_cast<World*>(this)->get(id); }
     void adoptBehaviour(ObjectId id, std::unique_ptr<Behaviour> behaviour);
     void refreshHierarchy(ObjectId id, bool parentActive, std::vector<ObjectId>& changed);
     void activationCalls(const std::vector<ObjectId>& changed);
@@ -131,6 +149,9 @@ private:
     std::vector<ObjectId> m_pendingDestroy;
     std::vector<ObjectId> m_snapshot;
     std::uint64_t m_created = 0;
+    std::uint64_t m_structureVersion = 0;
+    // Tagged objects by tag, in scene order: searches by tag run every frame.
+    std::map<std::string, std::vector<ObjectId>, std::less<>> m_tagged;
     bool m_building = false;
 };
 

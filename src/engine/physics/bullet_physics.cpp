@@ -187,6 +187,7 @@ struct BulletPhysics::Impl {
     std::vector<Touch> touches;
     std::set<std::string, std::less<>> warned;
     std::uint32_t stamp = 0;
+    std::uint64_t syncedVersion = ~std::uint64_t{0};
 
     Impl() {
         dynamics.setGravity({0, kGravity, 0});
@@ -589,6 +590,7 @@ struct BulletPhysics::Impl {
         syncBodies(w);
         syncJoints(w);
         syncHooks();
+        syncedVersion = w.structureVersion();
     }
 
     // ---- after the step
@@ -702,8 +704,11 @@ std::optional<RaycastHit> BulletPhysics::raycast(World& world, Vec3 origin, Vec3
     const Vec3 dir = normalize(direction);
     if (dot(dir, dir) == 0.0f || !(maxDistance > 0.0f)) return std::nullopt;
     Impl& m = *m_impl;
-    m.sync(world);
-    m.dynamics.updateAabbs();
+    // Rays see the scene as of the last step, unless objects came, went or switched since.
+    if (world.structureVersion() != m.syncedVersion) {
+        m.sync(world);
+        m.dynamics.updateAabbs();
+    }
     const btVector3 from = toBt(origin);
     const btVector3 to = toBt(origin + dir * maxDistance);
     SolidClosestRay ray(from, to);
