@@ -213,6 +213,87 @@ Image uiCircle() {
     return img;
 }
 
+// Paints `c` over a pixel with coverage `a` (0..1).
+void over(Image& img, int x, int y, Color c, float a) {
+    a = std::clamp(a, 0.0f, 1.0f) * c.a;
+    if (a <= 0.0f) return;
+    const Color d = img.get(x, y);
+    const float outA = a + d.a * (1.0f - a);
+    auto ch = [&](float cs, float cd) { return outA > 0.0f ? (cs * a + cd * d.a * (1.0f - a)) / outA : 0.0f; };
+    img.set(x, y, {ch(c.r, d.r), ch(c.g, d.g), ch(c.b, d.b), outA});
+}
+
+// Coverage of a disc and of a ring, with a one-pixel soft edge.
+float disc(float px, float py, float cx, float cy, float r) { return std::clamp(r - std::hypot(px - cx, py - cy) + 0.5f, 0.0f, 1.0f); }
+float ring(float px, float py, float cx, float cy, float r0, float r1) {
+    const float d = std::hypot(px - cx, py - cy);
+    return std::clamp(std::min(d - r0, r1 - d) + 0.5f, 0.0f, 1.0f);
+}
+
+template <class F>
+Image paint(int w, int h, F&& f) {
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) f(img, x, y, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+    return img;
+}
+
+// A right-pointing triangle with rounded-off corners.
+Image uiArrow() {
+    return paint(128, 128, [](Image& img, int x, int y, float px, float py) {
+        const Vec2 a{34, 18}, b{34, 110}, c{108, 64};
+        auto edge = [&](Vec2 p0, Vec2 p1) {
+            const float ex = p1.x - p0.x, ey = p1.y - p0.y, len = std::hypot(ex, ey);
+            return ((px - p0.x) * ey - (py - p0.y) * ex) / len;  // positive inside for this winding
+        };
+        const float inside = std::min({edge(a, b), edge(b, c), edge(c, a)});
+        over(img, x, y, {1, 1, 1, 1}, inside + 0.5f);
+    });
+}
+
+// A foot pedal: a rounded plate with ridges across it.
+Image uiPedal() {
+    return paint(96, 160, [](Image& img, int x, int y, float px, float py) {
+        const float body = roundedRect(px, py, 6, 6, 90, 154, 18);
+        const bool ridge = py > 24 && py < 136 && std::fmod(py - 24.0f, 16.0f) < 6.0f && px > 20 && px < 76;
+        over(img, x, y, ridge ? Color{0.72f, 0.72f, 0.72f, 1} : Color{1, 1, 1, 1}, body);
+    });
+}
+
+// A steering wheel seen from the driver's seat, with a marker at the top to show its turn.
+Image uiWheel() {
+    return paint(256, 256, [](Image& img, int x, int y, float px, float py) {
+        const float c = 128.0f;
+        const Color rim{0.16f, 0.16f, 0.18f, 1}, spoke{0.3f, 0.3f, 0.33f, 1};
+        over(img, x, y, rim, ring(px, py, c, c, 96, 124));
+        const float dx = px - c, dy = py - c;
+        const bool sideSpoke = std::abs(dy) < 11 && std::abs(dx) < 100;
+        const bool downSpoke = std::abs(dx) < 11 && dy > 0 && dy < 100;
+        if (sideSpoke || downSpoke) over(img, x, y, spoke, 1.0f);
+        over(img, x, y, spoke, disc(px, py, c, c, 32));
+        over(img, x, y, {0.55f, 0.55f, 0.6f, 1}, disc(px, py, c, c, 14));
+        if (std::abs(dx) < 9 && dy < -96 && dy > -124) over(img, x, y, {0.95f, 0.7f, 0.15f, 1}, ring(px, py, c, c, 96, 124));
+    });
+}
+
+// A tractor from the side, facing right, for the garage.
+Image tractorPicture(Color body, Color trim) {
+    return paint(256, 160, [&](Image& img, int x, int y, float px, float py) {
+        const Color tyre{0.12f, 0.12f, 0.13f, 1}, glass{0.7f, 0.85f, 0.95f, 1}, dark{0.2f, 0.2f, 0.22f, 1};
+        over(img, x, y, dark, roundedRect(px, py, 196, 30, 204, 80, 3));  // exhaust
+        over(img, x, y, body, roundedRect(px, py, 60, 70, 232, 116, 10));  // body and bonnet
+        over(img, x, y, body, roundedRect(px, py, 56, 20, 132, 100, 8));   // cabin
+        over(img, x, y, glass, roundedRect(px, py, 66, 30, 122, 72, 5));
+        over(img, x, y, dark, roundedRect(px, py, 212, 82, 236, 108, 3));  // grille
+        over(img, x, y, trim, roundedRect(px, py, 140, 78, 226, 84, 2));
+        for (const auto& [cx, cy, r] : {std::tuple{82.0f, 112.0f, 44.0f}, std::tuple{200.0f, 128.0f, 28.0f}}) {
+            over(img, x, y, tyre, disc(px, py, cx, cy, r));
+            over(img, x, y, trim, disc(px, py, cx, cy, r * 0.55f));
+            over(img, x, y, dark, disc(px, py, cx, cy, r * 0.18f));
+        }
+    });
+}
+
 }  // namespace
 
 Image generate(std::string_view name) {
@@ -228,12 +309,18 @@ Image generate(std::string_view name) {
     if (name == "lock") return lock();
     if (name == "ui/rounded") return uiRounded();
     if (name == "ui/circle") return uiCircle();
+    if (name == "ui/arrow") return uiArrow();
+    if (name == "ui/pedal") return uiPedal();
+    if (name == "ui/wheel") return uiWheel();
+    if (name == "tractor1") return tractorPicture({0.3f, 0.62f, 0.22f, 1}, {0.98f, 0.8f, 0.15f, 1});
+    if (name == "tractor2") return tractorPicture({0.78f, 0.12f, 0.08f, 1}, {0.9f, 0.9f, 0.9f, 1});
     return {};
 }
 
 TextureOptions optionsFor(std::string_view name) {
-    if (name == "lock" || name == "ui/circle") return {.repeat = false, .mipmaps = true, .smooth = true, .border = 0};
     if (name == "ui/rounded") return {.repeat = false, .mipmaps = false, .smooth = true, .border = 16};
+    if (name == "lock" || name.starts_with("ui/") || name.starts_with("tractor"))
+        return {.repeat = false, .mipmaps = true, .smooth = true, .border = 0};
     return {};
 }
 

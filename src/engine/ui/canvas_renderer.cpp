@@ -73,28 +73,38 @@ void CanvasRenderer::appendOverlay(Engine& engine, Vec2 viewport, QuadList& out)
 void CanvasRenderer::build(World& world, Vec2 viewport, const std::optional<Vec2>& pressed, QuadList& out) {
     m_layout.build(world, viewport);
     const SceneObject pressedTarget = pressed ? m_layout.hitTest(world, *pressed) : SceneObject{};
-    for (const UiNode& node : m_layout.nodes()) {
-        const Components* c = world.components(node.id);
-        if (c == nullptr) continue;
-        Color tint = m_look.normal;
-        if (c->button) {
-            if (!c->button->interactable) tint = m_look.disabled;
-            else if (pressedTarget.id() == node.id && pressedTarget) tint = m_look.pressed;
-        }
-        if (c->image) drawImage(node, *c->image, tint, out);
-        else if (c->button) {
-            const TextureEntry& e = m_assets.textures.get(m_rounded);
-            nineSlice(node, node.rect.min, node.rect.max, times({0.98f, 0.72f, 0.16f, 1}, tint), m_rounded, e, 14.0f * node.pixelScale(),
-                      out);
-        }
-        if (c->slider) drawSlider(node, *c->slider, c->image.has_value(), out);
-        if (c->text) drawText(node, *c->text, out);
+    const std::vector<UiNode>& nodes = m_layout.nodes();
+    std::size_t canvasStart = 0;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (nodes[i].canvas != nodes[canvasStart].canvas) canvasStart = i;
+        drawNode(world, nodes[i], pressedTarget, out);
+        // Each root canvas heads its own run of nodes; its extras go at the end of the run.
+        const bool lastOfCanvas = i + 1 == nodes.size() || nodes[i + 1].canvas != nodes[i].canvas;
+        if (lastOfCanvas)
+            for (CanvasExtras* e : m_extras) e->afterCanvas(world, nodes[canvasStart].id, viewport, out);
     }
     // Layouts of texts that went away are dropped.
     std::erase_if(m_texts, [&](const auto& kv) {
         const ObjectId id{static_cast<std::uint32_t>(kv.first >> 32), static_cast<std::uint32_t>(kv.first)};
         return m_layout.find(id) == nullptr;
     });
+}
+
+void CanvasRenderer::drawNode(World& world, const UiNode& node, const SceneObject& pressedTarget, QuadList& out) {
+    const Components* c = world.components(node.id);
+    if (c == nullptr) return;
+    Color tint = m_look.normal;
+    if (c->button) {
+        if (!c->button->interactable) tint = m_look.disabled;
+        else if (pressedTarget && pressedTarget.id() == node.id) tint = m_look.pressed;
+    }
+    if (c->image) drawImage(node, *c->image, tint, out);
+    else if (c->button) {
+        const TextureEntry& e = m_assets.textures.get(m_rounded);
+        nineSlice(node, node.rect.min, node.rect.max, times({0.98f, 0.72f, 0.16f, 1}, tint), m_rounded, e, 14.0f * node.pixelScale(), out);
+    }
+    if (c->slider) drawSlider(node, *c->slider, c->image.has_value(), out);
+    if (c->text) drawText(node, *c->text, out);
 }
 
 void CanvasRenderer::drawImage(const UiNode& node, const ImageData& image, Color tint, QuadList& out) const {

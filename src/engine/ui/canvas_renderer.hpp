@@ -2,6 +2,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/render_assets.hpp"
 #include "engine/render/render_system.hpp"
@@ -17,6 +18,14 @@ struct ButtonLook {
     Color disabled{0.6f, 0.6f, 0.6f, 0.55f};
 };
 
+// Drawing that belongs to one canvas and goes right after its elements (the driving controls
+// after their canvas), so that later canvases still cover it.
+class CanvasExtras {
+public:
+    virtual ~CanvasExtras() = default;
+    virtual void afterCanvas(World& world, ObjectId canvas, Vec2 screen, QuadList& out) = 0;
+};
+
 // Draws the game's canvases: images, texts, buttons and sliders, laid out for the screen.
 // A button with no image gets a rounded plate; a slider draws its track, fill and handle.
 class CanvasRenderer final : public OverlaySource {
@@ -29,6 +38,7 @@ public:
     // The layout the last frame was drawn with.
     [[nodiscard]] const UiLayout& layout() const { return m_layout; }
     void setButtonLook(const ButtonLook& look) { m_look = look; }
+    void addExtras(CanvasExtras& extras) { m_extras.push_back(&extras); }
 
 private:
     struct CachedText {
@@ -39,6 +49,7 @@ private:
         TextLayout layout;
     };
 
+    void drawNode(World& world, const UiNode& node, const SceneObject& pressedTarget, QuadList& out);
     void drawImage(const UiNode& node, const ImageData& image, Color tint, QuadList& out) const;
     void drawSlider(const UiNode& node, const SliderData& slider, bool hasImage, QuadList& out) const;
     void drawText(const UiNode& node, const UiTextData& text, QuadList& out);
@@ -50,6 +61,7 @@ private:
     TextureId m_rounded;
     TextureId m_circle;
     std::unordered_map<std::uint64_t, CachedText> m_texts;
+    std::vector<CanvasExtras*> m_extras;
 };
 
 }  // namespace furrow
