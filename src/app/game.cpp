@@ -4,8 +4,8 @@
 #include "scenes/assets.hpp"
 #include "scenes/scenes.hpp"
 #include "scenes/terrain.hpp"
-#include "state/keys.hpp"
 #include "state/class_wide.hpp"
+#include "state/keys.hpp"
 
 namespace furrow {
 
@@ -23,8 +23,8 @@ std::optional<SceneSetup> loadSceneSetup(const Options& options, std::ostream& d
         return std::nullopt;
     }
     setup.ads = std::move(*ads.config);
-    LevelLoadResult levels = loadCampaignLayout(assets + "/levels/" + options.campaign + ".json",
-                                                setup.campaign == Campaign::Cargo);
+    LevelLoadResult levels =
+        loadCampaignLayout(assets + "/levels/" + options.campaign + ".json", setup.campaign == Campaign::Cargo);
     if (!levels.campaign) {
         diagnostics << "furrow: " << levels.error << '\n';
         return std::nullopt;

@@ -5,17 +5,17 @@
 #include <limits>
 
 #include "engine/vehicle/car_controller.hpp"
-#include "platform/prefs_store.hpp"
 #include "engine/vehicle/tractor_controller.hpp"
+#include "platform/prefs_store.hpp"
 
 namespace furrow {
 
 namespace {
 
-constexpr float kZoneStop = 1.5f;     // metres from a zone's centre where the driver stands still
-constexpr int kStuckFrames = 90;      // frames of pushing without moving before backing off
+constexpr float kZoneStop = 1.5f;  // metres from a zone's centre where the driver stands still
+constexpr int kStuckFrames = 90;   // frames of pushing without moving before backing off
 constexpr int kReverseFrames = 70;
-constexpr int kPressCooldown = 45;    // frames between two presses of the demo
+constexpr int kPressCooldown = 45;  // frames between two presses of the demo
 
 std::string quoted(std::string_view s) {
     std::string q;
@@ -186,8 +186,10 @@ void VehicleDriver::beginFrame(Engine& engine, double realSeconds) {
         m_lastPosition = p;
     }
     if (m_zone) {
-        if (m_zone.activeInHierarchy() && vehicle) holdInZone(vehicle);
-        else m_zone = {};
+        if (m_zone.activeInHierarchy() && vehicle)
+            holdInZone(vehicle);
+        else
+            m_zone = {};
         return;
     }
     if (m_held) {

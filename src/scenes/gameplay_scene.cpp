@@ -144,20 +144,23 @@ private:
 
     void buildFarm() {
         SceneObject farm = world.create("Farm");
-        world.create("Directlght", farm).transform().setRotation(
-            Quat::lookRotation(normalize(Vec3{-0.4f, -0.8f, 0.45f})));
+        world.create("Directlght", farm)
+            .transform()
+            .setRotation(Quat::lookRotation(normalize(Vec3{-0.4f, -0.8f, 0.45f})));
         const Vec3 barn = ground(-40, 62);
         SceneObject barnObj =
             mesh(farm, "Barn", "box", barn + Vec3{0, 4, 0}, {14, 8, 10}, {0.62f, 0.16f, 0.12f, 1}, "wood", 20);
         solid(barnObj, {1, 1, 1});
         mesh(farm, "BarnRoof", "box", barn + Vec3{0, 8.6f, 0}, {15, 1.2f, 11}, {0.3f, 0.3f, 0.32f, 1}, "metal", 20);
         const Vec3 silo = ground(-26, 70);
-        SceneObject siloObj = mesh(farm, "Silo", "cylinder", silo + Vec3{0, 7, 0}, {5, 14, 5}, {0.8f, 0.8f, 0.78f, 1},
-                                   "metal");
+        SceneObject siloObj =
+            mesh(farm, "Silo", "cylinder", silo + Vec3{0, 7, 0}, {5, 14, 5}, {0.8f, 0.8f, 0.78f, 1}, "metal");
         solid(siloObj, {1, 1, 1});
         // A weather vane turns on the silo, a crow circles it.
-        world.addBehaviour<RotateCar>(mesh(farm, "Vane", "arrow", silo + Vec3{0, 15, 0}, {1, 1, 1}, {0.2f, 0.2f, 0.2f, 1}));
-        SceneObject crow = mesh(farm, "Crow", "sphere", silo + Vec3{6, 17, 0}, {0.6f, 0.4f, 1.0f}, {0.05f, 0.05f, 0.05f, 1});
+        world.addBehaviour<RotateCar>(
+            mesh(farm, "Vane", "arrow", silo + Vec3{0, 15, 0}, {1, 1, 1}, {0.2f, 0.2f, 0.2f, 1}));
+        SceneObject crow =
+            mesh(farm, "Crow", "sphere", silo + Vec3{6, 17, 0}, {0.6f, 0.4f, 1.0f}, {0.05f, 0.05f, 0.05f, 1});
         world.addBehaviour<Rotate>(crow).target = siloObj;
         // A windmill whose sails the pause menu can set going.
         const Vec3 mill = ground(36, 66);
@@ -175,8 +178,8 @@ private:
         // The farm dog runs round the scarecrow.
         SceneObject scarecrow = mesh(farm, "Scarecrow", "cylinder", ground(20, 52) + Vec3{0, 1.2f, 0},
                                      {0.3f, 2.4f, 0.3f}, {0.6f, 0.45f, 0.25f, 1}, "hay");
-        SceneObject dog = mesh(farm, "Dog", "box", ground(23, 52) + Vec3{0, 0.35f, 0}, {0.4f, 0.5f, 0.9f},
-                               {0.35f, 0.22f, 0.12f, 1});
+        SceneObject dog =
+            mesh(farm, "Dog", "box", ground(23, 52) + Vec3{0, 0.35f, 0}, {0.4f, 0.5f, 0.9f}, {0.35f, 0.22f, 0.12f, 1});
         world.addBehaviour<Rotation>(dog).Ambulance = scarecrow;
     }
 
@@ -289,12 +292,11 @@ private:
         }
 
         for (std::size_t k = 0; k < l.water.size(); ++k) water(root, l.water[k], static_cast<int>(k));
-        for (std::size_t k = 0; k < l.trees.size(); ++k)
-            tree(root, l.trees[k].x, l.trees[k].z, static_cast<int>(k));
+        for (std::size_t k = 0; k < l.trees.size(); ++k) tree(root, l.trees[k].x, l.trees[k].z, static_cast<int>(k));
 
         if (l.car) {
-            SceneObject car = towedCarShape(root, "JoinCars[" + std::to_string(joinCars.size()) + "]",
-                                            {0.2f, 0.4f, 0.8f, 1}, false);
+            SceneObject car =
+                towedCarShape(root, "JoinCars[" + std::to_string(joinCars.size()) + "]", {0.2f, 0.4f, 0.8f, 1}, false);
             car.transform().setPosition(ground(l.car->x, l.car->z));
             car.transform().setRotation(yawRotation(l.car->yaw));
             solid(car, {1.9f, 1.6f, 4.1f}, {0, 0.9f, 0});
@@ -331,8 +333,8 @@ private:
             c.components()->rigidBody = body;
             solid(c, {1.6f, 1.0f, 1.6f});
             const bool bale = i % 4 == 0 || i % 4 == 3;
-            mesh(c, "Load", "box", {}, {1.6f, 1.0f, 1.6f}, bale ? Color{0.9f, 0.78f, 0.35f, 1} : Color{0.6f, 0.42f, 0.22f, 1},
-                 bale ? "hay" : "wood");
+            mesh(c, "Load", "box", {}, {1.6f, 1.0f, 1.6f},
+                 bale ? Color{0.9f, 0.78f, 0.35f, 1} : Color{0.6f, 0.42f, 0.22f, 1}, bale ? "hay" : "wood");
             world.addBehaviour<RideOnActiveCar>(c);
             cargoOnCar.push_back(c);
         }
@@ -347,7 +349,8 @@ private:
     void tractorShape(SceneObject chassis, const VehicleSpec& spec, Color paint) {
         const Vec3 c = spec.chassisCenter;
         const Vec3 s = spec.chassisSize;
-        mesh(chassis, "Hood", "box", c + Vec3{0, -0.1f, s.z * 0.18f}, {s.x * 0.7f, s.y * 0.7f, s.z * 0.62f}, paint, "metal");
+        mesh(chassis, "Hood", "box", c + Vec3{0, -0.1f, s.z * 0.18f}, {s.x * 0.7f, s.y * 0.7f, s.z * 0.62f}, paint,
+             "metal");
         mesh(chassis, "Cab", "box", c + Vec3{0, s.y * 0.55f, -s.z * 0.22f}, {s.x * 0.9f, s.y * 0.9f, s.z * 0.36f},
              {0.3f, 0.35f, 0.4f, 0.9f});
         mesh(chassis, "Roof", "box", c + Vec3{0, s.y * 1.02f, -s.z * 0.22f}, {s.x, 0.12f, s.z * 0.42f}, paint);
@@ -487,8 +490,8 @@ private:
 
         pauseMenu = world.create("PauseMenu", hud);
         auto& pause = world.addBehaviour<PauseGame>(pauseMenu);
-        SceneObject pauseButton = ui.button("PauseButton", hud, {{1, 1}, {-60, -50}, {90, 80}}, "II",
-                                            bindTo(pauseMenu, "PGame"));
+        SceneObject pauseButton =
+            ui.button("PauseButton", hud, {{1, 1}, {-60, -50}, {90, 80}}, "II", bindTo(pauseMenu, "PGame"));
         cameraButton = ui.button("CameraButton", hud, {{1, 1}, {-170, -50}, {110, 80}}, "CAM", {});
         ui.button("ThirdPause", thirdCanvas, {{1, 1}, {-60, -50}, {90, 80}}, "II", bindTo(pauseMenu, "PGameThird"));
 
@@ -504,11 +507,12 @@ private:
 
         completePanel = ui.panel("LevelCompletePanel", hud, colours::Panel, false);
         ui.text("CompleteTitle", completePanel, {{0.5f, 0.5f}, {0, 150}, {900, 90}}, "MISSION COMPLETE", 64);
-        nextBtn = ui.button("NextBtn", completePanel, {{0.5f, 0.5f}, {0, 10}, {320, 80}}, "NEXT", bindTo(pauseMenu, "Next"),
-                            colours::Green);
+        nextBtn = ui.button("NextBtn", completePanel, {{0.5f, 0.5f}, {0, 10}, {320, 80}}, "NEXT",
+                            bindTo(pauseMenu, "Next"), colours::Green);
         ui.button("RestartButton", completePanel, {{0.5f, 0.5f}, {-180, -110}, {300, 72}}, "RESTART",
                   bindTo(pauseMenu, "Reload"));
-        ui.button("HomeButton", completePanel, {{0.5f, 0.5f}, {180, -110}, {300, 72}}, "MENU", bindTo(pauseMenu, "Home"));
+        ui.button("HomeButton", completePanel, {{0.5f, 0.5f}, {180, -110}, {300, 72}}, "MENU",
+                  bindTo(pauseMenu, "Home"));
 
         failPanel = ui.panel(cargo ? "LevelFailPanel" : "GameOverPanel", hud, Color{0.25f, 0.05f, 0.05f, 0.88f}, false);
         ui.text("FailTitle", failPanel, {{0.5f, 0.5f}, {0, 150}, {900, 90}}, "MISSION FAILED", 64);
@@ -524,9 +528,9 @@ private:
         ui.button("HomeButton", paused, {{0.5f, 0.5f}, {0, -90}, {320, 72}}, "MENU", bindTo(pauseMenu, "Home"));
         // One steering button with three faces; each press sets the next mode.
         ster = ui.button("ster", paused, {{0.5f, 0.5f}, {0, -200}, {420, 72}}, "STEERING: USE WHEEL",
-                                     bindTo(pauseMenu, "Steer", {}, "PauseGame"));
+                         bindTo(pauseMenu, "Steer", {}, "PauseGame"));
         tillt = ui.button("tillt", paused, {{0.5f, 0.5f}, {0, -200}, {420, 72}}, "STEERING: USE TILT",
-                                      bindTo(pauseMenu, "Tilt", {}, "PauseGame"), colours::Button, false);
+                          bindTo(pauseMenu, "Tilt", {}, "PauseGame"), colours::Button, false);
         SceneObject both = ui.button("Both", paused, {{0.5f, 0.5f}, {0, -200}, {420, 72}}, "STEERING: USE BUTTONS",
                                      bindTo(pauseMenu, "BothWay"), colours::Button, false);
         ui.button("SailsButton", paused, {{0, 0}, {120, 60}, {200, 60}}, "WINDMILL", bindTo(pauseMenu, "A1_Active"));
@@ -557,8 +561,8 @@ private:
     void bindControllerButtons() {
         // The camera button and the start button reach the controller of the tractor in play.
         const std::string controller = cargo ? "GamePlay1" : "GamePlay";
-        SceneObject start = ui.button("StartButton", instruction, {{0.5f, 0}, {0, 60}, {260, 76}}, "START", {},
-                                      colours::Green);
+        SceneObject start =
+            ui.button("StartButton", instruction, {{0.5f, 0}, {0, 60}, {260, 76}}, "START", {}, colours::Green);
         for (const SceneObject& car : cars) {
             UiBuilder::alsoBind(start, bindTo(car, "InstExit", {}, controller));
             UiBuilder::alsoBind(cameraButton, bindTo(car, "CameraChange", {}, controller));
@@ -574,43 +578,43 @@ private:
 };
 
 void GameplayBuilder::build() {
-        buildTerrain();
-        buildFarm();
-        buildHud();
-        for (std::size_t i = 0; i < layout().levels.size(); ++i) buildLevel(static_cast<int>(i), layout().levels[i]);
-        buildTractor(0, VehicleSpec::tractor(), {0.15f, 0.55f, 0.2f, 1});
-        buildTractor(1, VehicleSpec::heavyTractor(), {0.75f, 0.12f, 0.1f, 1});
-        camera1 = camera("Camera1", 1, false);
-        world.addBehaviour<FollowActiveCar>(camera1).candidates = cars;
-        world.addBehaviour<ChaseCamera>(camera1, services.physics, world, cars[0],
-                                        ChaseCameraSettings{4.5f, 2.2f, 1.2f, 8.0f, 0.5f});
-        camera2 = camera("Camera2", 1, false);
-        world.addBehaviour<FollowActiveCar>(camera2).candidates = cars;
-        world.addBehaviour<ChaseCamera>(camera2, services.physics, world, cars[0],
-                                        ChaseCameraSettings{20.0f, 16.0f, 0.0f, 3.0f, 0.5f});
-        if (cargo) {
-            buildCargo(static_cast<int>(layout().levels.size()));
-            for (const SceneObject& c : cargoOnCar) c.behaviour<RideOnActiveCar>()->candidates = cars;
-            parkCamera = camera("ParkCamera", 10, false);
-            parkCamera.components()->orbitCamera = OrbitCameraData{{}, 16.0f, 8.0f};
-            world.addBehaviour<OrbitActiveCar>(parkCamera).candidates = cars;
-            world.addBehaviour<OrbitCameraFollow>(parkCamera, services.physics, world, 12.0f);
-        } else {
-            buildRig();
-            join1.behaviour<TakeOverFromActiveCar>()->candidates = cars;
-        }
-        world.addBehaviour<HoverAbove>(arrow).candidates = cars;
-        buildControllers();
-        bindControllerButtons();
+    buildTerrain();
+    buildFarm();
+    buildHud();
+    for (std::size_t i = 0; i < layout().levels.size(); ++i) buildLevel(static_cast<int>(i), layout().levels[i]);
+    buildTractor(0, VehicleSpec::tractor(), {0.15f, 0.55f, 0.2f, 1});
+    buildTractor(1, VehicleSpec::heavyTractor(), {0.75f, 0.12f, 0.1f, 1});
+    camera1 = camera("Camera1", 1, false);
+    world.addBehaviour<FollowActiveCar>(camera1).candidates = cars;
+    world.addBehaviour<ChaseCamera>(camera1, services.physics, world, cars[0],
+                                    ChaseCameraSettings{4.5f, 2.2f, 1.2f, 8.0f, 0.5f});
+    camera2 = camera("Camera2", 1, false);
+    world.addBehaviour<FollowActiveCar>(camera2).candidates = cars;
+    world.addBehaviour<ChaseCamera>(camera2, services.physics, world, cars[0],
+                                    ChaseCameraSettings{20.0f, 16.0f, 0.0f, 3.0f, 0.5f});
+    if (cargo) {
+        buildCargo(static_cast<int>(layout().levels.size()));
+        for (const SceneObject& c : cargoOnCar) c.behaviour<RideOnActiveCar>()->candidates = cars;
+        parkCamera = camera("ParkCamera", 10, false);
+        parkCamera.components()->orbitCamera = OrbitCameraData{{}, 16.0f, 8.0f};
+        world.addBehaviour<OrbitActiveCar>(parkCamera).candidates = cars;
+        world.addBehaviour<OrbitCameraFollow>(parkCamera, services.physics, world, 12.0f);
+    } else {
+        buildRig();
+        join1.behaviour<TakeOverFromActiveCar>()->candidates = cars;
+    }
+    world.addBehaviour<HoverAbove>(arrow).candidates = cars;
+    buildControllers();
+    bindControllerButtons();
 
-        auto& active = world.addBehaviour<CarActive>(world.create("CarActive"));
-        active.Car = cars;
-        active.Cam = cams;
-        active.Inexit = inexits;
+    auto& active = world.addBehaviour<CarActive>(world.create("CarActive"));
+    active.Car = cars;
+    active.Cam = cams;
+    active.Inexit = inexits;
 
-        // The end-of-mission banner is requested fresh for each mission.
-        world.addBehaviour<AdPlacements>(world.create("AdPlacements")).operations = {"HideBottomRightLargeBanner",
-                                                                                     "RequestBottomRightLargeBanner"};
+    // The end-of-mission banner is requested fresh for each mission.
+    world.addBehaviour<AdPlacements>(world.create("AdPlacements")).operations = {"HideBottomRightLargeBanner",
+                                                                                 "RequestBottomRightLargeBanner"};
 }
 
 }  // namespace

@@ -30,11 +30,11 @@ struct LevelLayout {
     GroundPose start;
     std::vector<GroundPose> checkpoints;  // the chain before its last element
     LevelEnd end = LevelEnd::EndPoint;
-    GroundPose endAt;                      // the final point, hitch zone, loading or delivery zone
-    std::optional<GroundPose> hitch;       // where the tractor is held when it hitches
-    std::optional<GroundPose> car;         // the car to pull
-    std::optional<GroundPose> finish;      // where the hitched rig finishes
-    std::optional<GroundPose> cargo;       // the cargo standing in the level
+    GroundPose endAt;                  // the final point, hitch zone, loading or delivery zone
+    std::optional<GroundPose> hitch;   // where the tractor is held when it hitches
+    std::optional<GroundPose> car;     // the car to pull
+    std::optional<GroundPose> finish;  // where the hitched rig finishes
+    std::optional<GroundPose> cargo;   // the cargo standing in the level
     std::vector<WaterPool> water;
     std::vector<GroundPose> trees;
     float trackWidth = 8;

@@ -26,8 +26,8 @@ struct MenuBuilder {
     levelSelection& menu;
 
     // A button whose press also plays the click.
-    SceneObject button(std::string name, SceneObject parent, const Place& place, std::string label,
-                       std::string handler, HandlerArg arg = {}, Color colour = colours::Button) {
+    SceneObject button(std::string name, SceneObject parent, const Place& place, std::string label, std::string handler,
+                       HandlerArg arg = {}, Color colour = colours::Button) {
         SceneObject b = ui.button(std::move(name), parent, place, std::move(label),
                                   bindTo(controller, std::move(handler), std::move(arg)), colour);
         UiBuilder::alsoBind(b, bindTo(controller, "PlayAudio"));
@@ -57,16 +57,15 @@ struct MenuBuilder {
     void missionPanel(Campaign campaign) {
         menu.mission = ui.panel("mission", controller, colours::Panel, false);
         title(menu.mission, campaign == Campaign::Tow ? "TOW MISSIONS" : "CARGO MISSIONS");
-        const std::string about =
-            campaign == Campaign::Tow
-                ? "Fourteen missions. Follow the arrow through the checkpoints\n"
-                  "to the final point before the clock runs out.\n"
-                  "In every second mission, pull a car to the finish.\n"
-                  "Keep out of the water!"
-                : "Twenty missions. Follow the arrow through the checkpoints.\n"
-                  "Stand in the loading zone until the bar is full to pick up the cargo,\n"
-                  "or carry it to the delivery zone without dropping it.\n"
-                  "Keep out of the water!";
+        const std::string about = campaign == Campaign::Tow
+                                      ? "Fourteen missions. Follow the arrow through the checkpoints\n"
+                                        "to the final point before the clock runs out.\n"
+                                        "In every second mission, pull a car to the finish.\n"
+                                        "Keep out of the water!"
+                                      : "Twenty missions. Follow the arrow through the checkpoints.\n"
+                                        "Stand in the loading zone until the bar is full to pick up the cargo,\n"
+                                        "or carry it to the delivery zone without dropping it.\n"
+                                        "Keep out of the water!";
         ui.text("About", menu.mission, {{0.5f, 0.5f}, {0, 40}, {1100, 300}}, about, 30);
         button("BackButton", menu.mission, {{0.5f, 0.5f}, {0, -250}, kWide}, "BACK", "BackMainFromMission");
     }
@@ -88,8 +87,9 @@ struct MenuBuilder {
                 const int inRow = std::min(perRow, n - row * perRow);
                 const float x = (static_cast<float>(col) - static_cast<float>(inRow - 1) / 2.0f) * 200.0f;
                 const float y = 120.0f - static_cast<float>(row) * 150.0f;
-                SceneObject b = button("b[" + std::to_string(level) + "]", *pages[p], {{0.5f, 0.5f}, {x, y}, {150, 120}},
-                                       std::to_string(level + 1), "setlevel", level);
+                SceneObject b =
+                    button("b[" + std::to_string(level) + "]", *pages[p], {{0.5f, 0.5f}, {x, y}, {150, 120}},
+                           std::to_string(level + 1), "setlevel", level);
                 if (level > 0) ui.image("Lock", b, {{0.5f, 0.5f}, {}, {150, 120}}, colours::Lock, "lock");
                 menu.b.push_back(b);
             }
@@ -129,14 +129,12 @@ struct MenuBuilder {
         menu.Tractor2 = tractorCard("Tractor2", "BIG RED", "heavy and strong", "tractor2");
         menu.Tractor2.setActive(false);
         // Each tractor carries its own drive button; the lock switches the second one's off.
-        button("DriveButton", menu.Tractor1, {{0.5f, 0.0f}, {0, -60}, kWide}, "DRIVE", "PlayGame", {},
-               colours::Green);
-        SceneObject drive2 = button("DriveButton", menu.Tractor2, {{0.5f, 0.0f}, {0, -60}, kWide}, "DRIVE",
-                                    "PlayGame", {}, colours::Green);
-        menu.LockedButton = ui.panel("LockedButton", menu.Tractor2, {{0.5f, 0.5f}, {0, -40}, {520, 500}},
-                                     colours::Lock, false);
-        ui.text("LockText", menu.LockedButton, {{0.5f, 0.5f}, {0, 0}, {500, 120}}, "LOCKED\nopens with mission 8",
-                32);
+        button("DriveButton", menu.Tractor1, {{0.5f, 0.0f}, {0, -60}, kWide}, "DRIVE", "PlayGame", {}, colours::Green);
+        SceneObject drive2 = button("DriveButton", menu.Tractor2, {{0.5f, 0.0f}, {0, -60}, kWide}, "DRIVE", "PlayGame",
+                                    {}, colours::Green);
+        menu.LockedButton =
+            ui.panel("LockedButton", menu.Tractor2, {{0.5f, 0.5f}, {0, -40}, {520, 500}}, colours::Lock, false);
+        ui.text("LockText", menu.LockedButton, {{0.5f, 0.5f}, {0, 0}, {500, 120}}, "LOCKED\nopens with mission 8", 32);
         world.addBehaviour<LockGate>(menu.LockedButton).guarded = drive2;
         menu.Next = button("Next", menu.VechilePannel, {{0.5f, 0.5f}, {360, 20}, {90, 120}}, ">", "NextCar");
         menu.Back = button("Back", menu.VechilePannel, {{0.5f, 0.5f}, {-360, 20}, {90, 120}}, "<", "BackCar");
@@ -149,21 +147,20 @@ struct MenuBuilder {
         menu.SettingPannel = ui.panel("SettingPannel", controller, colours::Panel, false);
         title(menu.SettingPannel, "SETTINGS");
         ui.text("SoundLabel", menu.SettingPannel, {{0.5f, 0.5f}, {-300, 150}, {300, 50}}, "SOUND", 32);
-        SceneObject toggle = button("SoundToggle", menu.SettingPannel, {{0.5f, 0.5f}, {0, 150}, {120, 80}}, "",
-                                    "SetSound");
+        SceneObject toggle =
+            button("SoundToggle", menu.SettingPannel, {{0.5f, 0.5f}, {0, 150}, {120, 80}}, "", "SetSound");
         menu.SoundOn = ui.text("SoundOn", toggle, {{0.5f, 0.5f}, {}, {120, 80}}, "ON", 32, colours::ButtonText);
-        menu.SoundOff = ui.text("SoundOff", toggle, {{0.5f, 0.5f}, {}, {120, 80}}, "OFF", 32, colours::ButtonText,
-                                false);
+        menu.SoundOff =
+            ui.text("SoundOff", toggle, {{0.5f, 0.5f}, {}, {120, 80}}, "OFF", 32, colours::ButtonText, false);
         ui.text("VolumeLabel", menu.SettingPannel, {{0.5f, 0.5f}, {-300, 50}, {300, 50}}, "VOLUME", 32);
         ui.slider("VolumeSlider", menu.SettingPannel, {{0.5f, 0.5f}, {100, 50}, {400, 40}}, 0.0f, 1.0f, 1.0f,
                   bindTo(controller, "Sound"));
         ui.text("SteeringLabel", menu.SettingPannel, {{0.5f, 0.5f}, {0, -50}, {600, 50}}, "STEERING", 32);
-        menu.Steer = button("Steer", menu.SettingPannel, {{0.5f, 0.5f}, {-300, -140}, {260, 72}}, "WHEEL",
-                            "CarControl", 0);
-        menu.Both = button("Both", menu.SettingPannel, {{0.5f, 0.5f}, {0, -140}, {260, 72}}, "BUTTONS",
-                           "CarControl", 1);
-        menu.Tilt = button("Tilt", menu.SettingPannel, {{0.5f, 0.5f}, {300, -140}, {260, 72}}, "TILT",
-                           "CarControl", 2);
+        menu.Steer =
+            button("Steer", menu.SettingPannel, {{0.5f, 0.5f}, {-300, -140}, {260, 72}}, "WHEEL", "CarControl", 0);
+        menu.Both =
+            button("Both", menu.SettingPannel, {{0.5f, 0.5f}, {0, -140}, {260, 72}}, "BUTTONS", "CarControl", 1);
+        menu.Tilt = button("Tilt", menu.SettingPannel, {{0.5f, 0.5f}, {300, -140}, {260, 72}}, "TILT", "CarControl", 2);
         button("BackButton", menu.SettingPannel, {{0.5f, 0.5f}, {0, -280}, kWide}, "BACK", "Off_Setting");
     }
 

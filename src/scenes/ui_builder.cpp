@@ -30,15 +30,15 @@ SceneObject UiBuilder::panel(std::string name, SceneObject parent, const Place& 
     return o;
 }
 
-SceneObject UiBuilder::image(std::string name, SceneObject parent, const Place& place, Color colour,
-                             std::string sprite, bool active) {
+SceneObject UiBuilder::image(std::string name, SceneObject parent, const Place& place, Color colour, std::string sprite,
+                             bool active) {
     SceneObject o = rect(std::move(name), parent, place, active);
     o.components()->image = ImageData{colour, Texture2D{std::move(sprite)}};
     return o;
 }
 
-SceneObject UiBuilder::text(std::string name, SceneObject parent, const Place& place, std::string text,
-                            float fontSize, Color colour, bool active) {
+SceneObject UiBuilder::text(std::string name, SceneObject parent, const Place& place, std::string text, float fontSize,
+                            Color colour, bool active) {
     SceneObject o = rect(std::move(name), parent, place, active);
     o.components()->text = UiTextData{std::move(text), Font{"DejaVuSans-Bold"}, colour, fontSize};
     return o;
@@ -58,8 +58,8 @@ SceneObject UiBuilder::button(std::string name, SceneObject parent, const Place&
     return o;
 }
 
-SceneObject UiBuilder::slider(std::string name, SceneObject parent, const Place& place, float minValue,
-                              float maxValue, float value, Binding onChange, bool active) {
+SceneObject UiBuilder::slider(std::string name, SceneObject parent, const Place& place, float minValue, float maxValue,
+                              float value, Binding onChange, bool active) {
     SceneObject o = rect(std::move(name), parent, place, active);
     o.components()->slider = SliderData{minValue, maxValue, value, {}};
     if (!onChange.handler.empty()) o.components()->slider->onValueChanged.push_back(std::move(onChange));

@@ -34,13 +34,13 @@ public:
     SceneObject panel(std::string name, SceneObject parent, Color colour = colours::Panel, bool active = true);
     SceneObject panel(std::string name, SceneObject parent, const Place& place, Color colour = colours::Panel,
                       bool active = true);
-    SceneObject image(std::string name, SceneObject parent, const Place& place, Color colour,
-                      std::string sprite = {}, bool active = true);
+    SceneObject image(std::string name, SceneObject parent, const Place& place, Color colour, std::string sprite = {},
+                      bool active = true);
     SceneObject text(std::string name, SceneObject parent, const Place& place, std::string text, float fontSize = 32,
                      Color colour = colours::Text, bool active = true);
     // A button with a label, bound to a handler of `target`; the click sound is a second binding.
-    SceneObject button(std::string name, SceneObject parent, const Place& place, std::string label,
-                       Binding action, Color colour = colours::Button, bool active = true);
+    SceneObject button(std::string name, SceneObject parent, const Place& place, std::string label, Binding action,
+                       Color colour = colours::Button, bool active = true);
     SceneObject slider(std::string name, SceneObject parent, const Place& place, float minValue, float maxValue,
                        float value, Binding onChange, bool active = true);
 
