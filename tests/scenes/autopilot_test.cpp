@@ -73,6 +73,11 @@ TEST_P(AutopilotWins, WithinEightyFivePercentOfTheTimeLimit) {
     ASSERT_TRUE(shown("LevelCompletePanel")) << "no completion panel after " << limit + 20 << " s";
     ASSERT_GE(stopped, 0.0);
     EXPECT_LE(stopped, 0.85 * limit) << "finished in " << stopped << " s of a " << limit << " s limit";
+    // Every counted contact was one of the chain's elements: the counter's two numbers meet.
+    const std::string counter = UiText(world.handle(world.find("CheckText"))).text();
+    const auto slash = counter.find(" / ");
+    ASSERT_NE(slash, std::string::npos) << counter;
+    EXPECT_EQ(counter.substr(0, slash), counter.substr(slash + 3)) << counter;
     RecordProperty("seconds", std::to_string(stopped));
     std::filesystem::remove(path);
 }
