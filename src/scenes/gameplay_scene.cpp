@@ -553,8 +553,9 @@ private:
             sliderGame = ui.slider("SliderGame", hud, {{0.5f, 1}, {0, -100}, {360, 26}}, 0.0f, 10.0f, 0.0f, {});
             sliderGame.components()->slider->interactable = false;
         } else {
-            join2 = ui.text("join2", hud, {{0.5f, 0}, {0, 170}, {900, 50}},
-                            "Stand in the yellow zone in front of the car to hitch it", 28, colours::Text, false);
+            // Part of the instructions of the missions with a car to pull: it goes when they close.
+            join2 = ui.text("join2", instruction, {{0.5f, 0}, {0, 140}, {700, 40}},
+                            "Stand in the yellow zone in front of the car to hitch it", 24, colours::Text, false);
         }
     }
 

@@ -7,6 +7,7 @@
 #include "scenes/lock_gate.hpp"
 #include "scenes/scene_helpers.hpp"
 #include "scenes/ui_builder.hpp"
+#include "state/keys.hpp"
 
 namespace furrow {
 
@@ -153,8 +154,9 @@ struct MenuBuilder {
         menu.SoundOff =
             ui.text("SoundOff", toggle, {{0.5f, 0.5f}, {}, {120, 80}}, "OFF", 32, colours::ButtonText, false);
         ui.text("VolumeLabel", menu.SettingPannel, {{0.5f, 0.5f}, {-300, 50}, {300, 50}}, "VOLUME", 32);
-        ui.slider("VolumeSlider", menu.SettingPannel, {{0.5f, 0.5f}, {100, 50}, {400, 40}}, 0.0f, 1.0f, 1.0f,
-                  bindTo(controller, "Sound"));
+        SceneObject volume = ui.slider("VolumeSlider", menu.SettingPannel, {{0.5f, 0.5f}, {100, 50}, {400, 40}},
+                                       0.0f, 1.0f, 1.0f, bindTo(controller, "Sound"));
+        world.addBehaviour<SliderFromPref>(volume).key = std::string(keys::Sound);
         ui.text("SteeringLabel", menu.SettingPannel, {{0.5f, 0.5f}, {0, -50}, {600, 50}}, "STEERING", 32);
         menu.Steer =
             button("Steer", menu.SettingPannel, {{0.5f, 0.5f}, {-300, -140}, {260, 72}}, "WHEEL", "CarControl", 0);

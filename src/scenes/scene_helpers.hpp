@@ -5,6 +5,7 @@
 
 #include "ads/ads_script.hpp"
 #include "platform/behaviour.hpp"
+#include "platform/prefs_store.hpp"
 
 namespace furrow {
 
@@ -19,6 +20,15 @@ public:
         if (AdsScript* ads = AdsScript::instance.get())
             for (const std::string& op : operations) ads->invoke(op);
     }
+};
+
+// Shows a stored value on its slider when the menu opens (after the first launch wrote it).
+class SliderFromPref : public Behaviour {
+public:
+    std::string key;
+
+    [[nodiscard]] std::string_view className() const override { return "SliderFromPref"; }
+    void start() override { Slider(object()).setValue(app().prefs().getFloat(key)); }
 };
 
 // Fills a bar over a number of seconds of game time: the boot screen's progress.
