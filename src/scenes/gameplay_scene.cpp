@@ -567,10 +567,6 @@ private:
         for (const SceneObject& car : cars) {
             UiBuilder::alsoBind(start, bindTo(car, "InstExit", {}, controller));
             UiBuilder::alsoBind(cameraButton, bindTo(car, "CameraChange", {}, controller));
-            if (!cargo) {
-                UiBuilder::alsoBind(ster, bindTo(car, "Steer", {}, "GamePlay"));
-                UiBuilder::alsoBind(tillt, bindTo(car, "Tilt", {}, "GamePlay"));
-            }
         }
         UiBuilder::alsoBind(start, bindTo(hands, "ButtonDown"));
     }

@@ -88,10 +88,11 @@ struct MenuBuilder {
                 const int inRow = std::min(perRow, n - row * perRow);
                 const float x = (static_cast<float>(col) - static_cast<float>(inRow - 1) / 2.0f) * 200.0f;
                 const float y = 120.0f - static_cast<float>(row) * 150.0f;
-                SceneObject b =
-                    button("b[" + std::to_string(level) + "]", *pages[p], {{0.5f, 0.5f}, {x, y}, {150, 120}},
-                           std::to_string(level + 1), "setlevel", level);
-                if (level > 0) ui.image("Lock", b, {{0.5f, 0.5f}, {}, {150, 120}}, colours::Lock, "lock");
+                const Place place{{0.5f, 0.5f}, {x, y}, {150, 120}};
+                SceneObject b = button("b[" + std::to_string(level) + "]", *pages[p], place, "", "setlevel", level);
+                // The lock overlay must be the first child: opening the mission hides exactly it.
+                if (level > 0) ui.image("Lock", b, {{0.5f, 0.5f}, {}, place.size}, colours::Lock, "lock");
+                ui.text("Label", b, {{0.5f, 0.5f}, {}, place.size}, std::to_string(level + 1), 54, colours::ButtonText);
                 menu.b.push_back(b);
             }
         }
