@@ -2,7 +2,10 @@
 // `bench_render --screenshot=FILE` saves the frame as a PNG instead of measuring.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <vector>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -53,6 +56,24 @@ struct Rig {
     [[nodiscard]] bool ok() const { return system != nullptr; }
 };
 
+double threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+
+// Per-frame CPU of this thread; the minimum and median stand up to a busy machine better
+// than the mean does.
+struct FrameTimes {
+    std::vector<double> ms;
+    void report(benchmark::State& state) {
+        if (ms.empty()) return;
+        std::sort(ms.begin(), ms.end());
+        state.counters["cpu_min_ms"] = ms.front();
+        state.counters["cpu_median_ms"] = ms[ms.size() / 2];
+    }
+};
+
 Rig& rig() {
     static Rig r;
     return r;
@@ -65,12 +86,16 @@ void BM_RenderFrameSubmit(benchmark::State& state) {
         state.SkipWithError(r.error.c_str());
         return;
     }
+    FrameTimes times;
     for (auto _ : state) {
+        const double start = threadCpuMs();
         r.system->drawFrame(r.world.engine);
         r.backend->present();
+        times.ms.push_back(threadCpuMs() - start);
     }
     r.backend->finish();
     state.counters["draw_calls"] = r.backend->drawCalls();
+    times.report(state);
 }
 BENCHMARK(BM_RenderFrameSubmit)->Unit(benchmark::kMillisecond);
 
@@ -81,11 +106,15 @@ void BM_RenderFrameFinished(benchmark::State& state) {
         state.SkipWithError(r.error.c_str());
         return;
     }
+    FrameTimes times;
     for (auto _ : state) {
+        const double start = threadCpuMs();
         r.system->drawFrame(r.world.engine);
         r.backend->present();
         r.backend->finish();
+        times.ms.push_back(threadCpuMs() - start);
     }
+    times.report(state);
 }
 BENCHMARK(BM_RenderFrameFinished)->Unit(benchmark::kMillisecond)->UseRealTime();
 

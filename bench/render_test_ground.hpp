@@ -14,8 +14,8 @@ namespace furrow::bench {
 // crates, a few trees, a tractor with the camera behind it, and a driving HUD.
 class TestGround {
 public:
-    static constexpr int kSamples = 161;
-    static constexpr float kCell = 1.25f;
+    static constexpr int kSamples = 101;
+    static constexpr float kCell = 2.0f;  // as dense as the game's own ground
     static constexpr float kOrigin = -100.0f;
 
     static float trackX(float z) { return 6.0f * std::sin(z * 0.03f); }

@@ -30,6 +30,10 @@ void MeshData::computeBounds() {
 namespace meshes {
 namespace {
 
+// Distances, in cells, where a chunk drops to the next coarser level.
+constexpr float kLodNear = 64.0f;
+constexpr float kLodFar = 128.0f;
+
 // Appends a triangle, flipping it if needed so that it faces along `outward`.
 void triangle(MeshData& m, std::uint32_t a, std::uint32_t b, std::uint32_t c, Vec3 outward) {
     const Vec3 pa = m.vertices[a].position, pb = m.vertices[b].position, pc = m.vertices[c].position;
@@ -201,8 +205,9 @@ bool validHeightField(const HeightField& f, std::span<const float> splat) {
            std::all_of(f.heights.begin(), f.heights.end(), [](float h) { return std::isfinite(h); });
 }
 
-int heightFieldLod(float distance, float chunkSize, int levels) {
-    const int level = distance < chunkSize * 1.5f ? 0 : distance < chunkSize * 3.0f ? 1 : 2;
+int heightFieldLod(float distance, float cellSize, int levels) {
+    const float cells = distance / std::max(cellSize, 1e-6f);
+    const int level = cells < kLodNear ? 0 : cells < kLodFar ? 1 : 2;
     return std::min(level, levels - 1);
 }
 
@@ -282,6 +287,7 @@ MeshData heightField(const HeightField& f, std::span<const float> splat) {
             }
         }
     m.lodLevels = kLevels;
+    m.cellSize = d;
     m.computeBounds();
     m.uvWorldSize = {static_cast<float>(f.columns - 1) * d, static_cast<float>(f.rows - 1) * d};
     return m;

@@ -39,6 +39,7 @@ struct MeshData {
     // Height fields: sub-mesh `chunk * lodLevels + level` is a chunk at detail level `level`
     // (0 the finest), each coarser level with half the cells a side.
     int lodLevels = 1;
+    float cellSize = 0.0f;  // height fields: distance between samples
 
     // The whole mesh's box, and each sub-mesh's.
     void computeBounds();
@@ -67,8 +68,8 @@ MeshData arrow();
 // all drawn alike; a skirt round each chunk hides the cracks where detail levels meet.
 MeshData heightField(const HeightField& field, std::span<const float> splat = {});
 [[nodiscard]] bool validHeightField(const HeightField& field, std::span<const float> splat = {});
-// The detail level for a chunk seen from `distance` away, for chunks `chunkSize` across.
-[[nodiscard]] int heightFieldLod(float distance, float chunkSize, int levels);
+// The detail level for a chunk seen from `distance` away, for a field of `cellSize` cells.
+[[nodiscard]] int heightFieldLod(float distance, float cellSize, int levels);
 }  // namespace meshes
 
 // Meshes by name. Each entry has a version that grows when it is replaced, so a GPU copy can

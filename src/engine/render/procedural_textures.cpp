@@ -67,13 +67,14 @@ float stripe(float v, float count) {
 
 Image grass() {
     return fill(kSize, [](float u, float v) {
-        const float n = fbm(u, v, 4, 11);
-        const float blades = noise2(u, v, 64, 16, 12);
+        const float patches = fbm(u, v, 4, 11);
+        const float clumps = noise(u, v, 32, 12);
         const float fine = noise(u, v, 128, 13);
-        Color c = mix({0.24f, 0.42f, 0.12f, 1}, {0.42f, 0.62f, 0.2f, 1}, n);
-        c = shade(c, 0.85f + 0.25f * blades + 0.1f * fine);
-        const float dry = std::clamp((fbm(u, v, 8, 14) - 0.62f) * 4.0f, 0.0f, 1.0f);
-        return mix(c, {0.55f, 0.55f, 0.25f, 1}, dry * 0.5f);
+        const float speck = hash01(static_cast<int>(u * 256), static_cast<int>(v * 256), 15);
+        Color c = mix({0.25f, 0.43f, 0.13f, 1}, {0.4f, 0.58f, 0.19f, 1}, patches);
+        c = shade(c, 0.86f + 0.14f * clumps + 0.12f * fine + (speck > 0.9f ? 0.1f : 0.0f));
+        const float dry = std::clamp((fbm(u, v, 8, 14) - 0.6f) * 4.0f, 0.0f, 1.0f);
+        return mix(c, {0.55f, 0.53f, 0.27f, 1}, dry * 0.45f);
     });
 }
 

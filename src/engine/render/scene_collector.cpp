@@ -55,10 +55,10 @@ SceneDrawList SceneCollector::collect(World& world, SceneObject camera, const En
             if (levels > 1 && eye) {
                 const SubMesh& sm = mesh.subMeshes[first];
                 const Vec3 centre = model.transformPoint((sm.boundsMin + sm.boundsMax) * 0.5f);
-                const Vec3 corner = model.transformDirection(sm.boundsMax - sm.boundsMin);
-                const float size = std::max(std::abs(corner.x), std::abs(corner.z));
-                const float dist = std::max(0.0f, distance(centre, *eye) - size * 0.5f);
-                i += static_cast<std::uint32_t>(meshes::heightFieldLod(dist, size, static_cast<int>(levels)));
+                const float radius = length(model.transformDirection(sm.boundsMax - sm.boundsMin)) * 0.5f;
+                const float cell = length(model.transformDirection({mesh.cellSize, 0, 0}));
+                const float dist = std::max(0.0f, distance(centre, *eye) - radius);
+                i += static_cast<std::uint32_t>(meshes::heightFieldLod(dist, cell, static_cast<int>(levels)));
             }
             // A height field's chunks all take the first material.
             const std::size_t slot = entry->mesh.heightField() ? 0 : i;

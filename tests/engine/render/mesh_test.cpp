@@ -126,10 +126,11 @@ TEST(HeightFieldMesh, EveryDetailLevelCoversEachChunkOnce) {
 }
 
 TEST(HeightFieldMesh, DetailFallsWithDistance) {
-    EXPECT_EQ(meshes::heightFieldLod(0.0f, 40.0f, 3), 0);
-    EXPECT_EQ(meshes::heightFieldLod(80.0f, 40.0f, 3), 1);
-    EXPECT_EQ(meshes::heightFieldLod(500.0f, 40.0f, 3), 2);
-    EXPECT_EQ(meshes::heightFieldLod(500.0f, 40.0f, 1), 0);
+    EXPECT_EQ(meshes::heightFieldLod(0.0f, 1.0f, 3), 0);
+    EXPECT_EQ(meshes::heightFieldLod(100.0f, 2.0f, 3), 0);  // distances count in cells
+    EXPECT_EQ(meshes::heightFieldLod(100.0f, 1.0f, 3), 1);
+    EXPECT_EQ(meshes::heightFieldLod(500.0f, 1.0f, 3), 2);
+    EXPECT_EQ(meshes::heightFieldLod(500.0f, 1.0f, 1), 0);
 }
 
 TEST(HeightFieldMesh, MalformedFieldsAreRefused) {

@@ -88,9 +88,9 @@ TEST_F(CollectorTest, AMissingMeshIsSkippedAndNamedOnce) {
 
 TEST_F(CollectorTest, TerrainLayersTileByTheirSizeAndChunksPickDetailByDistance) {
     HeightField f;
-    f.columns = f.rows = 129;  // 4 x 4 chunks of 32 cells
+    f.columns = f.rows = 257;  // 8 x 8 chunks of 32 cells
     f.cellSize = 1.0f;
-    f.heights.assign(129 * 129, 0.0f);
+    f.heights.assign(257 * 257, 0.0f);
     ASSERT_TRUE(assets.meshes.addHeightField("ground", f));
     SceneObject ground = t.create("Ground");
     ground.components()->renderer = RendererData{true, "ground", {}};
@@ -99,13 +99,13 @@ TEST_F(CollectorTest, TerrainLayersTileByTheirSizeAndChunksPickDetailByDistance)
     cam.transform().setLocalPosition({4, 10, 4});
     t.startScene();
     const SceneDrawList list = collect();
-    ASSERT_EQ(list.draws.size(), 16u);  // one level of each chunk
+    ASSERT_EQ(list.draws.size(), 64u);  // one level of each chunk
     const MeshDraw& d = list.draws[0];
     EXPECT_EQ(d.texture, assets.textures.resolve("grass"));
-    EXPECT_FLOAT_EQ(d.textureTransform[0], 128.0f / 8.0f);
+    EXPECT_FLOAT_EQ(d.textureTransform[0], 256.0f / 8.0f);
     EXPECT_EQ(d.secondTexture, assets.textures.resolve("dirt"));
-    EXPECT_FLOAT_EQ(d.secondScale[0], 128.0f / 4.0f);
-    EXPECT_FLOAT_EQ(d.secondScale[1], 128.0f / 16.0f);
+    EXPECT_FLOAT_EQ(d.secondScale[0], 256.0f / 4.0f);
+    EXPECT_FLOAT_EQ(d.secondScale[1], 256.0f / 16.0f);
     // The chunk under the camera is the finest; the far corner the coarsest.
     EXPECT_EQ(list.draws.front().subMesh % 3, 0u);
     EXPECT_EQ(list.draws.back().subMesh % 3, 2u);
