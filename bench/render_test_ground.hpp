@@ -21,7 +21,8 @@ public:
     static float trackX(float z) { return 6.0f * std::sin(z * 0.03f); }
 
     static float height(float x, float z) {
-        const float hills = 2.2f * std::sin(x * 0.045f) * std::cos(z * 0.037f) + 1.2f * std::sin((x + z) * 0.021f + 1.0f);
+        const float hills =
+            2.2f * std::sin(x * 0.045f) * std::cos(z * 0.037f) + 1.2f * std::sin((x + z) * 0.021f + 1.0f);
         const float nearTrack = std::clamp((std::abs(x - trackX(z)) - 6.0f) / 25.0f, 0.0f, 1.0f);
         return hills * nearTrack + 0.3f * std::sin(z * 0.05f) * (1.0f - nearTrack);
     }
@@ -40,8 +41,8 @@ public:
         assets.meshes.addHeightField("test_ground", field, splat);
     }
 
-    static SceneObject part(World& w, const std::string& name, SceneObject parent, const std::string& mesh, Vec3 pos, Vec3 scale,
-                            Color color, const std::string& texture = {}, Vec2 tiling = {1, 1}) {
+    static SceneObject part(World& w, const std::string& name, SceneObject parent, const std::string& mesh, Vec3 pos,
+                            Vec3 scale, Color color, const std::string& texture = {}, Vec2 tiling = {1, 1}) {
         SceneObject o = w.create(name, parent);
         o.transform().setLocalPosition(pos);
         o.transform().setLocalScale(scale);
@@ -67,7 +68,8 @@ public:
         part(w, "Cabin", t, "box", {0, 2.15f, -0.75f}, {1.5f, 1.5f, 1.4f}, {0.55f, 0.72f, 0.8f, 0.55f});
         part(w, "Roof", t, "box", {0, 2.95f, -0.75f}, {1.7f, 0.1f, 1.6f}, red);
         for (const float sx : {-0.72f, 0.72f})
-            for (const float sz : {-1.42f, -0.08f}) part(w, "Post", t, "box", {sx, 2.15f, sz}, {0.08f, 1.5f, 0.08f}, dark);
+            for (const float sz : {-1.42f, -0.08f})
+                part(w, "Post", t, "box", {sx, 2.15f, sz}, {0.08f, 1.5f, 0.08f}, dark);
         part(w, "Exhaust", t, "cylinder", {0.35f, 2.3f, 1.4f}, {0.1f, 1.3f, 0.1f}, dark, "metal");
         for (const float sx : {-0.95f, 0.95f}) {
             part(w, "RearWheel", t, "wheel", {sx, 0.85f, -0.9f}, {0.55f, 1.7f, 1.7f}, {1, 1, 1, 1}, "tyre");
@@ -104,7 +106,8 @@ public:
             const float z = 14.0f + static_cast<float>(i) * 6.0f;
             const float x = trackX(z) + 7.5f + static_cast<float>(i % 3);
             part(w, "Bale", {}, "box", {x, height(x, z) + 0.6f, z}, {1.6f, 1.2f, 1.2f}, {1, 1, 1, 1}, "hay");
-            part(w, "Bale", {}, "box", {x + 0.1f, height(x, z) + 1.8f, z + 0.2f}, {1.6f, 1.2f, 1.2f}, {1, 1, 1, 1}, "hay");
+            part(w, "Bale", {}, "box", {x + 0.1f, height(x, z) + 1.8f, z + 0.2f}, {1.6f, 1.2f, 1.2f}, {1, 1, 1, 1},
+                 "hay");
             n += 2;
         }
         for (int i = 0; i < 12; ++i) {
@@ -119,11 +122,13 @@ public:
             const float x = trackX(z) + (i % 2 == 0 ? -16.0f : 18.0f);
             const float y = height(x, z);
             part(w, "Trunk", {}, "cylinder", {x, y + 1.5f, z}, {0.45f, 3.0f, 0.45f}, {0.45f, 0.3f, 0.18f, 1}, "wood");
-            part(w, "Leaves", {}, i % 2 == 0 ? "sphere" : "cone", {x, y + 4.5f, z}, {3.6f, 4.2f, 3.6f}, {0.25f, 0.5f, 0.18f, 1}, "grass");
+            part(w, "Leaves", {}, i % 2 == 0 ? "sphere" : "cone", {x, y + 4.5f, z}, {3.6f, 4.2f, 3.6f},
+                 {0.25f, 0.5f, 0.18f, 1}, "grass");
         }
-        part(w, "Checkpoint", {}, "cylinder", {trackX(40), height(trackX(40), 40) + 0.05f, 40}, {5, 0.1f, 5}, {1.0f, 0.85f, 0.1f, 0.6f});
-        SceneObject arrow = part(w, "Arrow", {}, "arrow", {trackX(tz), height(trackX(tz), tz) + 4.2f, tz + 0.5f}, {1.2f, 1.2f, 1.6f},
-                                 {0.2f, 0.9f, 0.25f, 1});
+        part(w, "Checkpoint", {}, "cylinder", {trackX(40), height(trackX(40), 40) + 0.05f, 40}, {5, 0.1f, 5},
+             {1.0f, 0.85f, 0.1f, 0.6f});
+        SceneObject arrow = part(w, "Arrow", {}, "arrow", {trackX(tz), height(trackX(tz), tz) + 4.2f, tz + 0.5f},
+                                 {1.2f, 1.2f, 1.6f}, {0.2f, 0.9f, 0.25f, 1});
         arrow.transform().setLocalRotation(Quat::euler(0, 10, 0));
 
         SceneObject camera = w.create("VehicleCamera");
@@ -145,7 +150,8 @@ public:
     static void hud(World& w) {
         SceneObject canvas = w.create("Canvas");
         canvas.components()->canvas = CanvasData{};
-        SceneObject timerBack = uiObject(w, "TimerPanel", canvas, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -16}, {220, 64}});
+        SceneObject timerBack =
+            uiObject(w, "TimerPanel", canvas, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -16}, {220, 64}});
         timerBack.components()->image = ImageData{{0, 0, 0, 0.45f}, {"ui/rounded"}};
         SceneObject timer = uiObject(w, "TimerText", timerBack, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}});
         timer.components()->text = UiTextData{"01:30", {"DejaVuSans-Bold"}, {1, 1, 1, 1}, 40};
@@ -164,10 +170,12 @@ public:
         SceneObject lockIcon = uiObject(w, "Lock", locked, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {44, 44}});
         lockIcon.components()->image = ImageData{{1, 1, 1, 1}, {"lock"}};
 
-        SceneObject panel = uiObject(w, "InstructionPanel", canvas, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 24}, {620, 150}});
+        SceneObject panel =
+            uiObject(w, "InstructionPanel", canvas, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 24}, {620, 150}});
         panel.components()->image = ImageData{{0.05f, 0.08f, 0.05f, 0.6f}, {"ui/rounded"}};
         SceneObject inst = uiObject(w, "InstructionText", panel, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-40, -30}});
-        inst.components()->text = UiTextData{"Drive along the track to the barn and pick up the hay bales.\nMind the pond!", {}, {1, 1, 1, 1}, 26};
+        inst.components()->text = UiTextData{
+            "Drive along the track to the barn and pick up the hay bales.\nMind the pond!", {}, {1, 1, 1, 1}, 26};
 
         SceneObject slider = uiObject(w, "SteeringSlider", canvas, {{0, 0}, {0, 0}, {0, 0}, {40, 40}, {300, 56}});
         slider.components()->slider = SliderData{-1, 1, 0.35f, {}};

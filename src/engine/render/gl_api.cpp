@@ -3,11 +3,11 @@
 namespace furrow {
 
 bool GlApi::load(ProcLoader loader, std::string* missing) {
-#define FURROW_GL_LOAD(type, name)                                          \
-    name = reinterpret_cast<type>(loader("gl" #name));                      \
-    if (name == nullptr) {                                                  \
-        if (missing) *missing = "gl" #name;                                 \
-        return false;                                                       \
+#define FURROW_GL_LOAD(type, name)                     \
+    name = reinterpret_cast<type>(loader("gl" #name)); \
+    if (name == nullptr) {                             \
+        if (missing) *missing = "gl" #name;            \
+        return false;                                  \
     }
     FURROW_GL_FUNCTIONS(FURROW_GL_LOAD)
 #undef FURROW_GL_LOAD

@@ -36,7 +36,8 @@ std::array<Plane, 6> frustumPlanes(const Mat4& m) {
         const float len = std::sqrt(pl.a * pl.a + pl.b * pl.b + pl.c * pl.c);
         return len > 0.0f ? Plane{pl.a / len, pl.b / len, pl.c / len, pl.d / len} : pl;
     };
-    p[0] = make(r0, 1), p[1] = make(r0, -1), p[2] = make(r1, 1), p[3] = make(r1, -1), p[4] = make(r2, 1), p[5] = make(r2, -1);
+    p[0] = make(r0, 1), p[1] = make(r0, -1), p[2] = make(r1, 1), p[3] = make(r1, -1), p[4] = make(r2, 1),
+    p[5] = make(r2, -1);
     return p;
 }
 
@@ -82,15 +83,16 @@ Mat4 shadowViewProjection(const CameraView& camera, Vec3 sunDirection, float rad
     const Vec3 forward = camera.rotation * Vec3::forward();
     const Vec3 flat = normalize(Vec3{forward.x, 0, forward.z});
     const Vec3 centre = camera.position + flat * (radius * 0.6f);
-    const Quat lightRotation = Quat::lookRotation(sunDirection, std::abs(sunDirection.y) > 0.99f ? Vec3::forward() : Vec3::up());
+    const Quat lightRotation =
+        Quat::lookRotation(sunDirection, std::abs(sunDirection.y) > 0.99f ? Vec3::forward() : Vec3::up());
     const float depth = 400.0f;
     Mat4 view = Mat4::view({}, lightRotation);
     // Move the box in whole texels so that edges do not crawl as the camera moves.
     const Vec3 lc = view.transformPoint(centre);
     const float texel = 2.0f * radius / static_cast<float>(mapSize);
     const Vec3 snapped{std::round(lc.x / texel) * texel, std::round(lc.y / texel) * texel, lc.z};
-    return Mat4::orthographic(snapped.x - radius, snapped.x + radius, snapped.y - radius, snapped.y + radius, snapped.z - depth * 0.5f,
-                              snapped.z + depth * 0.5f) *
+    return Mat4::orthographic(snapped.x - radius, snapped.x + radius, snapped.y - radius, snapped.y + radius,
+                              snapped.z - depth * 0.5f, snapped.z + depth * 0.5f) *
            view;
 }
 
@@ -102,7 +104,8 @@ GLint GlRenderBackend::Program::at(const char* name) const {
 GlRenderBackend::GlRenderBackend(Window& window, const TextureLibrary& textures)
     : m_window(window), m_gl(window.gl()), m_textures(textures) {}
 
-std::unique_ptr<GlRenderBackend> GlRenderBackend::create(Window& window, const TextureLibrary& textures, std::string& error) {
+std::unique_ptr<GlRenderBackend> GlRenderBackend::create(Window& window, const TextureLibrary& textures,
+                                                         std::string& error) {
     std::unique_ptr<GlRenderBackend> b(new GlRenderBackend(window, textures));
     if (!b->init(error)) return nullptr;
     return b;
@@ -181,12 +184,14 @@ bool GlRenderBackend::init(std::string& error) {
     m_rendererName = str(GL_RENDERER);
     m_version = str(GL_VERSION);
     if (!buildProgram(m_lit, shaders::kLitVertex, shaders::kLitFragment,
-                      {"u_viewProj", "u_shadowMatrix", "u_secondScale", "u_texture", "u_second", "u_shadowMap", "u_toSun", "u_sunColor", "u_ambientSky", "u_ambientGround", "u_fogColor",
-                       "u_fog", "u_cameraPos", "u_useSecond", "u_shadowTexel"},
+                      {"u_viewProj", "u_shadowMatrix", "u_secondScale", "u_texture", "u_second", "u_shadowMap",
+                       "u_toSun", "u_sunColor", "u_ambientSky", "u_ambientGround", "u_fogColor", "u_fog", "u_cameraPos",
+                       "u_useSecond", "u_shadowTexel"},
                       error) ||
         !buildProgram(m_depth, shaders::kDepthVertex, shaders::kDepthFragment, {"u_viewProj"}, error) ||
         !buildProgram(m_sky, shaders::kSkyVertex, shaders::kSkyFragment,
-                      {"u_forward", "u_right", "u_up", "u_tanHalf", "u_toSun", "u_sky", "u_horizon", "u_sunColor"}, error) ||
+                      {"u_forward", "u_right", "u_up", "u_tanHalf", "u_toSun", "u_sky", "u_horizon", "u_sunColor"},
+                      error) ||
         !buildProgram(m_quad, shaders::kQuadVertex, shaders::kQuadFragment, {"u_screen", "u_texture"}, error))
         return false;
 
@@ -217,7 +222,8 @@ bool GlRenderBackend::init(std::string& error) {
     // Shadow map: a depth texture compared in the sampler. A driver without it draws unshadowed.
     m_gl.GenTextures(1, &m_shadowMap);
     m_gl.BindTexture(GL_TEXTURE_2D, m_shadowMap);
-    m_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, m_shadowSize, m_shadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    m_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, m_shadowSize, m_shadowSize, 0, GL_DEPTH_COMPONENT,
+                    GL_UNSIGNED_INT, nullptr);
     m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -237,13 +243,15 @@ bool GlRenderBackend::init(std::string& error) {
     m_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
 
     // Software rasterisers filter anisotropically thousands of times slower than plain mipmaps.
-    const bool software = m_rendererName.find("llvmpipe") != std::string::npos || m_rendererName.find("softpipe") != std::string::npos ||
+    const bool software = m_rendererName.find("llvmpipe") != std::string::npos ||
+                          m_rendererName.find("softpipe") != std::string::npos ||
                           m_rendererName.find("SwiftShader") != std::string::npos;
     GLint extensions = 0;
     m_gl.GetIntegerv(GL_NUM_EXTENSIONS, &extensions);
     for (GLint i = 0; i < extensions && !software; ++i) {
         const auto* e = reinterpret_cast<const char*>(m_gl.GetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
-        if (e != nullptr && (std::strcmp(e, "GL_EXT_texture_filter_anisotropic") == 0 || std::strcmp(e, "GL_ARB_texture_filter_anisotropic") == 0)) {
+        if (e != nullptr && (std::strcmp(e, "GL_EXT_texture_filter_anisotropic") == 0 ||
+                             std::strcmp(e, "GL_ARB_texture_filter_anisotropic") == 0)) {
             GLint maxAniso = 0;
             m_gl.GetIntegerv(kMaxAnisotropy, &maxAniso);
             m_anisotropy = std::min(4.0f, static_cast<float>(maxAniso));
@@ -267,10 +275,11 @@ const GlRenderBackend::GpuMesh* GlRenderBackend::mesh(const MeshLibrary::Entry* 
     const MeshData& m = entry->mesh;
     m_gl.BindVertexArray(g.vao);
     m_gl.BindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    m_gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(Vertex)), m.vertices.data(), GL_STATIC_DRAW);
-    m_gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    m_gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)), m.indices.data(),
+    m_gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(Vertex)), m.vertices.data(),
                     GL_STATIC_DRAW);
+    m_gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    m_gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)),
+                    m.indices.data(), GL_STATIC_DRAW);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
     m_gl.EnableVertexAttribArray(0);
     m_gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
@@ -301,8 +310,11 @@ GLuint GlRenderBackend::texture(TextureId id) {
     m_gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const Image& img = e.image;
     const std::uint8_t magenta[4] = {255, 0, 255, 255};
-    if (img.empty()) m_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, magenta);
-    else m_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
+    if (img.empty())
+        m_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, magenta);
+    else
+        m_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                        img.pixels.data());
     const bool mips = e.options.mipmaps && !img.empty();
     if (mips) m_gl.GenerateMipmap(GL_TEXTURE_2D);
     const GLint mag = e.options.smooth ? GL_LINEAR : GL_NEAREST;
@@ -312,7 +324,8 @@ GLuint GlRenderBackend::texture(TextureId id) {
     const GLint wrap = e.options.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    if (mips && e.options.repeat && m_anisotropy > 1.0f) m_gl.TexParameterf(GL_TEXTURE_2D, kTextureAnisotropy, m_anisotropy);
+    if (mips && e.options.repeat && m_anisotropy > 1.0f)
+        m_gl.TexParameterf(GL_TEXTURE_2D, kTextureAnisotropy, m_anisotropy);
     g.version = e.version;
     return g.id;
 }
@@ -339,8 +352,9 @@ void GlRenderBackend::draw(const FrameDrawList& frame) {
     m_gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (scene.hasCamera) {
         drawSky(scene, aspect);
-        const Mat4 viewProj = Mat4::perspective(scene.camera.fieldOfView, aspect, scene.camera.nearPlane, scene.camera.farPlane) *
-                              Mat4::view(scene.camera.position, scene.camera.rotation);
+        const Mat4 viewProj =
+            Mat4::perspective(scene.camera.fieldOfView, aspect, scene.camera.nearPlane, scene.camera.farPlane) *
+            Mat4::view(scene.camera.position, scene.camera.rotation);
         drawMeshes(scene, viewProj, lightViewProj, shadows);
     }
     drawOverlay(frame.overlay, frame.width, frame.height);
@@ -348,7 +362,8 @@ void GlRenderBackend::draw(const FrameDrawList& frame) {
 
 void GlRenderBackend::makeBatches(const SceneDrawList& scene, std::vector<std::size_t>& order, bool sortForBatching) {
     if (sortForBatching)
-        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return batchOrder(scene.draws[a], scene.draws[b]); });
+        std::sort(order.begin(), order.end(),
+                  [&](std::size_t a, std::size_t b) { return batchOrder(scene.draws[a], scene.draws[b]); });
     for (const std::size_t i : order) {
         const MeshDraw& d = scene.draws[i];
         Instance inst;
@@ -356,15 +371,18 @@ void GlRenderBackend::makeBatches(const SceneDrawList& scene, std::vector<std::s
         inst.normal = d.model.normalMatrix();
         inst.color = {d.color.r, d.color.g, d.color.b, d.color.a};
         inst.textureTransform = d.textureTransform;
-        if (!m_batches.empty() && sortForBatching && sameBatch(*m_batches.back().draw, d)) ++m_batches.back().count;
-        else m_batches.push_back({&d, m_instances.size(), 1});
+        if (!m_batches.empty() && sortForBatching && sameBatch(*m_batches.back().draw, d))
+            ++m_batches.back().count;
+        else
+            m_batches.push_back({&d, m_instances.size(), 1});
         m_instances.push_back(inst);
     }
 }
 
 void GlRenderBackend::uploadInstances(GLuint buffer) {
     m_gl.BindBuffer(GL_ARRAY_BUFFER, buffer);
-    m_gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instances.size() * sizeof(Instance)), m_instances.data(), GL_STREAM_DRAW);
+    m_gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instances.size() * sizeof(Instance)), m_instances.data(),
+                    GL_STREAM_DRAW);
 }
 
 void GlRenderBackend::drawBatch(const Batch& batch, GLuint instanceBuffer) {
@@ -375,8 +393,10 @@ void GlRenderBackend::drawBatch(const Batch& batch, GLuint instanceBuffer) {
     const auto stride = static_cast<GLsizei>(sizeof(Instance));
     const std::size_t base = batch.first * sizeof(Instance);
     auto at = [&](std::size_t offset) { return reinterpret_cast<void*>(base + offset); };
-    for (GLuint k = 0; k < 4; ++k) m_gl.VertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, model) + k * 16));
-    for (GLuint k = 0; k < 3; ++k) m_gl.VertexAttribPointer(8 + k, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normal) + k * 12));
+    for (GLuint k = 0; k < 4; ++k)
+        m_gl.VertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, model) + k * 16));
+    for (GLuint k = 0; k < 3; ++k)
+        m_gl.VertexAttribPointer(8 + k, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normal) + k * 12));
     m_gl.VertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
     m_gl.VertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, textureTransform)));
     const SubMesh& sm = d.mesh->mesh.subMeshes[d.subMesh];
@@ -440,7 +460,8 @@ void GlRenderBackend::drawSky(const SceneDrawList& scene, float aspect) {
     ++m_drawCalls;
 }
 
-void GlRenderBackend::drawMeshes(const SceneDrawList& scene, const Mat4& viewProj, const Mat4& shadowMatrix, bool shadows) {
+void GlRenderBackend::drawMeshes(const SceneDrawList& scene, const Mat4& viewProj, const Mat4& shadowMatrix,
+                                 bool shadows) {
     const Environment& env = scene.environment;
     const Vec3 eye = scene.camera.position;
     const auto planes = frustumPlanes(viewProj);
@@ -451,15 +472,18 @@ void GlRenderBackend::drawMeshes(const SceneDrawList& scene, const Mat4& viewPro
         if (!drawable(d)) continue;
         const Sphere s = worldSphere(d);
         if (!visible(planes, s)) continue;
-        if (d.color.a < 0.999f) m_transparent.emplace_back(distance(s.centre, eye), i);
-        else m_order.push_back(i);
+        if (d.color.a < 0.999f)
+            m_transparent.emplace_back(distance(s.centre, eye), i);
+        else
+            m_order.push_back(i);
     }
     m_instances.clear();
     m_batches.clear();
     makeBatches(scene, m_order, true);
     const std::size_t opaqueBatches = m_batches.size();
     // Blended draws go back to front, one by one.
-    std::sort(m_transparent.begin(), m_transparent.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::sort(m_transparent.begin(), m_transparent.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
     m_order.clear();
     for (const auto& t : m_transparent) m_order.push_back(t.second);
     makeBatches(scene, m_order, false);
@@ -535,14 +559,18 @@ void GlRenderBackend::drawOverlay(const QuadList& quads, int width, int height) 
     for (const Quad2D& q : quads) {
         const std::uint8_t c[4] = {toByte(q.color.r), toByte(q.color.g), toByte(q.color.b), toByte(q.color.a)};
         for (int k = 0; k < 4; ++k) {
-            *v = {q.corners[static_cast<std::size_t>(k)].x, q.corners[static_cast<std::size_t>(k)].y,
-                  q.uvs[static_cast<std::size_t>(k)].x, q.uvs[static_cast<std::size_t>(k)].y, {c[0], c[1], c[2], c[3]}};
+            *v = {q.corners[static_cast<std::size_t>(k)].x,
+                  q.corners[static_cast<std::size_t>(k)].y,
+                  q.uvs[static_cast<std::size_t>(k)].x,
+                  q.uvs[static_cast<std::size_t>(k)].y,
+                  {c[0], c[1], c[2], c[3]}};
             ++v;
         }
     }
     m_gl.BindVertexArray(m_quadVao);
     m_gl.BindBuffer(GL_ARRAY_BUFFER, m_quadVbo);
-    m_gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_quadScratch.size()), m_quadScratch.data(), GL_STREAM_DRAW);
+    m_gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_quadScratch.size()), m_quadScratch.data(),
+                    GL_STREAM_DRAW);
     if (quads.size() > m_quadCapacity) {
         m_quadCapacity = std::max<std::size_t>(quads.size(), m_quadCapacity * 2);
         std::vector<std::uint32_t> idx;
@@ -551,7 +579,8 @@ void GlRenderBackend::drawOverlay(const QuadList& quads, int width, int height) 
             const std::uint32_t b = i * 4;
             idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
         }
-        m_gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(), GL_STATIC_DRAW);
+        m_gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)),
+                        idx.data(), GL_STATIC_DRAW);
     }
     m_gl.Disable(GL_DEPTH_TEST);
     m_gl.DepthMask(GL_FALSE);

@@ -18,7 +18,8 @@ class Window;
 class GlRenderBackend final : public RenderBackend {
 public:
     // Null, with the reason in `error`, when the shaders do not build on this driver.
-    [[nodiscard]] static std::unique_ptr<GlRenderBackend> create(Window& window, const TextureLibrary& textures, std::string& error);
+    [[nodiscard]] static std::unique_ptr<GlRenderBackend> create(Window& window, const TextureLibrary& textures,
+                                                                 std::string& error);
     ~GlRenderBackend() override;
     GlRenderBackend(const GlRenderBackend&) = delete;
     GlRenderBackend& operator=(const GlRenderBackend&) = delete;
@@ -66,8 +67,8 @@ private:
 
     GlRenderBackend(Window& window, const TextureLibrary& textures);
     bool init(std::string& error);
-    bool buildProgram(Program& program, const char* vertex, const char* fragment, std::initializer_list<const char*> uniforms,
-                      std::string& error);
+    bool buildProgram(Program& program, const char* vertex, const char* fragment,
+                      std::initializer_list<const char*> uniforms, std::string& error);
     const GpuMesh* mesh(const MeshLibrary::Entry* entry);
     GLuint texture(TextureId id);
     void drawShadowPass(const SceneDrawList& scene, const Mat4& lightViewProj);

@@ -4,7 +4,8 @@ namespace furrow::shaders {
 
 std::string header(bool gles, bool fragment) {
     if (!gles) return "#version 330 core\n";
-    return fragment ? "#version 300 es\nprecision highp float;\nprecision mediump sampler2DShadow;\n" : "#version 300 es\n";
+    return fragment ? "#version 300 es\nprecision highp float;\nprecision mediump sampler2DShadow;\n"
+                    : "#version 300 es\n";
 }
 
 const char* const kLitVertex = R"(

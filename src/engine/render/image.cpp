@@ -1,10 +1,10 @@
 #include "engine/render/image.hpp"
 
+#include <stb/stb_image_write.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <stb/stb_image_write.h>
 
 namespace furrow {
 

@@ -23,7 +23,8 @@ void MeshData::computeBounds() {
             continue;
         }
         sm.boundsMin = sm.boundsMax = vertices[indices[sm.first]].position;
-        for (std::uint32_t i = sm.first; i < sm.first + sm.count; ++i) grow(sm.boundsMin, sm.boundsMax, vertices[indices[i]].position);
+        for (std::uint32_t i = sm.first; i < sm.first + sm.count; ++i)
+            grow(sm.boundsMin, sm.boundsMax, vertices[indices[i]].position);
     }
 }
 
@@ -223,7 +224,8 @@ MeshData heightField(const HeightField& f, std::span<const float> splat) {
     m.vertices.reserve(f.heights.size());
     for (int z = 0; z < f.rows; ++z)
         for (int x = 0; x < f.columns; ++x) {
-            const Vec3 n = normalize(Vec3{(h(x - 1, z) - h(x + 1, z)) / (2.0f * d), 1.0f, (h(x, z - 1) - h(x, z + 1)) / (2.0f * d)});
+            const Vec3 n = normalize(
+                Vec3{(h(x - 1, z) - h(x + 1, z)) / (2.0f * d), 1.0f, (h(x, z - 1) - h(x, z + 1)) / (2.0f * d)});
             const float u = static_cast<float>(x) / static_cast<float>(f.columns - 1);
             const float v = static_cast<float>(z) / static_cast<float>(f.rows - 1);
             const float s = splat.empty() ? 0.0f : splat[static_cast<std::size_t>(z * f.columns + x)];

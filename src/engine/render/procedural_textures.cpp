@@ -11,7 +11,8 @@ namespace {
 constexpr int kSize = 256;
 
 float hash01(int x, int y, std::uint32_t seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
+    std::uint32_t h =
+        static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     h ^= h >> 16;
     return static_cast<float>(h & 0xffffffu) / static_cast<float>(0xffffff);
@@ -55,7 +56,9 @@ Image fill(int size, F&& f) {
     Image img(size, size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
-            img.set(x, y, f((static_cast<float>(x) + 0.5f) / static_cast<float>(size), (static_cast<float>(y) + 0.5f) / static_cast<float>(size)));
+            img.set(x, y,
+                    f((static_cast<float>(x) + 0.5f) / static_cast<float>(size),
+                      (static_cast<float>(y) + 0.5f) / static_cast<float>(size)));
     return img;
 }
 
@@ -199,7 +202,8 @@ Image uiRounded() {
     Image img(n, n);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x)
-            img.set(x, y, {1, 1, 1, roundedRect(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, 0, 0, n, n, 16)});
+            img.set(x, y,
+                    {1, 1, 1, roundedRect(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, 0, 0, n, n, 16)});
     return img;
 }
 
@@ -225,7 +229,9 @@ void over(Image& img, int x, int y, Color c, float a) {
 }
 
 // Coverage of a disc and of a ring, with a one-pixel soft edge.
-float disc(float px, float py, float cx, float cy, float r) { return std::clamp(r - std::hypot(px - cx, py - cy) + 0.5f, 0.0f, 1.0f); }
+float disc(float px, float py, float cx, float cy, float r) {
+    return std::clamp(r - std::hypot(px - cx, py - cy) + 0.5f, 0.0f, 1.0f);
+}
 float ring(float px, float py, float cx, float cy, float r0, float r1) {
     const float d = std::hypot(px - cx, py - cy);
     return std::clamp(std::min(d - r0, r1 - d) + 0.5f, 0.0f, 1.0f);
@@ -273,7 +279,8 @@ Image uiWheel() {
         if (sideSpoke || downSpoke) over(img, x, y, spoke, 1.0f);
         over(img, x, y, spoke, disc(px, py, c, c, 32));
         over(img, x, y, {0.55f, 0.55f, 0.6f, 1}, disc(px, py, c, c, 14));
-        if (std::abs(dx) < 9 && dy < -96 && dy > -124) over(img, x, y, {0.95f, 0.7f, 0.15f, 1}, ring(px, py, c, c, 96, 124));
+        if (std::abs(dx) < 9 && dy < -96 && dy > -124)
+            over(img, x, y, {0.95f, 0.7f, 0.15f, 1}, ring(px, py, c, c, 96, 124));
     });
 }
 
@@ -281,7 +288,7 @@ Image uiWheel() {
 Image tractorPicture(Color body, Color trim) {
     return paint(256, 160, [&](Image& img, int x, int y, float px, float py) {
         const Color tyre{0.12f, 0.12f, 0.13f, 1}, glass{0.7f, 0.85f, 0.95f, 1}, dark{0.2f, 0.2f, 0.22f, 1};
-        over(img, x, y, dark, roundedRect(px, py, 196, 30, 204, 80, 3));  // exhaust
+        over(img, x, y, dark, roundedRect(px, py, 196, 30, 204, 80, 3));   // exhaust
         over(img, x, y, body, roundedRect(px, py, 60, 70, 232, 116, 10));  // body and bonnet
         over(img, x, y, body, roundedRect(px, py, 56, 20, 132, 100, 8));   // cabin
         over(img, x, y, glass, roundedRect(px, py, 66, 30, 122, 72, 5));

@@ -4,7 +4,8 @@
 
 namespace furrow {
 
-RenderSystem::RenderSystem(RenderBackend& backend, RenderAssets& assets) : m_backend(backend), m_assets(assets), m_collector(assets) {}
+RenderSystem::RenderSystem(RenderBackend& backend, RenderAssets& assets)
+    : m_backend(backend), m_assets(assets), m_collector(assets) {}
 
 void RenderSystem::beginFrame(Engine& engine, double /*realSeconds*/) { engine.setViewport(m_backend.drawableSize()); }
 
@@ -25,8 +26,10 @@ void RenderSystem::drawFrame(Engine& engine) {
     if (!m_screenshotPath.empty()) {
         m_screenshotError.clear();
         const std::optional<Image> image = m_backend.readFrame();
-        if (!image) m_screenshotError = "this renderer cannot read frames back";
-        else if (std::string why; !savePng(*image, m_screenshotPath, &why)) m_screenshotError = why;
+        if (!image)
+            m_screenshotError = "this renderer cannot read frames back";
+        else if (std::string why; !savePng(*image, m_screenshotPath, &why))
+            m_screenshotError = why;
         m_screenshotPath.clear();
     }
 }

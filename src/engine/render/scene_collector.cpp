@@ -37,12 +37,14 @@ SceneDrawList SceneCollector::collect(World& world, SceneObject camera, const En
         const Components* c = world.components(id);
         if (c == nullptr) continue;
         const std::string& name = world.name(id);
-        if (name == "Directlght" || name == "Directional Light") list.environment.sunDirection = normalize(world.rotation(id) * Vec3::forward());
+        if (name == "Directlght" || name == "Directional Light")
+            list.environment.sunDirection = normalize(world.rotation(id) * Vec3::forward());
         if (!c->renderer || !c->renderer->enabled || c->renderer->mesh.empty()) continue;
         const RendererData& r = *c->renderer;
         const MeshLibrary::Entry* entry = m_assets.meshes.find(r.mesh);
         if (entry == nullptr) {
-            if (m_missing.insert(r.mesh).second) std::fprintf(stderr, "renderer: no mesh named \"%s\" (object \"%s\")\n", r.mesh.c_str(), name.c_str());
+            if (m_missing.insert(r.mesh).second)
+                std::fprintf(stderr, "renderer: no mesh named \"%s\" (object \"%s\")\n", r.mesh.c_str(), name.c_str());
             continue;
         }
         const Mat4& model = matrices.of(id);
@@ -62,24 +64,28 @@ SceneDrawList SceneCollector::collect(World& world, SceneObject camera, const En
             }
             // A height field's chunks all take the first material.
             const std::size_t slot = entry->mesh.heightField() ? 0 : i;
-            const Material& m = r.materials.empty() ? plain : r.materials[std::min<std::size_t>(slot, r.materials.size() - 1)];
+            const Material& m =
+                r.materials.empty() ? plain : r.materials[std::min<std::size_t>(slot, r.materials.size() - 1)];
             MeshDraw d;
             d.mesh = entry;
             d.subMesh = i;
             d.model = model;
             d.color = m.color;
             d.texture = m_assets.textures.resolve(m.mainTexture.name);
-            d.textureTransform = {m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y};
+            d.textureTransform = {m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+                                  m.mainTextureOffset.y};
             // A terrain's layers replace the material's texture, tiled by their tile size.
             const Vec2 extent = entry->mesh.uvWorldSize;
             if (c->terrain && !c->terrain->layers.empty() && extent.x > 0.0f) {
                 const TerrainLayer& first = c->terrain->layers[0];
                 d.texture = m_assets.textures.resolve(first.diffuseTexture.name);
-                d.textureTransform = {extent.x / std::max(first.tileSize.x, 0.01f), extent.y / std::max(first.tileSize.y, 0.01f), 0, 0};
+                d.textureTransform = {extent.x / std::max(first.tileSize.x, 0.01f),
+                                      extent.y / std::max(first.tileSize.y, 0.01f), 0, 0};
                 if (c->terrain->layers.size() > 1) {
                     const TerrainLayer& second = c->terrain->layers[1];
                     d.secondTexture = m_assets.textures.resolve(second.diffuseTexture.name);
-                    d.secondScale = {extent.x / std::max(second.tileSize.x, 0.01f), extent.y / std::max(second.tileSize.y, 0.01f)};
+                    d.secondScale = {extent.x / std::max(second.tileSize.x, 0.01f),
+                                     extent.y / std::max(second.tileSize.y, 0.01f)};
                 }
             }
             list.draws.push_back(d);

@@ -6,7 +6,8 @@ TextureLibrary::TextureLibrary() {
     Image white(4, 4);
     std::fill(white.pixels.begin(), white.pixels.end(), std::uint8_t{255});
     add("white", std::move(white), {.repeat = true, .mipmaps = false, .smooth = false});
-    for (const std::string_view name : textures::kBuiltIn) add(std::string(name), textures::generate(name), textures::optionsFor(name));
+    for (const std::string_view name : textures::kBuiltIn)
+        add(std::string(name), textures::generate(name), textures::optionsFor(name));
 }
 
 TextureId TextureLibrary::add(std::string name, Image image, TextureOptions options) {

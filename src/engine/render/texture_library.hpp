@@ -62,9 +62,9 @@ private:
 namespace textures {
 [[nodiscard]] Image generate(std::string_view name);
 [[nodiscard]] TextureOptions optionsFor(std::string_view name);
-inline constexpr std::string_view kBuiltIn[] = {"grass",    "dirt",     "road",     "water",    "wood",     "hay",      "checker",
-                                                "tyre",     "metal",    "lock",     "ui/rounded", "ui/circle", "ui/arrow", "ui/pedal",
-                                                "ui/wheel", "tractor1", "tractor2"};
+inline constexpr std::string_view kBuiltIn[] = {
+    "grass", "dirt",       "road",      "water",    "wood",     "hay",      "checker",  "tyre",    "metal",
+    "lock",  "ui/rounded", "ui/circle", "ui/arrow", "ui/pedal", "ui/wheel", "tractor1", "tractor2"};
 }  // namespace textures
 
 }  // namespace furrow

@@ -64,8 +64,8 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
     std::string lastError;
     for (const Attempt& a : attempts) {
         setAttributes(a);
-        SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                                              config.height, flags);
+        SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                              config.width, config.height, flags);
         if (window == nullptr) {
             lastError = SDL_GetError();
             continue;
@@ -91,8 +91,10 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
         error = "The OpenGL driver lacks " + missing + ". " + kNoDisplayAdvice;
         return nullptr;
     }
-    if (config.vsync) w->m_vsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
-    else SDL_GL_SetSwapInterval(0);
+    if (config.vsync)
+        w->m_vsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+    else
+        SDL_GL_SetSwapInterval(0);
     w->m_fullscreen = config.fullscreen;
     return w;
 }

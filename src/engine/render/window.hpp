@@ -19,7 +19,7 @@ struct WindowConfig {
     bool vsync = true;
     // Render with no display through SDL's offscreen driver; nothing is shown.
     bool offscreen = false;
-    int samples = 4;  // multisampling; dropped when the driver cannot do it
+    int samples = 4;          // multisampling; dropped when the driver cannot do it
     bool preferGles = false;  // try GLES 3.0 before GL 3.3 core (what phones and browsers have)
 };
 

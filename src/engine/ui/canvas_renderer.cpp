@@ -12,7 +12,8 @@ namespace {
 Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 // A quad covering part of a node's rect, given in fractions (0..1, y up) of its width and height.
-Quad2D part(const UiNode& node, Vec2 from, Vec2 to, Color color, TextureId texture, Vec2 uv0 = {0, 0}, Vec2 uv1 = {1, 1}) {
+Quad2D part(const UiNode& node, Vec2 from, Vec2 to, Color color, TextureId texture, Vec2 uv0 = {0, 0},
+            Vec2 uv1 = {1, 1}) {
     const LocalRect& r = node.rect;
     const Vec2 s = r.size();
     auto at = [&](float fx, float fy) { return node.toScreen.apply({r.min.x + s.x * fx, r.min.y + s.y * fy}); };
@@ -25,9 +26,11 @@ Quad2D part(const UiNode& node, Vec2 from, Vec2 to, Color color, TextureId textu
 }
 
 // A quad in a node's own space (units, y up).
-Quad2D localQuad(const UiNode& node, Vec2 min, Vec2 max, Color color, TextureId texture, Vec2 uv0 = {0, 0}, Vec2 uv1 = {1, 1}) {
+Quad2D localQuad(const UiNode& node, Vec2 min, Vec2 max, Color color, TextureId texture, Vec2 uv0 = {0, 0},
+                 Vec2 uv1 = {1, 1}) {
     Quad2D q;
-    q.corners = {node.toScreen.apply({min.x, max.y}), node.toScreen.apply(max), node.toScreen.apply({max.x, min.y}), node.toScreen.apply(min)};
+    q.corners = {node.toScreen.apply({min.x, max.y}), node.toScreen.apply(max), node.toScreen.apply({max.x, min.y}),
+                 node.toScreen.apply(min)};
     q.uvs = {uv0, Vec2{uv1.x, uv0.y}, uv1, Vec2{uv0.x, uv1.y}};
     q.color = color;
     q.texture = texture;
@@ -35,8 +38,8 @@ Quad2D localQuad(const UiNode& node, Vec2 min, Vec2 max, Color color, TextureId 
 }
 
 // Nine pieces: corners keep their size in screen pixels, edges and middle stretch.
-void nineSlice(const UiNode& node, Vec2 min, Vec2 max, Color color, TextureId texture, const TextureEntry& entry, float borderPixels,
-               QuadList& out) {
+void nineSlice(const UiNode& node, Vec2 min, Vec2 max, Color color, TextureId texture, const TextureEntry& entry,
+               float borderPixels, QuadList& out) {
     const float scale = node.pixelScale();
     const Vec2 size = max - min;
     float b = scale > 0.0f ? borderPixels / scale : 0.0f;  // in node units
@@ -50,7 +53,8 @@ void nineSlice(const UiNode& node, Vec2 min, Vec2 max, Color color, TextureId te
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] <= xs[i] || ys[j] <= ys[j + 1]) continue;
-            Quad2D q = localQuad(node, {xs[i], ys[j + 1]}, {xs[i + 1], ys[j]}, color, texture, {us[i], vs[j]}, {us[i + 1], vs[j + 1]});
+            Quad2D q = localQuad(node, {xs[i], ys[j + 1]}, {xs[i + 1], ys[j]}, color, texture, {us[i], vs[j]},
+                                 {us[i + 1], vs[j + 1]});
             out.push_back(q);
         }
 }
@@ -95,13 +99,17 @@ void CanvasRenderer::drawNode(World& world, const UiNode& node, const SceneObjec
     if (c == nullptr) return;
     Color tint = m_look.normal;
     if (c->button) {
-        if (!c->button->interactable) tint = m_look.disabled;
-        else if (pressedTarget && pressedTarget.id() == node.id) tint = m_look.pressed;
+        if (!c->button->interactable)
+            tint = m_look.disabled;
+        else if (pressedTarget && pressedTarget.id() == node.id)
+            tint = m_look.pressed;
     }
-    if (c->image) drawImage(node, *c->image, tint, out);
+    if (c->image)
+        drawImage(node, *c->image, tint, out);
     else if (c->button) {
         const TextureEntry& e = m_assets.textures.get(m_rounded);
-        nineSlice(node, node.rect.min, node.rect.max, times({0.98f, 0.72f, 0.16f, 1}, tint), m_rounded, e, 14.0f * node.pixelScale(), out);
+        nineSlice(node, node.rect.min, node.rect.max, times({0.98f, 0.72f, 0.16f, 1}, tint), m_rounded, e,
+                  14.0f * node.pixelScale(), out);
     }
     if (c->slider) drawSlider(node, *c->slider, c->image.has_value(), out);
     if (c->text) drawText(node, *c->text, out);
@@ -115,7 +123,8 @@ void CanvasRenderer::drawImage(const UiNode& node, const ImageData& image, Color
     if (e.options.border > 0) {
         // The sprite's border is drawn at its own size in reference units.
         const float canvasUnitsToPixels = node.pixelScale();
-        nineSlice(node, node.rect.min, node.rect.max, color, tex, e, static_cast<float>(e.options.border) * canvasUnitsToPixels, out);
+        nineSlice(node, node.rect.min, node.rect.max, color, tex, e,
+                  static_cast<float>(e.options.border) * canvasUnitsToPixels, out);
         return;
     }
     out.push_back(part(node, {0, 0}, {1, 1}, color, tex));
@@ -134,13 +143,16 @@ void CanvasRenderer::drawSlider(const UiNode& node, const SliderData& slider, bo
     const Vec2 mid = (lo + hi) * 0.5f;
     // The track runs inside half a handle from each end, so the handle never leaves the rect.
     Vec2 a, b;
-    if (vertical) a = {mid.x, lo.y + handle * 0.5f}, b = {mid.x, hi.y - handle * 0.5f};
-    else a = {lo.x + handle * 0.5f, mid.y}, b = {hi.x - handle * 0.5f, mid.y};
+    if (vertical)
+        a = {mid.x, lo.y + handle * 0.5f}, b = {mid.x, hi.y - handle * 0.5f};
+    else
+        a = {lo.x + handle * 0.5f, mid.y}, b = {hi.x - handle * 0.5f, mid.y};
     const Vec2 at = a + (b - a) * t;
     const Vec2 half = vertical ? Vec2{track * 0.5f, 0} : Vec2{0, track * 0.5f};
     const Vec2 ext = vertical ? Vec2{0, track * 0.5f} : Vec2{track * 0.5f, 0};
     const float corner = track * 0.5f * node.pixelScale();
-    if (!hasImage) nineSlice(node, a - half - ext, b + half + ext, {0.1f, 0.1f, 0.12f, 0.55f}, m_rounded, rounded, corner, out);
+    if (!hasImage)
+        nineSlice(node, a - half - ext, b + half + ext, {0.1f, 0.1f, 0.12f, 0.55f}, m_rounded, rounded, corner, out);
     nineSlice(node, a - half - ext, at + half + ext, {0.98f, 0.76f, 0.18f, 1}, m_rounded, rounded, corner, out);
     const Vec2 r{handle * 0.5f, handle * 0.5f};
     out.push_back(localQuad(node, at - r, at + r, {0.15f, 0.15f, 0.15f, 0.35f}, m_circle));

@@ -41,7 +41,8 @@ void plate(Vec2 min, Vec2 max, float radius, Color color, TextureId texture, con
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i)
             if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
-                out.push_back(rectQuad(xs[i], ys[j], xs[i + 1], ys[j + 1], color, texture, {us[i], us[j]}, {us[i + 1], us[j + 1]}));
+                out.push_back(rectQuad(xs[i], ys[j], xs[i + 1], ys[j + 1], color, texture, {us[i], us[j]},
+                                       {us[i + 1], us[j + 1]}));
 }
 
 }  // namespace
@@ -64,20 +65,23 @@ void DriveControlsDrawer::afterCanvas(World& /*world*/, ObjectId canvas, Vec2 sc
 
 void DriveControlsDrawer::button(const DriveControlView& b, QuadList& out) {
     const Vec2 size = b.max - b.min;
-    plate(b.min, b.max, std::min(size.x, size.y) * 0.22f, b.pressed ? kPlatePressed : kPlate, m_rounded, m_assets.textures.get(m_rounded), out);
+    plate(b.min, b.max, std::min(size.x, size.y) * 0.22f, b.pressed ? kPlatePressed : kPlate, m_rounded,
+          m_assets.textures.get(m_rounded), out);
     switch (b.control) {
         case DriveControl::Left:
         case DriveControl::Right: {
             const auto [lo, hi] = fit(b.min, b.max, 1.0f, 0.35f);
             const bool left = b.control == DriveControl::Left;
             // The arrow points right; the left one is the same sprite mirrored.
-            out.push_back(rectQuad(lo.x, lo.y, hi.x, hi.y, kIcon, m_arrow, {left ? 1.0f : 0.0f, 0}, {left ? 0.0f : 1.0f, 1}));
+            out.push_back(
+                rectQuad(lo.x, lo.y, hi.x, hi.y, kIcon, m_arrow, {left ? 1.0f : 0.0f, 0}, {left ? 0.0f : 1.0f, 1}));
             break;
         }
         case DriveControl::Accelerate:
         case DriveControl::Brake: {
             const auto [lo, hi] = fit(b.min, b.max, 96.0f / 160.0f, 0.2f);
-            const Color tint = b.control == DriveControl::Accelerate ? Color{0.55f, 0.9f, 0.4f, 0.95f} : Color{0.95f, 0.4f, 0.32f, 0.95f};
+            const Color tint = b.control == DriveControl::Accelerate ? Color{0.55f, 0.9f, 0.4f, 0.95f}
+                                                                     : Color{0.95f, 0.4f, 0.32f, 0.95f};
             out.push_back(rectQuad(lo.x, lo.y, hi.x, hi.y, b.pressed ? Color{1, 1, 1, 1} : tint, m_pedal));
             break;
         }
@@ -97,16 +101,18 @@ void DriveControlsDrawer::draw(const DrivingControlsLayout& layout, Vec2 screen,
     for (const DriveControlView& b : layout.buttons) button(b, out);
     if (layout.mode == SteeringInputMode::SteeringWheel && layout.hasWheel && layout.wheelRadius > 0.0f) {
         const float d = layout.wheelRadius * 2.0f;
-        out.push_back(rectQuad(layout.wheelCentre.x - d * 0.53f, layout.wheelCentre.y - d * 0.53f, layout.wheelCentre.x + d * 0.53f,
-                               layout.wheelCentre.y + d * 0.53f, layout.wheelHeld ? kPlatePressed : kPlate, m_circle));
-        out.push_back(turned(layout.wheelCentre, {d, d}, layout.wheelAngle, layout.wheelHeld ? Color{1, 1, 1, 1} : Color{0.9f, 0.9f, 0.9f, 0.95f},
-                             m_wheel));
+        out.push_back(rectQuad(layout.wheelCentre.x - d * 0.53f, layout.wheelCentre.y - d * 0.53f,
+                               layout.wheelCentre.x + d * 0.53f, layout.wheelCentre.y + d * 0.53f,
+                               layout.wheelHeld ? kPlatePressed : kPlate, m_circle));
+        out.push_back(turned(layout.wheelCentre, {d, d}, layout.wheelAngle,
+                             layout.wheelHeld ? Color{1, 1, 1, 1} : Color{0.9f, 0.9f, 0.9f, 0.95f}, m_wheel));
     }
     if (layout.mode == SteeringInputMode::GyroTilt) {
         // A gauge at the bottom centre: the marker sits where the tilt steers.
         const float w = 260.0f * scale, h = 12.0f * scale, y = screen.y - 36.0f * scale;
         const float cx = screen.x * 0.5f;
-        out.push_back(rectQuad(cx - w * 0.5f, y - h * 0.5f, cx + w * 0.5f, y + h * 0.5f, kPlate, m_rounded, {0.3f, 0.3f}, {0.7f, 0.7f}));
+        out.push_back(rectQuad(cx - w * 0.5f, y - h * 0.5f, cx + w * 0.5f, y + h * 0.5f, kPlate, m_rounded,
+                               {0.3f, 0.3f}, {0.7f, 0.7f}));
         const float mx = cx + std::clamp(layout.tiltSteer, -1.0f, 1.0f) * (w * 0.5f - h);
         out.push_back(rectQuad(mx - h, y - h, mx + h, y + h, {0.98f, 0.76f, 0.18f, 1}, m_circle));
     }

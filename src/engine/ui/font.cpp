@@ -35,10 +35,13 @@ const FontAtlas::Glyph& FontAtlas::glyph(char32_t codepoint) const {
 }
 
 float FontAtlas::kerning(char32_t left, char32_t right) const {
-    return static_cast<float>(stbtt_GetCodepointKernAdvance(&m_face->info, static_cast<int>(left), static_cast<int>(right))) * m_scale;
+    return static_cast<float>(
+               stbtt_GetCodepointKernAdvance(&m_face->info, static_cast<int>(left), static_cast<int>(right))) *
+           m_scale;
 }
 
-FontCache::FontCache(TextureLibrary& textures, std::vector<std::string> folders) : m_textures(textures), m_folders(std::move(folders)) {}
+FontCache::FontCache(TextureLibrary& textures, std::vector<std::string> folders)
+    : m_textures(textures), m_folders(std::move(folders)) {}
 
 FontCache::~FontCache() = default;
 
@@ -53,8 +56,9 @@ std::vector<std::string> FontCache::defaultFolders() {
 }
 
 std::string FontCache::fileFor(std::string_view fontName) {
-    return fontName.find("Bold") != std::string_view::npos || fontName.find("bold") != std::string_view::npos ? "DejaVuSans-Bold.ttf"
-                                                                                                            : "DejaVuSans.ttf";
+    return fontName.find("Bold") != std::string_view::npos || fontName.find("bold") != std::string_view::npos
+               ? "DejaVuSans-Bold.ttf"
+               : "DejaVuSans.ttf";
 }
 
 std::shared_ptr<const FontAtlas::Face> FontCache::face(const std::string& file) {
@@ -66,14 +70,18 @@ std::shared_ptr<const FontAtlas::Face> FontCache::face(const std::string& file) 
         auto candidate = std::make_shared<FontAtlas::Face>();
         candidate->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         const int offset = stbtt_GetFontOffsetForIndex(candidate->data.data(), 0);
-        if (candidate->data.size() < 12 || offset < 0 || stbtt_InitFont(&candidate->info, candidate->data.data(), offset) == 0) continue;
+        if (candidate->data.size() < 12 || offset < 0 ||
+            stbtt_InitFont(&candidate->info, candidate->data.data(), offset) == 0)
+            continue;
         f = std::move(candidate);
         break;
     }
     if (!f && !m_reported[file]) {
         m_reported[file] = true;
-        std::fprintf(stderr, "ui: cannot read the font %s (install fonts-dejavu-core, or set FURROW_FONT_DIR); texts are not drawn\n",
-                     file.c_str());
+        std::fprintf(
+            stderr,
+            "ui: cannot read the font %s (install fonts-dejavu-core, or set FURROW_FONT_DIR); texts are not drawn\n",
+            file.c_str());
     }
     m_faces[file] = f;
     return f;
@@ -100,8 +108,13 @@ const FontAtlas* FontCache::atlas(std::string_view fontName, int pixelSize) {
     stbtt_pack_range ranges[3] = {};
     ranges[0] = {STBTT_POINT_SIZE(static_cast<float>(pixelSize)), 32, nullptr, 95, ascii.data(), 0, 0};
     ranges[1] = {STBTT_POINT_SIZE(static_cast<float>(pixelSize)), 160, nullptr, 96, latin.data(), 0, 0};
-    ranges[2] = {STBTT_POINT_SIZE(static_cast<float>(pixelSize)), 0, const_cast<int*>(extraCodepoints().data()),
-                 static_cast<int>(extra.size()), extra.data(), 0, 0};
+    ranges[2] = {STBTT_POINT_SIZE(static_cast<float>(pixelSize)),
+                 0,
+                 const_cast<int*>(extraCodepoints().data()),
+                 static_cast<int>(extra.size()),
+                 extra.data(),
+                 0,
+                 0};
     const int oversample = pixelSize < 40 ? 2 : 1;
     int side = 128;
     std::vector<unsigned char> coverage;
@@ -125,16 +138,20 @@ const FontAtlas* FontCache::atlas(std::string_view fontName, int pixelSize) {
         for (std::size_t i = 0; i < chars.size(); ++i) {
             const stbtt_packedchar& p = chars[i];
             const float inv = 1.0f / static_cast<float>(side);
-            const FontAtlas::Glyph g{p.xoff, p.yoff, p.xoff2, p.yoff2, p.x0 * inv, p.y0 * inv, p.x1 * inv, p.y1 * inv, p.xadvance};
+            const FontAtlas::Glyph g{p.xoff,     p.yoff,     p.xoff2,    p.yoff2,   p.x0 * inv,
+                                     p.y0 * inv, p.x1 * inv, p.y1 * inv, p.xadvance};
             const char32_t cp = codepointOf(i);
-            if (cp < atlas->m_latin.size()) atlas->m_latin[cp] = g;
-            else atlas->m_others[cp] = g;
+            if (cp < atlas->m_latin.size())
+                atlas->m_latin[cp] = g;
+            else
+                atlas->m_others[cp] = g;
         }
     };
     add(ascii, [](std::size_t i) { return static_cast<char32_t>(32 + i); });
     add(latin, [](std::size_t i) { return static_cast<char32_t>(160 + i); });
     add(extra, [](std::size_t i) { return static_cast<char32_t>(extraCodepoints()[i]); });
-    atlas->m_texture = m_textures.add("font/" + key, std::move(img), {.repeat = false, .mipmaps = false, .smooth = true, .border = 0});
+    atlas->m_texture =
+        m_textures.add("font/" + key, std::move(img), {.repeat = false, .mipmaps = false, .smooth = true, .border = 0});
     const FontAtlas* result = atlas.get();
     m_atlases.emplace(key, std::move(atlas));
     return result;
@@ -149,16 +166,22 @@ std::u32string decodeUtf8(std::string_view s) {
         std::size_t extra = 0;
         char32_t cp = c;
         if (c >= 0x80) {
-            if ((c >> 5) == 0x6) extra = 1, cp = c & 0x1Fu;
-            else if ((c >> 4) == 0xE) extra = 2, cp = c & 0x0Fu;
-            else if ((c >> 3) == 0x1E) extra = 3, cp = c & 0x07u;
-            else extra = 4;  // a stray continuation or invalid lead byte
+            if ((c >> 5) == 0x6)
+                extra = 1, cp = c & 0x1Fu;
+            else if ((c >> 4) == 0xE)
+                extra = 2, cp = c & 0x0Fu;
+            else if ((c >> 3) == 0x1E)
+                extra = 3, cp = c & 0x07u;
+            else
+                extra = 4;  // a stray continuation or invalid lead byte
         }
         bool bad = extra == 4 || i + extra >= s.size();
         for (std::size_t k = 1; !bad && k <= extra; ++k) {
             const auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc >> 6) != 0x2) bad = true;
-            else cp = (cp << 6) | (cc & 0x3Fu);
+            if ((cc >> 6) != 0x2)
+                bad = true;
+            else
+                cp = (cp << 6) | (cc & 0x3Fu);
         }
         if (bad) {
             out.push_back(U'?');
@@ -233,7 +256,8 @@ TextLayout layoutText(const FontAtlas& font, std::string_view text, Vec2 boxSize
     const std::vector<TextLine> lines = wrapText(font, decoded, boxSize.x / glyphScale);
     layout.lines = static_cast<int>(lines.size());
     const float lineHeight = std::round(font.lineHeight() * glyphScale);
-    float baseline = std::round((boxSize.y - lineHeight * static_cast<float>(lines.size())) * 0.5f + font.ascent() * glyphScale);
+    float baseline =
+        std::round((boxSize.y - lineHeight * static_cast<float>(lines.size())) * 0.5f + font.ascent() * glyphScale);
     for (const TextLine& line : lines) {
         float pen = std::round((boxSize.x - line.width * glyphScale) * 0.5f);
         for (std::size_t i = 0; i < line.text.size(); ++i) {

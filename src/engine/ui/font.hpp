@@ -89,7 +89,8 @@ struct TextLayout {
 [[nodiscard]] std::u32string decodeUtf8(std::string_view text);
 [[nodiscard]] std::vector<TextLine> wrapText(const FontAtlas& font, std::u32string_view text, float maxWidth);
 // `glyphScale` enlarges glyphs beyond the atlas's size.
-[[nodiscard]] TextLayout layoutText(const FontAtlas& font, std::string_view text, Vec2 boxSize, float glyphScale = 1.0f);
+[[nodiscard]] TextLayout layoutText(const FontAtlas& font, std::string_view text, Vec2 boxSize,
+                                    float glyphScale = 1.0f);
 // Appends a layout's glyphs; `toScreen` maps box pixels to the screen.
 void appendText(const TextLayout& layout, Color color, const Affine2& toScreen, QuadList& out);
 

@@ -8,8 +8,8 @@
 namespace furrow {
 
 std::array<Vec2, 4> UiNode::corners() const {
-    return {toScreen.apply({rect.min.x, rect.max.y}), toScreen.apply({rect.max.x, rect.max.y}), toScreen.apply({rect.max.x, rect.min.y}),
-            toScreen.apply({rect.min.x, rect.min.y})};
+    return {toScreen.apply({rect.min.x, rect.max.y}), toScreen.apply({rect.max.x, rect.max.y}),
+            toScreen.apply({rect.max.x, rect.min.y}), toScreen.apply({rect.min.x, rect.min.y})};
 }
 
 bool UiNode::contains(Vec2 screenPoint) const { return rect.contains(toScreen.inverse().apply(screenPoint)); }
@@ -40,7 +40,8 @@ void UiLayout::build(World& world, Vec2 screen) {
         }
         if (!nested) roots.push_back({id, c->canvas->sortOrder, roots.size()});
     }
-    std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) { return a.sortOrder < b.sortOrder; });
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Root& a, const Root& b) { return a.sortOrder < b.sortOrder; });
     for (std::size_t i = 0; i < roots.size(); ++i) {
         const CanvasData& canvas = *world.components(roots[i].id)->canvas;
         const float scale = canvasScale(screen, canvas.referenceSize);
@@ -48,7 +49,8 @@ void UiLayout::build(World& world, Vec2 screen) {
     }
 }
 
-void UiLayout::add(World& world, ObjectId id, const LocalRect& parentRect, const Affine2& parentToScreen, int canvas, bool isCanvas) {
+void UiLayout::add(World& world, ObjectId id, const LocalRect& parentRect, const Affine2& parentToScreen, int canvas,
+                   bool isCanvas) {
     if (!world.activeInHierarchy(id)) return;
     const Components* c = world.components(id);
     UiNode node;
@@ -60,7 +62,8 @@ void UiLayout::add(World& world, ObjectId id, const LocalRect& parentRect, const
     } else {
         // An element without a rect fills its parent.
         const RectData fill{{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}};
-        const RectPlacement p = placeRect(parentRect, c && c->rect ? *c->rect : fill, world.localRotation(id), world.localScale(id));
+        const RectPlacement p =
+            placeRect(parentRect, c && c->rect ? *c->rect : fill, world.localRotation(id), world.localScale(id));
         node.rect = p.rect;
         node.toScreen = parentToScreen * p.toParent;
     }
@@ -97,7 +100,9 @@ float sliderValueAt(const UiNode& node, const SliderData& slider, Vec2 point) {
     const Vec2 size = node.rect.size();
     const bool vertical = size.y > size.x;
     const float length = vertical ? size.y : size.x;
-    const float t = length > 0.0f ? std::clamp(vertical ? (local.y - node.rect.min.y) / length : (local.x - node.rect.min.x) / length, 0.0f, 1.0f)
+    const float t = length > 0.0f ? std::clamp(vertical ? (local.y - node.rect.min.y) / length
+                                                        : (local.x - node.rect.min.x) / length,
+                                               0.0f, 1.0f)
                                   : 0.0f;
     return slider.minValue + (slider.maxValue - slider.minValue) * t;
 }

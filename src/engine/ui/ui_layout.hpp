@@ -13,9 +13,9 @@ class World;
 // One UI element as laid out for a screen.
 struct UiNode {
     ObjectId id;
-    LocalRect rect;     // in the element's own space
-    Affine2 toScreen;   // element space to screen pixels (origin top-left, y down)
-    int canvas = 0;     // index of its root canvas in drawing order
+    LocalRect rect;        // in the element's own space
+    Affine2 toScreen;      // element space to screen pixels (origin top-left, y down)
+    int canvas = 0;        // index of its root canvas in drawing order
     bool graphic = false;  // image, text, button or slider: something a press lands on
 
     // Screen corners, top-left first, going round clockwise on screen.
@@ -40,7 +40,8 @@ public:
     [[nodiscard]] SceneObject hitTest(World& world, Vec2 point) const;
 
 private:
-    void add(World& world, ObjectId id, const LocalRect& parentRect, const Affine2& parentToScreen, int canvas, bool isCanvas);
+    void add(World& world, ObjectId id, const LocalRect& parentRect, const Affine2& parentToScreen, int canvas,
+             bool isCanvas);
 
     std::vector<UiNode> m_nodes;
     std::vector<std::int32_t> m_index;  // node index by object index, -1 for none

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <stb/stb_image.h>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <stb/stb_image.h>
 
 #include "engine/render/gl_backend.hpp"
 #include "engine/render/render_system.hpp"
@@ -36,7 +36,8 @@ protected:
         std::string error;
         window = Window::open(config, error);
         if (!window) GTEST_SKIP() << "no GL context can be created here: " << error;
-        if (window->gles() != GetParam()) GTEST_SKIP() << "this driver offers no " << (GetParam() ? "GLES 3.0" : "GL 3.3 core") << " context";
+        if (window->gles() != GetParam())
+            GTEST_SKIP() << "this driver offers no " << (GetParam() ? "GLES 3.0" : "GL 3.3 core") << " context";
         backend = GlRenderBackend::create(*window, assets.textures, error);
         ASSERT_NE(backend, nullptr) << error;
         system.emplace(*backend, assets);
@@ -137,7 +138,8 @@ TEST_P(OffscreenRender, OverlayQuadsLandInScreenPixels) {
 TEST_P(OffscreenRender, ScreenshotIsAPngOfTheFrame) {
     buildField();
     t.startScene();
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / ("furrow_shot_" + std::to_string(GetParam()) + ".png");
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("furrow_shot_" + std::to_string(GetParam()) + ".png");
     std::filesystem::remove(path);
     system->requestScreenshot(path.string());
     system->drawFrame(t.engine);
@@ -160,12 +162,16 @@ class ScopedEnv {
 public:
     ScopedEnv(const char* name, const char* value) : m_name(name) {
         if (const char* old = std::getenv(name)) m_old = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~ScopedEnv() {
-        if (m_old) setenv(m_name, m_old->c_str(), 1);
-        else unsetenv(m_name);
+        if (m_old)
+            setenv(m_name, m_old->c_str(), 1);
+        else
+            unsetenv(m_name);
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
@@ -184,7 +190,8 @@ TEST(Window, WithoutGlTheMessageSaysWhatToDo) {
 }
 
 TEST(Window, WithoutADisplayAWindowIsRefusedNotOpenedUnseen) {
-    const ScopedEnv display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr), driver("SDL_VIDEODRIVER", nullptr);
+    const ScopedEnv display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr),
+        driver("SDL_VIDEODRIVER", nullptr);
     std::string error;
     const std::unique_ptr<Window> w = Window::open({}, error);
     if (w) GTEST_SKIP() << "this machine has a display driver that needs no DISPLAY";

@@ -21,7 +21,8 @@ TEST_P(BuiltInMesh, EveryTriangleFacesAlongItsNormals) {
     ASSERT_FALSE(m.indices.empty());
     ASSERT_EQ(m.indices.size() % 3, 0u);
     for (std::size_t i = 0; i < m.indices.size(); i += 3) {
-        const Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &c = m.vertices[m.indices[i + 2]];
+        const Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]],
+                     &c = m.vertices[m.indices[i + 2]];
         const Vec3 face = cross(b.position - a.position, c.position - a.position);
         ASSERT_GT(length(face), 1e-9f) << "degenerate triangle " << i / 3;
         EXPECT_GT(dot(face, a.normal + b.normal + c.normal), 0.0f) << GetParam().name << " triangle " << i / 3;
@@ -37,12 +38,13 @@ TEST_P(BuiltInMesh, FitsTheUnitBoxAndIsOneSubMesh) {
     for (const Vertex& v : m.vertices) EXPECT_NEAR(length(v.normal), 1.0f, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, BuiltInMesh,
-                         ::testing::Values(Shape{"box", [] { return meshes::box(); }}, Shape{"sphere", [] { return meshes::sphere(); }},
-                                           Shape{"cylinder", [] { return meshes::cylinder(); }},
-                                           Shape{"wheel", [] { return meshes::wheel(); }}, Shape{"cone", [] { return meshes::cone(); }},
-                                           Shape{"plane", [] { return meshes::plane(); }}, Shape{"arrow", [] { return meshes::arrow(); }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, BuiltInMesh,
+    ::testing::Values(Shape{"box", [] { return meshes::box(); }}, Shape{"sphere", [] { return meshes::sphere(); }},
+                      Shape{"cylinder", [] { return meshes::cylinder(); }},
+                      Shape{"wheel", [] { return meshes::wheel(); }}, Shape{"cone", [] { return meshes::cone(); }},
+                      Shape{"plane", [] { return meshes::plane(); }}, Shape{"arrow", [] { return meshes::arrow(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BuiltInMeshes, WheelRollsAboutX) {
     const MeshData w = meshes::wheel();
@@ -55,7 +57,8 @@ TEST(BuiltInMeshes, WheelRollsAboutX) {
 
 TEST(BuiltInMeshes, LibraryHasEachByName) {
     const MeshLibrary lib;
-    for (const char* name : {"box", "sphere", "cylinder", "wheel", "cone", "plane", "arrow"}) EXPECT_NE(lib.find(name), nullptr) << name;
+    for (const char* name : {"box", "sphere", "cylinder", "wheel", "cone", "plane", "arrow"})
+        EXPECT_NE(lib.find(name), nullptr) << name;
     EXPECT_EQ(lib.find("teapot"), nullptr);
 }
 
@@ -65,7 +68,8 @@ HeightField ramp(int columns, int rows, float cell) {
     f.rows = rows;
     f.cellSize = cell;
     for (int z = 0; z < rows; ++z)
-        for (int x = 0; x < columns; ++x) f.heights.push_back(0.5f * static_cast<float>(x) + 0.25f * static_cast<float>(z));
+        for (int x = 0; x < columns; ++x)
+            f.heights.push_back(0.5f * static_cast<float>(x) + 0.25f * static_cast<float>(z));
     return f;
 }
 
@@ -87,7 +91,8 @@ TEST(HeightFieldMesh, SamplesSitOnTheGridWithUpwardFaces) {
     // Every ground triangle (those not on a skirt) faces up.
     const SubMesh& finest = m.subMeshes[0];
     for (std::uint32_t i = finest.first; i < finest.first + finest.count; i += 3) {
-        const Vec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position, c = m.vertices[m.indices[i + 2]].position;
+        const Vec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
+                   c = m.vertices[m.indices[i + 2]].position;
         const Vec3 n = cross(b - a, c - a);
         if (std::abs(n.y) > 1e-6f) {
             EXPECT_GT(n.y, 0.0f);
@@ -99,7 +104,8 @@ TEST(HeightFieldMesh, SamplesSitOnTheGridWithUpwardFaces) {
 float plannedArea(const MeshData& m, const SubMesh& sm) {
     float area = 0.0f;
     for (std::uint32_t i = sm.first; i < sm.first + sm.count; i += 3) {
-        const Vec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position, c = m.vertices[m.indices[i + 2]].position;
+        const Vec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
+                   c = m.vertices[m.indices[i + 2]].position;
         area += 0.5f * std::abs(cross(b - a, c - a).y);
     }
     return area;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <stb/stb_image.h>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <stb/stb_image.h>
 
 #include "engine/render/image.hpp"
 #include "engine/render/texture_library.hpp"
@@ -52,7 +52,8 @@ TEST_P(MaterialTexture, HasDetailAndTilesWithoutASeam) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Builtin, MaterialTexture,
-                         ::testing::Values("grass", "dirt", "road", "water", "wood", "hay", "checker", "tyre", "metal"));
+                         ::testing::Values("grass", "dirt", "road", "water", "wood", "hay", "checker", "tyre",
+                                           "metal"));
 
 TEST(TextureLibrary, UnknownAndEmptyNamesDrawWhite) {
     const TextureLibrary lib;

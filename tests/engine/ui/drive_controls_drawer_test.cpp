@@ -21,7 +21,8 @@ protected:
         t.startScene();
         layout.visible = true;
         layout.canvas = drive.id();
-        layout.buttons = {{DriveControl::Left, {20, 500}, {160, 640}, false}, {DriveControl::Accelerate, {1100, 480}, {1240, 680}, true}};
+        layout.buttons = {{DriveControl::Left, {20, 500}, {160, 640}, false},
+                          {DriveControl::Accelerate, {1100, 480}, {1240, 680}, true}};
         canvas.addExtras(drawer);
     }
     QuadList draw() {

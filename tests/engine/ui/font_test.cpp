@@ -31,7 +31,8 @@ TEST_F(FontTest, AtlasIsATextureWithGlyphCoverage) {
 }
 
 TEST_F(FontTest, WrappingKeepsLinesInsideTheBoxAndHonoursLineBreaks) {
-    const std::u32string text = decodeUtf8("Drive along the track to the barn and pick up the hay bales.\nMind the pond!");
+    const std::u32string text =
+        decodeUtf8("Drive along the track to the barn and pick up the hay bales.\nMind the pond!");
     const std::vector<TextLine> lines = wrapText(*font, text, 300.0f);
     ASSERT_GE(lines.size(), 3u);
     for (const TextLine& l : lines) {
@@ -73,9 +74,11 @@ TEST_F(FontTest, LayoutCentresTheBlockInTheBox) {
 TEST(Utf8, DecodesAndReplacesBrokenBytes) {
     EXPECT_EQ(decodeUtf8("caf\xC3\xA9"), U"caf\u00E9");
     EXPECT_EQ(decodeUtf8("\xE2\x82\xAC"), U"\u20AC");
-    EXPECT_EQ(decodeUtf8("a\xFF" "b"), U"a?b");
-    EXPECT_EQ(decodeUtf8("ab\xC3"), U"ab?");        // cut short
-    EXPECT_EQ(decodeUtf8("\xC3(x"), U"?(x");        // continuation missing
+    EXPECT_EQ(decodeUtf8("a\xFF"
+                         "b"),
+              U"a?b");
+    EXPECT_EQ(decodeUtf8("ab\xC3"), U"ab?");  // cut short
+    EXPECT_EQ(decodeUtf8("\xC3(x"), U"?(x");  // continuation missing
 }
 
 TEST(FontCache, AMissingFontIsNullNotACrash) {

@@ -27,13 +27,14 @@ TEST_P(PlaceRect, CornersLandInTheParent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlaceRect,
-    ::testing::Values(PlaceCase{"centred", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {100, 50}}, {150, 75}, {250, 125}},
-                      PlaceCase{"moved", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, -20}, {100, 50}}, {160, 55}, {260, 105}},
-                      PlaceCase{"fill", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}}, {0, 0}, {400, 200}},
-                      PlaceCase{"margins", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-40, -20}}, {20, 10}, {380, 190}},
-                      PlaceCase{"topRightCorner", {{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {80, 40}}, {310, 150}, {390, 190}},
-                      PlaceCase{"bottomStrip", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 5}, {0, 30}}, {0, 5}, {400, 35}},
-                      PlaceCase{"pivotBottomLeft", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {}, {100, 50}}, {200, 100}, {300, 150}}),
+    ::testing::Values(
+        PlaceCase{"centred", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {100, 50}}, {150, 75}, {250, 125}},
+        PlaceCase{"moved", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, -20}, {100, 50}}, {160, 55}, {260, 105}},
+        PlaceCase{"fill", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}}, {0, 0}, {400, 200}},
+        PlaceCase{"margins", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-40, -20}}, {20, 10}, {380, 190}},
+        PlaceCase{"topRightCorner", {{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {80, 40}}, {310, 150}, {390, 190}},
+        PlaceCase{"bottomStrip", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 5}, {0, 30}}, {0, 5}, {400, 35}},
+        PlaceCase{"pivotBottomLeft", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {}, {100, 50}}, {200, 100}, {300, 150}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(PlaceRect, TurnsAndScalesAboutThePivot) {

@@ -51,7 +51,7 @@ TEST_F(LayoutTest, PressesReachTheButtonThroughItsLabelUnlessAPanelIsInFront) {
     build();
     EXPECT_EQ(layout.hitTest(t.world(), {100, 100}), button);  // on the label
     EXPECT_EQ(layout.hitTest(t.world(), {320, 145}), button);  // near the button's far corner
-    EXPECT_FALSE(layout.hitTest(t.world(), {1000, 600}));       // nothing there
+    EXPECT_FALSE(layout.hitTest(t.world(), {1000, 600}));      // nothing there
     panel.setActive(true);
     build();
     EXPECT_FALSE(layout.hitTest(t.world(), {100, 100}));
