@@ -9,6 +9,8 @@ namespace furrow {
 
 namespace {
 
+constexpr Color kDefaultButton{0.98f, 0.72f, 0.16f, 1};
+
 Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 // A quad covering part of a node's rect, given in fractions (0..1, y up) of its width and height.
@@ -104,15 +106,24 @@ void CanvasRenderer::drawNode(World& world, const UiNode& node, const SceneObjec
         else if (pressedTarget && pressedTarget.id() == node.id)
             tint = m_look.pressed;
     }
-    if (c->image)
+    if (c->button && (!c->image || c->image->sprite.name.empty())) {
+        // A button without a sprite of its own gets the default look: a rounded plate on a soft shadow.
+        drawPlate(node, times(c->image ? c->image->color : kDefaultButton, tint), out);
+    } else if (c->image) {
         drawImage(node, *c->image, tint, out);
-    else if (c->button) {
-        const TextureEntry& e = m_assets.textures.get(m_rounded);
-        nineSlice(node, node.rect.min, node.rect.max, times({0.98f, 0.72f, 0.16f, 1}, tint), m_rounded, e,
-                  14.0f * node.pixelScale(), out);
     }
     if (c->slider) drawSlider(node, *c->slider, c->image.has_value(), out);
     if (c->text) drawText(node, *c->text, out);
+}
+
+void CanvasRenderer::drawPlate(const UiNode& node, Color color, QuadList& out) const {
+    if (color.a <= 0.0f) return;
+    const TextureEntry& e = m_assets.textures.get(m_rounded);
+    const Vec2 size = node.rect.size();
+    const float radius = std::min(14.0f, std::min(size.x, size.y) * 0.3f) * node.pixelScale();
+    const Vec2 drop{0, -4};
+    nineSlice(node, node.rect.min + drop, node.rect.max + drop, {0, 0, 0, 0.22f * color.a}, m_rounded, e, radius, out);
+    nineSlice(node, node.rect.min, node.rect.max, color, m_rounded, e, radius, out);
 }
 
 void CanvasRenderer::drawImage(const UiNode& node, const ImageData& image, Color tint, QuadList& out) const {

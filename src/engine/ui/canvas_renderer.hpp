@@ -27,7 +27,8 @@ public:
 };
 
 // Draws the game's canvases: images, texts, buttons and sliders, laid out for the screen.
-// A button with no image gets a rounded plate; a slider draws its track, fill and handle.
+// A button with no sprite of its own is a rounded plate of its image's colour on a soft shadow;
+// a slider draws its track, fill and handle.
 class CanvasRenderer final : public OverlaySource {
 public:
     CanvasRenderer(RenderAssets& assets, FontCache& fonts);
@@ -50,6 +51,7 @@ private:
     };
 
     void drawNode(World& world, const UiNode& node, const SceneObject& pressedTarget, QuadList& out);
+    void drawPlate(const UiNode& node, Color color, QuadList& out) const;
     void drawImage(const UiNode& node, const ImageData& image, Color tint, QuadList& out) const;
     void drawSlider(const UiNode& node, const SliderData& slider, bool hasImage, QuadList& out) const;
     void drawText(const UiNode& node, const UiTextData& text, QuadList& out);

@@ -48,13 +48,31 @@ protected:
     SceneObject button, slider, panel;
 };
 
-TEST_F(CanvasTest, TheButtonImageFillsItsRectWithItsColour) {
+TEST_F(CanvasTest, AButtonIsARoundedPlateOfItsColourOnAShadow) {
     const QuadList quads = draw();
-    const Quad2D* q = quadAt(quads, {540, 320});
+    const Color blue{0.2f, 0.4f, 1.0f, 1};
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    std::size_t firstPlate = quads.size(), lastShadow = 0;
+    for (std::size_t i = 0; i < quads.size(); ++i) {
+        const Quad2D& q = quads[i];
+        if (q.color.r == 0 && q.color.a > 0 && q.color.a < 0.5f) lastShadow = i;
+        if (q.color != blue) continue;
+        firstPlate = std::min(firstPlate, i);
+        EXPECT_EQ(q.texture, assets.textures.resolve("ui/rounded"));
+        for (const Vec2 c : q.corners) x0 = std::min(x0, c.x), y0 = std::min(y0, c.y), x1 = std::max(x1, c.x), y1 = std::max(y1, c.y);
+    }
+    EXPECT_FLOAT_EQ(x0, 540.0f);
+    EXPECT_FLOAT_EQ(y0, 320.0f);
+    EXPECT_FLOAT_EQ(x1, 740.0f);
+    EXPECT_FLOAT_EQ(y1, 400.0f);
+    EXPECT_LT(lastShadow, firstPlate);  // the shadow goes under the plate
+    // A button with its own sprite draws that sprite, once, over its rect.
+    button.components()->image->sprite.name = "lock";
+    const QuadList withSprite = draw();
+    const Quad2D* q = quadAt(withSprite, {540, 320});
     ASSERT_NE(q, nullptr);
-    EXPECT_EQ(q->color, (Color{0.2f, 0.4f, 1.0f, 1}));
+    EXPECT_EQ(q->texture, assets.textures.resolve("lock"));
     EXPECT_FLOAT_EQ(q->corners[2].x, 740.0f);
-    EXPECT_FLOAT_EQ(q->corners[2].y, 400.0f);
 }
 
 TEST_F(CanvasTest, PressedAndDisabledButtonsLookDifferent) {
