@@ -33,7 +33,8 @@ std::optional<SceneSetup> loadSceneSetup(const Options& options, std::ostream& d
     return setup;
 }
 
-GameSession::GameSession(const Options& options, const SceneSetup& setup, std::ostream& diagnostics)
+GameSession::GameSession(const Options& options, const SceneSetup& setup, std::ostream& diagnostics,
+                         std::span<EngineSystem* const> platformInput)
     : m_options(options),
       m_prefs(std::make_unique<FilePrefsStore>(prefsPathFor(options), diagnostics)),
       m_ads(setup.ads.network),
@@ -42,6 +43,7 @@ GameSession::GameSession(const Options& options, const SceneSetup& setup, std::o
     resetClassWideValues();
     m_engine->setLogToStdout(true);
     m_engine->setAdSdks(m_ads, m_ads);
+    for (EngineSystem* system : platformInput) m_engine->addSystem(*system);
     m_engine->addSystem(m_adClock);
     m_engine->addSystem(m_audioBridge);
     m_engine->setPhysics(m_physics);

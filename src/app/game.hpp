@@ -3,6 +3,7 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "app/options.hpp"
@@ -22,7 +23,10 @@ namespace furrow {
 // session in the same process starts every class-wide value over.
 class GameSession {
 public:
-    GameSession(const Options& options, const SceneSetup& setup, std::ostream& diagnostics);
+    // `platformInput` (a window's input) takes its turn in each frame before the game's own
+    // systems, so that the built-in driver can still steer over what the player holds.
+    GameSession(const Options& options, const SceneSetup& setup, std::ostream& diagnostics,
+                std::span<EngineSystem* const> platformInput = {});
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;

@@ -5,6 +5,7 @@
 #include "app/game.hpp"
 #include "app/options.hpp"
 #include "app/scenario_session.hpp"
+#include "app/window_loop.hpp"
 #include "engine/prefs/prefs_command.hpp"
 #include "state/keys.hpp"
 
@@ -46,6 +47,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.prefsCommand) return runPrefs(options);
-    if (options.script) return furrow::runScenarioFile(options, std::cout, std::cerr);
-    return runHeadless(options);
+    if (options.script)
+        return options.headless ? furrow::runScenarioFile(options, std::cout, std::cerr)
+                                : furrow::runRenderedScenario(options, std::cout, std::cerr);
+    if (options.headless) return runHeadless(options);
+    return furrow::runWindow(options, std::cerr);
 }

@@ -16,19 +16,26 @@ Options headless(Options options) {
 
 }  // namespace
 
-GameSessionHost::GameSessionHost(const Options& options, SceneSetup setup, std::ostream& diagnostics)
-    : m_options(headless(options)), m_setup(std::move(setup)), m_diagnostics(diagnostics) {
+GameSessionHost::GameSessionHost(const Options& options, SceneSetup setup, std::ostream& diagnostics, SessionView* view)
+    : m_options(headless(options)), m_setup(std::move(setup)), m_diagnostics(diagnostics), m_view(view) {
+    start();
+}
+
+void GameSessionHost::start() {
     m_session = std::make_unique<GameSession>(m_options, m_setup, m_diagnostics);
+    if (m_view != nullptr) m_view->attach(*m_session);
     m_session->launch();
 }
 
-void GameSessionHost::frame() { m_session->frame(kScriptFrame); }
+void GameSessionHost::frame() {
+    m_session->frame(kScriptFrame);
+    if (m_view != nullptr) m_view->afterFrame(m_session->engine());
+}
 
 void GameSessionHost::relaunch() {
     // The old launch ends first: its class-wide values and store go before the new ones start.
     m_session.reset();
-    m_session = std::make_unique<GameSession>(m_options, m_setup, m_diagnostics);
-    m_session->launch();
+    start();
 }
 
 bool GameSessionHost::writePref(std::string_view key, PrefsValue value, std::string& error) {
@@ -38,12 +45,13 @@ bool GameSessionHost::writePref(std::string_view key, PrefsValue value, std::str
     return false;
 }
 
-bool GameSessionHost::screenshot(const std::string& /*path*/, std::string& error) {
+bool GameSessionHost::screenshot(const std::string& path, std::string& error) {
+    if (m_view != nullptr) return m_view->screenshot(m_session->engine(), path, error);
     error = "expected a rendered frame to save, found a headless run (screenshot needs a window)";
     return false;
 }
 
-int runScenarioFile(const Options& options, std::ostream& out, std::ostream& err) {
+int runScenarioFile(const Options& options, std::ostream& out, std::ostream& err, SessionView* view) {
     const ScriptParse parsed = loadScript(options.script.value_or(std::string()));
     if (!parsed.error.empty()) {
         err << parsed.error << '\n';
@@ -51,7 +59,7 @@ int runScenarioFile(const Options& options, std::ostream& out, std::ostream& err
     }
     const auto setup = loadSceneSetup(options, err);
     if (!setup) return 2;
-    GameSessionHost host(options, *setup, err);
+    GameSessionHost host(options, *setup, err, view);
     ScenarioRunner runner(host, out, err);
     return runner.run(parsed.script);
 }

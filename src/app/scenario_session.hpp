@@ -9,10 +9,23 @@
 
 namespace furrow {
 
-// The real game, headless: a GameSession, replaced by a new one on relaunch.
+// What a rendering run adds to each launch of a scripted game: a window or offscreen surface
+// that draws every frame and can save it.
+class SessionView {
+public:
+    virtual ~SessionView() = default;
+    // Before the launch: joins the new session's engine.
+    virtual void attach(GameSession& session) = 0;
+    // After each frame: the window's own events (the script, not the window, is the input).
+    virtual void afterFrame(Engine& engine) = 0;
+    virtual bool screenshot(Engine& engine, const std::string& path, std::string& error) = 0;
+};
+
+// The real game, silent and on the script's fixed frames: a GameSession, replaced by a new one
+// on relaunch. Headless unless a view draws it.
 class GameSessionHost final : public ScenarioHost {
 public:
-    GameSessionHost(const Options& options, SceneSetup setup, std::ostream& diagnostics);
+    GameSessionHost(const Options& options, SceneSetup setup, std::ostream& diagnostics, SessionView* view = nullptr);
 
     Engine& engine() override { return m_session->engine(); }
     void frame() override;
@@ -27,11 +40,15 @@ private:
     Options m_options;
     SceneSetup m_setup;
     std::ostream& m_diagnostics;
+    SessionView* m_view;
     std::unique_ptr<GameSession> m_session;
+
+    void start();
 };
 
 // `furrow --script FILE`: 2 when the script cannot be read or parsed, or the game's data cannot
-// be loaded (nothing runs); else the runner's 0 or 1 against a fresh headless launch.
-[[nodiscard]] int runScenarioFile(const Options& options, std::ostream& out, std::ostream& err);
+// be loaded (nothing runs); else the runner's 0 or 1 against a fresh launch, headless or drawn
+// by `view`.
+[[nodiscard]] int runScenarioFile(const Options& options, std::ostream& out, std::ostream& err, SessionView* view = nullptr);
 
 }  // namespace furrow

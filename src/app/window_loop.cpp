@@ -1,0 +1,344 @@
+#include "app/window_loop.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <system_error>
+
+#include "app/scenario_checks.hpp"
+#include "app/scenario_script.hpp"
+#include "engine/core/url_opener.hpp"
+#include "engine/vehicle/car_controller.hpp"
+#include "engine/vehicle/tractor_controller.hpp"
+#include "scenes/terrain.hpp"
+
+namespace furrow {
+
+namespace {
+
+constexpr double kPacedFrame = 1.0 / 60.0;
+
+// The farmyard and the steep rim of the land show bare earth; the rest is grass.
+std::vector<float> terrainSplat(const HeightField& field) {
+    std::vector<float> splat(field.heights.size(), 0.0f);
+    const Vec3 o = TerrainShape::origin();
+    const auto at = [&](int c, int r) {
+        c = std::clamp(c, 0, field.columns - 1);
+        r = std::clamp(r, 0, field.rows - 1);
+        return field.heights[static_cast<std::size_t>(r) * static_cast<std::size_t>(field.columns) + static_cast<std::size_t>(c)];
+    };
+    for (int r = 0; r < field.rows; ++r)
+        for (int c = 0; c < field.columns; ++c) {
+            const float x = o.x + static_cast<float>(c) * field.cellSize, z = o.z + static_cast<float>(r) * field.cellSize;
+            const float yard = std::clamp(1.0f - (std::hypot(x, z) - 26.0f) / 14.0f, 0.0f, 1.0f);
+            const float slope = std::hypot(at(c + 1, r) - at(c - 1, r), at(c, r + 1) - at(c, r - 1)) / (2.0f * field.cellSize);
+            const float rim = std::clamp((slope - 0.35f) / 0.3f, 0.0f, 1.0f);
+            splat[static_cast<std::size_t>(r) * static_cast<std::size_t>(field.columns) + static_cast<std::size_t>(c)] =
+                std::max(yard * 0.85f, rim);
+        }
+    return splat;
+}
+
+RaycastVehicle* raycastVehicleOf(World& world, SceneObject vehicle) {
+    if (!vehicle) return nullptr;
+    for (const auto& b : world.behaviours(vehicle.id())) {
+        if (auto* t = dynamic_cast<TractorController*>(b.get())) return &t->vehicle();
+        if (auto* c = dynamic_cast<CarController*>(b.get())) return &c->vehicle();
+    }
+    return nullptr;
+}
+
+bool isPlayerEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: return true;
+        default: return false;
+    }
+}
+
+// A focus loss lets go of every key, button and finger the input thinks held.
+void letGo(SdlInput& input) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    input.translate(e);
+}
+
+Vec2 windowToPixels(Window& window, int x, int y) {
+    const Vec2 size = window.size(), drawable = window.drawableSize();
+    const float sx = size.x > 0 ? drawable.x / size.x : 1.0f, sy = size.y > 0 ? drawable.y / size.y : 1.0f;
+    return {static_cast<float>(x) * sx, static_cast<float>(y) * sy};
+}
+
+}  // namespace
+
+double clampFrameSeconds(double seconds) {
+    if (!(seconds > 0.0)) return 0.0;
+    return std::min(seconds, kLongestFrame);
+}
+
+std::string nextScreenshotName(const std::filesystem::path& folder) {
+    int highest = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        constexpr std::string_view prefix = "furrow-", suffix = ".png";
+        if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix)) continue;
+        const char* first = name.data() + prefix.size();
+        const char* last = name.data() + name.size() - suffix.size();
+        int n = 0;
+        const auto [end, err] = std::from_chars(first, last, n);
+        if (err == std::errc() && end == last && n > highest) highest = n;
+    }
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "furrow-%04d.png", highest + 1);
+    return buffer;
+}
+
+bool pressBoundButton(Engine& engine, std::string_view handler) {
+    World& world = engine.world();
+    const BoundControls controls = findBound(world, BindingRef{{}, std::string(handler), std::nullopt}, ControlKind::Button);
+    for (const SceneObject& o : controls.active) {
+        if (!Button(o).interactable()) continue;
+        engine.queueClick(o);
+        return true;
+    }
+    return false;
+}
+
+bool pauseOrResume(Engine& engine) { return pressBoundButton(engine, "RGame") || pressBoundButton(engine, "PGame"); }
+
+std::optional<float> engineHumSpeed(World& world, SceneObject vehicle, float throttle) {
+    const RaycastVehicle* v = raycastVehicleOf(world, vehicle);
+    if (v == nullptr || !v->inSimulation()) return std::nullopt;
+    const float top = std::max(v->spec().topSpeed, 0.1f);
+    const float speed = std::clamp(std::abs(v->forwardSpeed()) / top, 0.0f, 1.0f);
+    // A held throttle revs the engine even while the wheels have not caught up.
+    return std::max(speed, 0.35f * std::clamp(std::abs(throttle), 0.0f, 1.0f));
+}
+
+void EngineHum::endFrame(Engine& engine) {
+    const std::optional<float> speed = engineHumSpeed(engine.world(), m_driver.drivenVehicle(), engine.input().drive.throttle);
+    m_audio.setEngine(speed.value_or(0.0f), speed.has_value());
+}
+
+void EngineHum::sceneUnloading(Engine& /*engine*/) { m_audio.setEngine(0.0f, false); }
+
+std::unique_ptr<GameView> GameView::open(const WindowConfig& config, std::string& error) {
+    std::unique_ptr<GameView> v(new GameView());
+    v->m_graphics = WindowGraphics::open(config, error);
+    if (!v->m_graphics) return nullptr;
+    RenderAssets& assets = v->m_graphics->assets();
+    const std::shared_ptr<const HeightField> field = TerrainShape::field();
+    if (!assets.meshes.addHeightField("terrain", *field, terrainSplat(*field))) {
+        error = "the terrain's height field cannot be drawn";
+        return nullptr;
+    }
+    v->m_adverts = std::make_unique<AdOverlay>(assets, v->m_graphics->fonts());
+    GameView* self = v.get();
+    v->m_controlsDrawer = std::make_unique<DriveControlsDrawer>(assets, v->m_graphics->fonts(), [self] {
+        return self->m_controls ? self->m_controls() : DrivingControlsLayout{};
+    });
+    v->m_graphics->canvases().addExtras(*v->m_controlsDrawer);
+    v->m_graphics->renderer().addOverlay(*v->m_adverts);
+    return v;
+}
+
+void GameView::attach(GameSession& session, std::function<DrivingControlsLayout()> controls) {
+    m_controls = std::move(controls);
+    m_network = &session.ads();
+    m_adverts->setNetwork(m_network);
+    m_graphics->attach(session.engine());
+}
+
+bool GameView::screenshot(Engine& engine, const std::string& path, std::string& error) {
+    RenderSystem& renderer = m_graphics->renderer();
+    engine.setViewport(m_graphics->backend().drawableSize());
+    renderer.requestScreenshot(path);
+    renderer.drawFrame(engine);
+    if (renderer.screenshotPending()) {
+        renderer.requestScreenshot(std::string());
+        error = "expected a frame to save in " + path + ", found the window minimised";
+        return false;
+    }
+    if (!renderer.screenshotError().empty()) {
+        error = "expected " + path + " saved, found " + renderer.screenshotError();
+        return false;
+    }
+    return true;
+}
+
+WindowInput::WindowInput(GameView& view) : m_view(view), m_sdl(view.window().sdlWindow()) {}
+
+void WindowInput::beginFrame(Engine& engine, double realSeconds) {
+    reportScreenshot();
+    Window& window = m_view.window();
+    m_sdl.setSizes(window.size(), window.drawableSize());
+    const SimulatedAdNetwork* network = m_view.network();
+    const bool advertUp = network != nullptr && network->fullScreenAdUp();
+    if (advertUp != m_advertUp) {
+        // The advert takes the input: what the player held goes, and nothing reaches the game.
+        if (advertUp) letGo(m_sdl);
+        m_sdl.player().setPointerRouting(!advertUp);
+        m_advertUp = advertUp;
+    }
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        if (m_advertUp && isPlayerEvent(e)) advertEvent(e);
+        else m_sdl.translate(e);
+    }
+    m_sdl.setSizes(window.size(), window.drawableSize());
+    m_sdl.apply(engine, realSeconds);
+    for (const AppKey key : m_sdl.appKeys()) appKey(engine, key);
+}
+
+void WindowInput::advertEvent(const SDL_Event& e) {
+    AdOverlay& adverts = m_view.adverts();
+    const Vec2 screen = m_view.window().drawableSize();
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                (void)adverts.press(windowToPixels(m_view.window(), e.button.x, e.button.y), screen);
+            break;
+        case SDL_FINGERDOWN:
+            if (e.tfinger.touchId != SDL_MOUSE_TOUCHID) (void)adverts.press({e.tfinger.x * screen.x, e.tfinger.y * screen.y}, screen);
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat != 0) break;
+            if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) (void)adverts.back();
+            // The window's own keys still work over an advert.
+            if (e.key.keysym.scancode == SDL_SCANCODE_F11 || e.key.keysym.scancode == SDL_SCANCODE_F12) m_sdl.translate(e);
+            break;
+        default: break;
+    }
+}
+
+void WindowInput::appKey(Engine& engine, AppKey key) {
+    switch (key) {
+        case AppKey::Escape:
+            if (!m_advertUp) (void)pauseOrResume(engine);
+            break;
+        case AppKey::Camera:
+            if (!m_advertUp) (void)pressBoundButton(engine, "CameraChange");
+            break;
+        case AppKey::F11: m_view.window().toggleFullscreen(); break;
+        case AppKey::F12:
+            if (!m_screenshot.empty()) break;
+            m_screenshot = nextScreenshotName(std::filesystem::current_path());
+            m_view.graphics().renderer().requestScreenshot(m_screenshot);
+            break;
+    }
+}
+
+void WindowInput::reportScreenshot() {
+    if (m_screenshot.empty() || m_view.graphics().renderer().screenshotPending()) return;
+    const std::string& why = m_view.graphics().renderer().screenshotError();
+    if (why.empty()) std::cerr << "furrow: saved " << m_screenshot << '\n';
+    else std::cerr << "furrow: could not save " << m_screenshot << ": " << why << '\n';
+    m_screenshot.clear();
+}
+
+void ScenarioView::attach(GameSession& session) {
+    m_engine = &session.engine();
+    m_view->attach(session, [this] {
+        // The controls as they show with nobody touching them.
+        if (m_engine == nullptr) return DrivingControlsLayout{};
+        World& world = m_engine->world();
+        const SceneObject canvas = world.handle(world.find(PlayerInput::kDriveCanvasName));
+        m_controls.setMode(m_engine->steeringInputMode());
+        m_controls.setScreen(m_engine->viewport());
+        m_controls.setVisible(canvas.activeInHierarchy(), canvas.valid() ? canvas.id() : ObjectId{});
+        return m_controls.layout();
+    });
+}
+
+void ScenarioView::afterFrame(Engine& engine) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0)
+        if (e.type == SDL_QUIT) engine.quit();
+}
+
+bool ScenarioView::screenshot(Engine& engine, const std::string& path, std::string& error) {
+    return m_view->screenshot(engine, path, error);
+}
+
+WindowConfig windowConfigFor(const Options& options) {
+    WindowConfig config;
+    config.title = options.campaign == "cargo" ? "Furrow: cargo missions" : "Furrow: tow missions";
+    config.width = options.windowWidth;
+    config.height = options.windowHeight;
+    return config;
+}
+
+int runWindow(const Options& options, std::ostream& err) {
+    const std::optional<SceneSetup> setup = loadSceneSetup(options, err);
+    if (!setup) return 2;
+    std::string error;
+    std::unique_ptr<GameView> view = GameView::open(windowConfigFor(options), error);
+    if (!view) {
+        err << "furrow: " << error << '\n';
+        return 1;
+    }
+    WindowInput input(*view);
+    EngineSystem* const platform[] = {&input};
+    std::optional<EngineHum> hum;  // outlives the session, whose engine calls it
+    GameSession session(options, *setup, err, platform);
+    Engine& engine = session.engine();
+    engine.setUrlOpener(spawnUrlOpener);
+    hum.emplace(session.audio(), session.driver());
+    engine.addSystem(*hum);
+    view->attach(session, [&input] { return input.sdl().player().drivingControlsLayout(); });
+    session.launch();
+
+    // Without vsync (a virtual display, a driver that refuses it) frames are paced by the clock.
+    const bool paced = !view->window().vsync() || view->window().offscreen();
+    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    double dt = kPacedFrame;
+    for (long frame = 0; !engine.quitRequested(); ++frame) {
+        if (options.frames && frame >= *options.frames) break;
+        session.frame(dt);
+        if ((SDL_GetWindowFlags(view->window().sdlWindow()) & SDL_WINDOW_MINIMIZED) != 0) SDL_Delay(30);
+        Uint64 now = SDL_GetPerformanceCounter();
+        if (paced) {
+            const double spent = static_cast<double>(now - last) / ticks;
+            if (spent < kPacedFrame) SDL_Delay(static_cast<Uint32>((kPacedFrame - spent) * 1000.0));
+            now = SDL_GetPerformanceCounter();
+        }
+        dt = clampFrameSeconds(static_cast<double>(now - last) / ticks);
+        last = now;
+    }
+    return 0;
+}
+
+int runRenderedScenario(const Options& options, std::ostream& out, std::ostream& err) {
+    // A script that cannot run is refused before any window opens.
+    const ScriptParse parsed = loadScript(options.script.value_or(std::string()));
+    if (!parsed.error.empty()) {
+        err << parsed.error << '\n';
+        return 2;
+    }
+    WindowConfig config = windowConfigFor(options);
+    config.vsync = false;  // a script runs on its own fixed frames, as fast as they draw
+    std::string error;
+    std::unique_ptr<GameView> view = GameView::open(config, error);
+    if (!view) {
+        err << "furrow: " << error << '\n';
+        return 2;
+    }
+    ScenarioView scenarioView(std::move(view));
+    return runScenarioFile(options, out, err, &scenarioView);
+}
+
+}  // namespace furrow
