@@ -358,6 +358,9 @@ void GlRenderBackend::draw(const FrameDrawList& frame) {
         drawMeshes(scene, viewProj, lightViewProj, shadows);
     }
     drawOverlay(frame.overlay, frame.width, frame.height);
+    m_frameError = GL_NO_ERROR;
+    for (GLenum e = m_gl.GetError(); e != GL_NO_ERROR; e = m_gl.GetError())
+        if (m_frameError == GL_NO_ERROR) m_frameError = e;
 }
 
 void GlRenderBackend::makeBatches(const SceneDrawList& scene, std::vector<std::size_t>& order, bool sortForBatching) {

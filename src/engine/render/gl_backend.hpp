@@ -33,6 +33,8 @@ public:
     // Waits for the GPU to finish the frame; benchmarks use it to measure whole frames.
     void finish() const;
     [[nodiscard]] int drawCalls() const { return m_drawCalls; }
+    // The first GL error a frame raised, GL_NO_ERROR when it raised none.
+    [[nodiscard]] GLenum frameError() const { return m_frameError; }
     [[nodiscard]] const std::string& versionString() const { return m_version; }
 
 private:
@@ -110,6 +112,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     int m_drawCalls = 0;
+    GLenum m_frameError = GL_NO_ERROR;
 };
 
 // The lit view of a frame's sun over the area the camera looks at: the shadow map's projection.

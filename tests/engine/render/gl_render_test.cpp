@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stb/stb_image.h>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -98,6 +99,7 @@ TEST_P(OffscreenRender, SkyAboveGroundBelowAndTheBoxAhead) {
     const auto [bx, by] = pixelOf({0, 1.2f, 6});
     EXPECT_TRUE(dominant(img.at(bx, by), 0)) << "box is not red where it should be";
     EXPECT_FALSE(backend->rendererName().empty());
+    EXPECT_EQ(backend->frameError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_P(OffscreenRender, AFloatingBoxShadowsTheGroundUnderIt) {
@@ -110,6 +112,36 @@ TEST_P(OffscreenRender, AFloatingBoxShadowsTheGroundUnderIt) {
     const auto [sx, sy] = pixelOf({2.5f, 0, 9});
     const auto [lx, ly] = pixelOf({-2.5f, 0, 9});
     EXPECT_LT(brightness(img.at(sx, sy)), brightness(img.at(lx, ly)) * 0.8f) << "no shadow under the box";
+    EXPECT_EQ(backend->frameError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_P(OffscreenRender, TerrainOfTwoLayersCoversTheGround) {
+    HeightField f;
+    f.columns = f.rows = 97;  // 3 x 3 chunks
+    f.cellSize = 2.0f;
+    std::vector<float> splat;
+    for (int z = 0; z < f.rows; ++z)
+        for (int x = 0; x < f.columns; ++x) {
+            f.heights.push_back(0.5f * std::sin(static_cast<float>(x) * 0.3f));
+            splat.push_back(x > 48 ? 1.0f : 0.0f);
+        }
+    ASSERT_TRUE(assets.meshes.addHeightField("ground", f, splat));
+    SceneObject ground = t.create("Terrain");
+    ground.transform().setLocalPosition({-96, 0, -20});
+    ground.components()->renderer = RendererData{true, "ground", {}};
+    ground.components()->terrain = TerrainData{{{{"grass"}, {4, 4}}, {{"dirt"}, {4, 4}}}};
+    camera = t.create("Camera");
+    camera.components()->camera = CameraData{60, 0};
+    camera.transform().setLocalPosition({0, 3, 0});
+    camera.transform().setLocalRotation(Quat::euler(20, 0, 0));
+    const Image img = draw();
+    EXPECT_EQ(backend->frameError(), static_cast<GLenum>(GL_NO_ERROR));
+    // Grass to the left of x = 0, dirt to the right.
+    const std::uint8_t* left = img.at(kWidth / 4, kHeight - 10);
+    const std::uint8_t* right = img.at(kWidth * 3 / 4, kHeight - 10);
+    EXPECT_TRUE(dominant(left, 1)) << "no grass on the left";
+    EXPECT_GT(right[0], right[2] + 20) << "no dirt on the right";
+    EXPECT_GT(right[0], right[1]) << "no dirt on the right";
 }
 
 TEST_P(OffscreenRender, OverlayQuadsLandInScreenPixels) {
