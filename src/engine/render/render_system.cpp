@@ -34,6 +34,21 @@ void RenderSystem::drawFrame(Engine& engine) {
     }
 }
 
+bool RenderSystem::saveScreenshot(Engine& engine, const std::string& path, std::string& error) {
+    const FrameDrawList frame = buildFrame(engine);
+    if (frame.width <= 0 || frame.height <= 0) {
+        error = "the window has no area to draw into";
+        return false;
+    }
+    m_backend.draw(frame);
+    const std::optional<Image> image = m_backend.readFrame();
+    if (!image) {
+        error = "this renderer cannot read frames back";
+        return false;
+    }
+    return savePng(*image, path, &error);
+}
+
 void RenderSystem::endFrame(Engine& engine) {
     drawFrame(engine);
     m_backend.present();

@@ -32,6 +32,10 @@ public:
     // Empty when the last screenshot was saved; else why not.
     [[nodiscard]] const std::string& screenshotError() const { return m_screenshotError; }
 
+    // Draws the scene as it stands and saves it at once, without presenting it; for screenshots
+    // asked for between frames. False with the reason in `error`.
+    bool saveScreenshot(Engine& engine, const std::string& path, std::string& error);
+
     // The whole frame's lists, as endFrame builds them.
     [[nodiscard]] FrameDrawList buildFrame(Engine& engine);
     void drawFrame(Engine& engine);

@@ -15,4 +15,10 @@ std::unique_ptr<WindowGraphics> WindowGraphics::open(const WindowConfig& config,
     return g;
 }
 
+void WindowGraphics::showDrivingControls(DriveControlsDrawer::LayoutSource source) {
+    if (m_controls) return;
+    m_controls = std::make_unique<DriveControlsDrawer>(m_assets, *m_fonts, std::move(source));
+    m_canvases->addExtras(*m_controls);
+}
+
 }  // namespace furrow

@@ -8,6 +8,7 @@
 #include "engine/render/render_system.hpp"
 #include "engine/render/window.hpp"
 #include "engine/ui/canvas_renderer.hpp"
+#include "engine/ui/drive_controls_drawer.hpp"
 #include "engine/ui/font.hpp"
 
 namespace furrow {
@@ -22,6 +23,8 @@ public:
 
     // The render system takes its turn at the end of every frame of `engine`.
     void attach(Engine& engine) { engine.addSystem(*m_system); }
+    // Draws the driving controls that `source` lays out, after their canvas.
+    void showDrivingControls(DriveControlsDrawer::LayoutSource source);
 
     [[nodiscard]] Window& window() { return *m_window; }
     [[nodiscard]] RenderAssets& assets() { return m_assets; }
@@ -39,6 +42,7 @@ private:
     std::unique_ptr<FontCache> m_fonts;
     std::unique_ptr<CanvasRenderer> m_canvases;
     std::unique_ptr<RenderSystem> m_system;
+    std::unique_ptr<DriveControlsDrawer> m_controls;
 };
 
 }  // namespace furrow

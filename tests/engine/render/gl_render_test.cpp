@@ -184,6 +184,13 @@ TEST_P(OffscreenRender, ScreenshotIsAPngOfTheFrame) {
     EXPECT_TRUE(dominant(data + (2 * w + w / 2) * 4, 2));  // sky on the top row, as drawn
     stbi_image_free(data);
     std::filesystem::remove(path);
+    // Between frames, at once.
+    std::string error;
+    ASSERT_TRUE(system->saveScreenshot(t.engine, path.string(), error)) << error;
+    EXPECT_TRUE(std::filesystem::exists(path));
+    std::filesystem::remove(path);
+    EXPECT_FALSE(system->saveScreenshot(t.engine, (path.parent_path() / "no-such-dir" / "x.png").string(), error));
+    EXPECT_FALSE(error.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, OffscreenRender, ::testing::Values(false, true),
