@@ -87,9 +87,18 @@ std::shared_ptr<const FontAtlas::Face> FontCache::face(const std::string& file) 
     return f;
 }
 
+int FontCache::bucket(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, kMinPixels, kMaxPixels);
+    if (pixelSize <= 20) return pixelSize;
+    // Above 20 pixels, sizes come in steps of about 8%, so that a window being resized makes a
+    // bounded number of atlases rather than one for every size it passes through.
+    const double steps = std::round(std::log(pixelSize / 20.0) / std::log(1.08));
+    return std::min(kMaxPixels, static_cast<int>(std::lround(20.0 * std::pow(1.08, steps))));
+}
+
 const FontAtlas* FontCache::atlas(std::string_view fontName, int pixelSize) {
     const std::string file = fileFor(fontName);
-    pixelSize = std::clamp(pixelSize, kMinPixels, kMaxPixels);
+    pixelSize = bucket(pixelSize);
     const std::string key = file + "/" + std::to_string(pixelSize);
     if (const auto it = m_atlases.find(key); it != m_atlases.end()) return it->second.get();
     const std::shared_ptr<const FontAtlas::Face> f = face(file);

@@ -52,8 +52,11 @@ public:
     FontCache(const FontCache&) = delete;
     FontCache& operator=(const FontCache&) = delete;
 
-    // Null when no font file can be read (said once on stderr).
+    // Null when no font file can be read (said once on stderr). The atlas may be a little
+    // smaller or larger than asked: draw its glyphs scaled by the asked size over pixelSize().
     [[nodiscard]] const FontAtlas* atlas(std::string_view fontName, int pixelSize);
+    // The atlas size that serves a requested size.
+    [[nodiscard]] static int bucket(int pixelSize);
     [[nodiscard]] static std::vector<std::string> defaultFolders();
     [[nodiscard]] static std::string fileFor(std::string_view fontName);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/ui/font.hpp"
 
 namespace furrow {
@@ -69,6 +71,19 @@ TEST_F(FontTest, LayoutCentresTheBlockInTheBox) {
     EXPECT_NEAR(left, 400.0f - right, 6.0f);
     EXPECT_NEAR(top, 100.0f - bottom, 12.0f);
     EXPECT_EQ(layout.lines, 1);
+}
+
+TEST(FontCache, SizesShareAFewAtlasesAsAWindowResizes) {
+    std::set<int> buckets;
+    for (int px = 1; px <= 400; ++px) {
+        const int b = FontCache::bucket(px);
+        buckets.insert(b);
+        if (px >= 4 && px <= 160) {
+            EXPECT_LE(std::abs(b - px), std::max(1, px / 20)) << px;
+        }
+    }
+    EXPECT_LT(buckets.size(), 50u);
+    EXPECT_EQ(FontCache::bucket(12), 12);  // small text stays exact
 }
 
 TEST(Utf8, DecodesAndReplacesBrokenBytes) {
