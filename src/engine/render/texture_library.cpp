@@ -1,5 +1,7 @@
 #include "engine/render/texture_library.hpp"
 
+#include <cstdio>
+
 namespace furrow {
 
 TextureLibrary::TextureLibrary() {
@@ -22,6 +24,14 @@ TextureId TextureLibrary::add(std::string name, Image image, TextureOptions opti
     m_entries.push_back({name, std::move(image), options, m_nextVersion++});
     m_ids.emplace(std::move(name), id);
     return id;
+}
+
+TextureId TextureLibrary::resolve(std::string_view name) const {
+    if (const std::optional<TextureId> id = find(name)) return *id;
+    if (!name.empty() && m_missing.emplace(name).second)
+        std::fprintf(stderr, "renderer: no texture named \"%.*s\"; drawn plain\n", static_cast<int>(name.size()),
+                     name.data());
+    return kWhite;
 }
 
 std::optional<TextureId> TextureLibrary::find(std::string_view name) const {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/render/image.hpp"
 
@@ -39,8 +40,9 @@ public:
     // Adds a texture, or replaces the pixels of the one with that name (keeping its id).
     TextureId add(std::string name, Image image, TextureOptions options = {});
     [[nodiscard]] std::optional<TextureId> find(std::string_view name) const;
-    // The id for a name; white for an empty or unknown one.
-    [[nodiscard]] TextureId resolve(std::string_view name) const { return find(name).value_or(kWhite); }
+    // The id for a name; white for an empty or unknown one (an unknown one is named once on
+    // stderr).
+    [[nodiscard]] TextureId resolve(std::string_view name) const;
     [[nodiscard]] const TextureEntry& get(TextureId id) const { return m_entries[id < m_entries.size() ? id : kWhite]; }
     [[nodiscard]] std::size_t size() const { return m_entries.size(); }
 
@@ -51,6 +53,7 @@ private:
     };
     std::deque<TextureEntry> m_entries;
     std::unordered_map<std::string, TextureId, Hash, std::equal_to<>> m_ids;
+    mutable std::unordered_set<std::string, Hash, std::equal_to<>> m_missing;
     std::uint32_t m_nextVersion = 1;
 };
 
