@@ -106,9 +106,9 @@ std::string nextScreenshotName(const std::filesystem::path& folder) {
     return buffer;
 }
 
-bool pressBoundButton(Engine& engine, std::string_view handler) {
+bool pressBoundButton(Engine& engine, std::string_view handler, const std::optional<std::string>& arg) {
     World& world = engine.world();
-    const BoundControls controls = findBound(world, BindingRef{{}, std::string(handler), std::nullopt}, ControlKind::Button);
+    const BoundControls controls = findBound(world, BindingRef{{}, std::string(handler), arg}, ControlKind::Button);
     for (const SceneObject& o : controls.active) {
         if (!Button(o).interactable()) continue;
         engine.queueClick(o);

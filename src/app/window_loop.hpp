@@ -27,9 +27,9 @@ inline constexpr double kLongestFrame = 0.1;
 // overwrite each other and sort in the order they were taken.
 [[nodiscard]] std::string nextScreenshotName(const std::filesystem::path& folder);
 
-// Clicks the first active, pressable button bound to `handler`, as a player would, in the next
-// input step. False when there is none.
-bool pressBoundButton(Engine& engine, std::string_view handler);
+// Clicks the first active, pressable button bound to `handler` (with `arg`, for bindings that
+// take one), as a player would, in the next input step. False when there is none.
+bool pressBoundButton(Engine& engine, std::string_view handler, const std::optional<std::string>& arg = std::nullopt);
 // The pause key: resumes when the pause menu's resume button is up, else pauses when the
 // pause button is. False when neither is on screen.
 bool pauseOrResume(Engine& engine);

@@ -224,7 +224,7 @@ void AdOverlay::drawBanner(const BannerInfo& banner, Vec2 screen, QuadList& out)
 void AdOverlay::drawInterstitial(const FullScreenAd& ad, Vec2 screen, QuadList& out) {
     const FullScreenAdLayout l = fullScreenAdLayout(ad.kind, screen);
     const float d = adDensity(screen);
-    out.push_back(rectQuad(0, 0, screen.x, screen.y, {kBackdrop.r, kBackdrop.g, kBackdrop.b, 0.96f}));
+    out.push_back(rectQuad(0, 0, screen.x, screen.y, kBackdrop));
     plate(l.creative, 14.0f * d, kBannerFace, out);
     const ScreenRect& c = l.creative;
     const float pad = 14.0f * d;

@@ -1,0 +1,158 @@
+// What the window loop does besides drawing, on the real game run headless: the frame clock,
+// screenshot names, the pause and camera keys, and the engine hum's speed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "app/scenario_runner.hpp"
+#include "app/scenario_script.hpp"
+#include "app/scenario_session.hpp"
+#include "app/window_loop.hpp"
+
+namespace furrow {
+namespace {
+
+TEST(WindowFrameClock, LongFramesAreCutAndNonsenseCountsAsNothing) {
+    struct Case {
+        double in;
+        double out;
+    };
+    const Case cases[] = {
+        {1.0 / 60.0, 1.0 / 60.0}, {kLongestFrame, kLongestFrame}, {2.5, kLongestFrame}, {0.0, 0.0}, {-0.01, 0.0},
+        {std::numeric_limits<double>::quiet_NaN(), 0.0},          {std::numeric_limits<double>::infinity(), kLongestFrame},
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(clampFrameSeconds(c.in), c.out) << c.in;
+}
+
+class ScreenshotFolder : public ::testing::Test {
+protected:
+    ScreenshotFolder() {
+        m_dir = std::filesystem::temp_directory_path() /
+                ("furrow-shots-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir);
+    }
+    ~ScreenshotFolder() override { std::filesystem::remove_all(m_dir); }
+    void touch(const std::string& name) { std::ofstream(m_dir / name) << "x"; }
+
+    std::filesystem::path m_dir;
+};
+
+TEST_F(ScreenshotFolder, FirstShotIsNumberOne) { EXPECT_EQ(nextScreenshotName(m_dir), "furrow-0001.png"); }
+
+TEST_F(ScreenshotFolder, NextShotGoesPastTheHighestNumberAndIgnoresOtherFiles) {
+    for (const char* name : {"furrow-0001.png", "furrow-0007.png", "furrow-0042.jpg", "furrow-x.png", "furrow-.png",
+                             "furrow-0099.png.bak", "other-0100.png"})
+        touch(name);
+    // A gap is not filled: names keep the order the shots were taken in.
+    EXPECT_EQ(nextScreenshotName(m_dir), "furrow-0008.png");
+}
+
+TEST_F(ScreenshotFolder, NumbersGrowPastFourDigits) {
+    touch("furrow-9999.png");
+    EXPECT_EQ(nextScreenshotName(m_dir), "furrow-10000.png");
+}
+
+TEST_F(ScreenshotFolder, MissingFolderStartsAtOne) { EXPECT_EQ(nextScreenshotName(m_dir / "gone"), "furrow-0001.png"); }
+
+// The game, headless, driven into tow mission 0 by a script.
+class WindowKeys : public ::testing::Test {
+protected:
+    WindowKeys() {
+        m_path = std::filesystem::temp_directory_path() /
+                 ("furrow-keys-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".prefs");
+        std::filesystem::remove(m_path);
+        Options options;
+        options.headless = true;
+        options.prefsPath = m_path.string();
+        const auto setup = loadSceneSetup(options, m_log);
+        EXPECT_TRUE(setup) << m_log.str();
+        host = std::make_unique<GameSessionHost>(options, *setup, m_log);
+    }
+    ~WindowKeys() override {
+        host.reset();
+        std::filesystem::remove(m_path);
+    }
+
+    void run(std::string_view script) {
+        const ScriptParse parsed = parseScript(script, "keys.scn");
+        ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+        std::ostringstream out, err;
+        ScenarioRunner runner(*host, out, err);
+        ASSERT_EQ(runner.run(parsed.script), 0) << err.str();
+    }
+    void intoMission() {
+        run("ad-fill interstitial off\nwait 2.5\npress ActiveLevelFromMain\nframes 1\npress setlevel 0\n"
+            "until scene NewGame 3.1\nframes 1\npress InstExit\nframes 1\n");
+    }
+    Engine& engine() { return host->engine(); }
+
+    std::unique_ptr<GameSessionHost> host;
+
+private:
+    std::filesystem::path m_path;
+    std::ostringstream m_log;
+};
+
+TEST_F(WindowKeys, EscapePausesAndThenResumes) {
+    intoMission();
+    ASSERT_FLOAT_EQ(engine().timeScale(), 1.0f);
+    EXPECT_TRUE(pauseOrResume(engine()));
+    host->frame();
+    // The pause button's own handler ran: the game is all but frozen and its panel is up.
+    EXPECT_FLOAT_EQ(engine().timeScale(), 0.0001f);
+    run("expect active Paused\n");
+    EXPECT_TRUE(pauseOrResume(engine()));
+    host->frame();
+    EXPECT_FLOAT_EQ(engine().timeScale(), 1.0f);
+    run("expect inactive Paused\n");
+}
+
+TEST_F(WindowKeys, EscapeInTheMenuDoesNothing) {
+    run("wait 2.5\nexpect scene main\n");
+    EXPECT_FALSE(pauseOrResume(engine()));
+    host->frame();
+    EXPECT_FLOAT_EQ(engine().timeScale(), 1.0f);
+}
+
+TEST_F(WindowKeys, CameraKeyPressesTheCameraButton) {
+    intoMission();
+    const SceneObject before = engine().mainCamera();
+    ASSERT_TRUE(before);
+    EXPECT_TRUE(pressBoundButton(engine(), "CameraChange"));
+    host->frame();
+    EXPECT_NE(engine().mainCamera().id(), before.id());
+}
+
+TEST_F(WindowKeys, PressingAnUnboundHandlerFindsNothing) {
+    intoMission();
+    EXPECT_FALSE(pressBoundButton(engine(), "NoSuchHandler"));
+}
+
+TEST_F(WindowKeys, EngineHumFollowsTheDrivenTractor) {
+    VehicleDriver& driver = dynamic_cast<VehicleDriver&>(*host->vehicle());
+    run("wait 2.5\n");
+    // The menu has nothing to drive: no hum.
+    EXPECT_FALSE(engineHumSpeed(engine().world(), driver.drivenVehicle(), 1.0f).has_value());
+
+    intoMission();
+    const SceneObject tractor = driver.drivenVehicle();
+    ASSERT_TRUE(tractor);
+    // Standing still with the throttle let go: idling.
+    const std::optional<float> idle = engineHumSpeed(engine().world(), tractor, 0.0f);
+    ASSERT_TRUE(idle.has_value());
+    EXPECT_LT(*idle, 0.05f);
+    // A held throttle revs it before the wheels catch up.
+    EXPECT_GE(*engineHumSpeed(engine().world(), tractor, 1.0f), 0.35f);
+    run("drive 1 0\nwait 3\n");
+    const float moving = *engineHumSpeed(engine().world(), tractor, 0.0f);
+    EXPECT_GT(moving, 0.3f);
+    EXPECT_LE(moving, 1.0f);
+}
+
+}  // namespace
+}  // namespace furrow
