@@ -1,0 +1,25 @@
+# Runs a scenario on the real binary without --headless, drawing every frame offscreen, and
+# checks that the screenshots it saved are real frames.
+#   -DFURROW=binary -DCHECK=png_colours -DSCRIPT=file.scn -DWORK=folder -DSHOTS=a.png,b.png
+string(REPLACE "," ";" SHOTS "${SHOTS}")
+file(MAKE_DIRECTORY ${WORK})
+foreach(shot ${SHOTS})
+  file(REMOVE ${WORK}/${shot})
+endforeach()
+file(REMOVE ${WORK}/render-smoke.prefs)
+execute_process(COMMAND ${FURROW} --prefs ${WORK}/render-smoke.prefs --window 1280x720 --script ${SCRIPT}
+                WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  if(err MATCHES "Cannot create an OpenGL|No display available|lacks")
+    message("SKIP: no GL context can be made on this machine: ${err}")
+    return()
+  endif()
+  message(FATAL_ERROR "the rendered run failed with ${status}\n--- stdout\n${out}--- stderr\n${err}")
+endif()
+foreach(shot ${SHOTS})
+  execute_process(COMMAND ${CHECK} ${WORK}/${shot} 1280 720 64 RESULT_VARIABLE ok OUTPUT_VARIABLE line ERROR_VARIABLE why)
+  if(NOT ok EQUAL 0)
+    message(FATAL_ERROR "${why}")
+  endif()
+  message("${line}")
+endforeach()
