@@ -26,7 +26,9 @@
 #include "missions/level_manager.hpp"
 #include "scenes/scene_helpers.hpp"
 #include "scenes/terrain.hpp"
+#include "platform/prefs_store.hpp"
 #include "scenes/ui_builder.hpp"
+#include "state/keys.hpp"
 
 namespace furrow {
 
@@ -50,6 +52,23 @@ public:
     void onEnable() override {
         if (auto* chase = object().behaviour<ChaseCamera>()) chase->setTarget(firstActive(candidates));
     }
+};
+
+// The second tractor stays locked until mission 7 is open, however "CarNo" came to hold 1 (a
+// game quit on the locked tractor, an edited store): its entries of the chooser then lead to the
+// first tractor.
+class LockedTractorGuard : public Behaviour {
+public:
+    [[nodiscard]] std::string_view className() const override { return "LockedTractorGuard"; }
+    void awake() override {
+        auto* chooser = object().behaviour<CarActive>();
+        if (chooser == nullptr || app().prefs().getInt(keys::MissionCheck) >= kSecondTractorOpensAt) return;
+        for (auto* list : {&chooser->Car, &chooser->Cam, &chooser->Inexit})
+            if (list->size() > 1) (*list)[1] = (*list)[0];
+    }
+
+private:
+    static constexpr int kSecondTractorOpensAt = 7;
 };
 
 // Circles the tractor in play: the parking camera of a cargo mission.
@@ -386,7 +405,7 @@ private:
 
         SceneObject cam = camera("Cam[" + std::to_string(index) + "]", 0, false);
         world.addBehaviour<ChaseCamera>(cam, services.physics, world, car);
-        SceneObject label = ui.text("Inexit[" + std::to_string(index) + "]", hud, {{0, 0}, {150, 30}, {280, 40}},
+        SceneObject label = ui.text("Inexit[" + std::to_string(index) + "]", hud, {{0.5f, 0}, {0, 28}, {280, 40}},
                                     index == 0 ? "FIELD HAND" : "BIG RED", 24, colours::Text, false);
         cars.push_back(car);
         cams.push_back(cam);
@@ -483,8 +502,11 @@ private:
         hud = ui.canvas("GameCanvas", 0);
         driveCanvas = ui.canvas("DriveCanvas", 1);
         thirdCanvas = ui.canvas("ThirdCanvas", 1, false);
-        timerText = ui.text("TimerText", hud, {{0, 1}, {110, -45}, {200, 70}}, "", 54);
-        checkText = ui.text("CheckText", hud, {{0.5f, 1}, {0, -45}, {300, 60}}, "", 44);
+        // Clear of the top-left banner: time left and gates passed side by side at the top.
+        timerText = ui.text("TimerText", hud, {{0.5f, 1}, {-150, -42}, {200, 64}}, "", 54);
+        ui.text("TimerCaption", hud, {{0.5f, 1}, {-150, -88}, {200, 30}}, "time left", 22);
+        checkText = ui.text("CheckText", hud, {{0.5f, 1}, {150, -42}, {260, 64}}, "", 48);
+        ui.text("CheckCaption", hud, {{0.5f, 1}, {150, -88}, {260, 30}}, "checkpoints", 22);
         arrow = mesh({}, "Arrow", "arrow", {}, {1.6f, 1.6f, 2.6f}, {1.0f, 0.8f, 0.1f, 1});
         airHint = ui.text("AirHint", hud, {{0.5f, 0.5f}, {0, 120}, {600, 60}}, "HOLD ON!", 44, colours::Text, false);
 
@@ -550,7 +572,7 @@ private:
         pause.DriveCanvas = driveCanvas;
 
         if (cargo) {
-            sliderGame = ui.slider("SliderGame", hud, {{0.5f, 1}, {0, -100}, {360, 26}}, 0.0f, 10.0f, 0.0f, {});
+            sliderGame = ui.slider("SliderGame", hud, {{0.5f, 1}, {0, -128}, {360, 26}}, 0.0f, 10.0f, 0.0f, {});
             sliderGame.components()->slider->interactable = false;
         } else {
             // Part of the instructions of the missions with a car to pull: it goes when they close.
@@ -604,7 +626,10 @@ void GameplayBuilder::build() {
     buildControllers();
     bindControllerButtons();
 
-    auto& active = world.addBehaviour<CarActive>(world.create("CarActive"));
+    // Before the tractor is chosen: a locked second tractor is never the one that drives.
+    SceneObject chooser = world.create("CarActive");
+    world.addBehaviour<LockedTractorGuard>(chooser);
+    auto& active = world.addBehaviour<CarActive>(chooser);
     active.Car = cars;
     active.Cam = cams;
     active.Inexit = inexits;

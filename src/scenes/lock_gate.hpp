@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/behaviour.hpp"
 
 namespace furrow {
@@ -8,11 +10,15 @@ namespace furrow {
 // choice can't be taken by any means, a click through the overlay included.
 class LockGate : public Behaviour {
 public:
-    SceneObject guarded;
+    std::vector<SceneObject> guarded;
 
     [[nodiscard]] std::string_view className() const override { return "LockGate"; }
-    void onEnable() override { guarded.setActive(false); }
-    void onDisable() override { guarded.setActive(true); }
+    void onEnable() override {
+        for (const SceneObject& o : guarded) o.setActive(false);
+    }
+    void onDisable() override {
+        for (const SceneObject& o : guarded) o.setActive(true);
+    }
 };
 
 }  // namespace furrow

@@ -35,7 +35,8 @@ struct MenuBuilder {
         return b;
     }
 
-    void title(SceneObject parent, std::string text, float y = 290) {
+    // Below the top banner's strip.
+    void title(SceneObject parent, std::string text, float y = 250) {
         ui.text("Title", parent, {{0.5f, 0.5f}, {0, y}, {900, 90}}, std::move(text), 64);
     }
 
@@ -91,7 +92,7 @@ struct MenuBuilder {
                 const Place place{{0.5f, 0.5f}, {x, y}, {150, 120}};
                 SceneObject b = button("b[" + std::to_string(level) + "]", *pages[p], place, "", "setlevel", level);
                 // The lock overlay must be the first child: opening the mission hides exactly it.
-                if (level > 0) ui.image("Lock", b, {{0.5f, 0.5f}, {}, place.size}, colours::Lock, "lock");
+                if (level > 0) ui.image("Lock", b, {{1, 1}, {-26, -26}, {40, 40}}, Color{1, 1, 1, 1}, "lock");
                 ui.text("Label", b, {{0.5f, 0.5f}, {}, place.size}, std::to_string(level + 1), 54, colours::ButtonText);
                 menu.b.push_back(b);
             }
@@ -137,12 +138,15 @@ struct MenuBuilder {
         menu.LockedButton =
             ui.panel("LockedButton", menu.Tractor2, {{0.5f, 0.5f}, {0, -40}, {520, 500}}, colours::Lock, false);
         ui.text("LockText", menu.LockedButton, {{0.5f, 0.5f}, {0, 0}, {500, 120}}, "LOCKED\nopens with mission 8", 32);
-        world.addBehaviour<LockGate>(menu.LockedButton).guarded = drive2;
         menu.Next = button("Next", menu.VechilePannel, {{0.5f, 0.5f}, {360, 20}, {90, 120}}, ">", "NextCar");
         menu.Back = button("Back", menu.VechilePannel, {{0.5f, 0.5f}, {-360, 20}, {90, 120}}, "<", "BackCar");
         menu.Back.setActive(false);
-        button("BackButton", menu.VechilePannel, {{0.5f, 0.5f}, {-450, -300}, {240, 64}}, "BACK", "Off_Garage");
-        button("MapButton", menu.VechilePannel, {{0.5f, 0.5f}, {450, -300}, {240, 64}}, "LEVEL MAP", "BackVechile");
+        SceneObject leave =
+            button("BackButton", menu.VechilePannel, {{0.5f, 0.5f}, {-450, -300}, {240, 64}}, "BACK", "Off_Garage");
+        SceneObject map = button("MapButton", menu.VechilePannel, {{0.5f, 0.5f}, {450, -300}, {240, 64}},
+                                 "LEVEL MAP", "BackVechile");
+        // While the locked tractor is on show the only way on is back to the first one ("<").
+        world.addBehaviour<LockGate>(menu.LockedButton).guarded = {drive2, leave, map};
     }
 
     void settings() {
