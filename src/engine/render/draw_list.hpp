@@ -19,8 +19,8 @@ struct Environment {
     Color ambient{0.4f, 0.45f, 0.52f, 1};  // ambient from above
     Color sunColor{0.85f, 0.8f, 0.7f, 1};
     Vec3 sunDirection = normalize(Vec3{-0.4f, -0.8f, 0.45f});  // the way the light travels
-    float fogStart = 120.0f;
-    float fogEnd = 450.0f;
+    float fogStart = 80.0f;
+    float fogEnd = 420.0f;
     bool shadows = true;
 };
 

@@ -139,7 +139,8 @@ void main() {
     vec3 c = mix(u_horizon, u_sky, pow(clamp(up, 0.0, 1.0), 0.45));
     c = mix(c, u_horizon * 0.92, clamp(-up * 4.0, 0.0, 1.0));
     float s = max(dot(ray, u_toSun), 0.0);
-    c += u_sunColor * (pow(s, 900.0) * 1.5 + pow(s, 12.0) * 0.18);
+    // The glow stays above the horizon, so the land's far edge meets a plain haze.
+    c += u_sunColor * (pow(s, 900.0) * 1.5 + pow(s, 12.0) * 0.18) * smoothstep(-0.01, 0.12, up);
     fragColor = vec4(c, 1.0);
 }
 )";

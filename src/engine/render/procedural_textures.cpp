@@ -86,8 +86,8 @@ Color dirtColor(float u, float v) {
     const float fine = noise(u, v, 128, 22);
     Color c = mix({0.36f, 0.25f, 0.15f, 1}, {0.55f, 0.42f, 0.27f, 1}, n);
     c = shade(c, 0.88f + 0.2f * fine);
-    const float pebble = hash01(static_cast<int>(u * 64), static_cast<int>(v * 64), 23);
-    if (pebble > 0.93f && noise(u, v, 64, 24) > 0.55f) c = mix(c, {0.62f, 0.58f, 0.52f, 1}, 0.6f);
+    const float pebble = hash01(static_cast<int>(u * 128), static_cast<int>(v * 128), 23);
+    if (pebble > 0.94f && noise(u, v, 64, 24) > 0.5f) c = mix(c, {0.5f, 0.45f, 0.38f, 1}, 0.45f);
     return c;
 }
 
