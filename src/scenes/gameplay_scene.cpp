@@ -517,7 +517,7 @@ private:
         cameraButton = ui.button("CameraButton", hud, {{1, 1}, {-170, -50}, {110, 80}}, "CAM", {});
         ui.button("ThirdPause", thirdCanvas, {{1, 1}, {-60, -50}, {90, 80}}, "II", bindTo(pauseMenu, "PGameThird"));
 
-        instruction = ui.panel("InstructionPanel", hud, {{0.5f, 0.5f}, {0, 20}, {760, 420}}, colours::Panel, false);
+        instruction = ui.panel("InstructionPanel", hud, {{0.5f, 0.5f}, {0, -40}, {760, 420}}, colours::Panel, false);
         ui.text("InstructionTitle", instruction, {{0.5f, 1}, {0, -50}, {700, 60}}, "YOUR MISSION", 44);
         insText = ui.text("InsText", instruction, {{0.5f, 0.5f}, {0, 20}, {700, 200}}, "", 34);
         buttonHand = ui.text("ButtonHand", instruction, {{0.5f, 0}, {170, 60}, {80, 60}}, "<-", 40, colours::Button);
