@@ -507,7 +507,7 @@ private:
         ui.text("TimerCaption", hud, {{0.5f, 1}, {-150, -88}, {200, 30}}, "time left", 22);
         checkText = ui.text("CheckText", hud, {{0.5f, 1}, {150, -42}, {260, 64}}, "", 48);
         ui.text("CheckCaption", hud, {{0.5f, 1}, {150, -88}, {260, 30}}, "checkpoints", 22);
-        arrow = mesh({}, "Arrow", "arrow", {}, {1.6f, 1.6f, 2.6f}, {1.0f, 0.8f, 0.1f, 1});
+        arrow = mesh({}, "Arrow", "arrow", {}, {4.0f, 2.5f, 3.4f}, {1.0f, 0.42f, 0.08f, 1});
         airHint = ui.text("AirHint", hud, {{0.5f, 0.5f}, {0, 120}, {600, 60}}, "HOLD ON!", 44, colours::Text, false);
 
         pauseMenu = world.create("PauseMenu", hud);
