@@ -43,9 +43,9 @@ protected:
 
     Options options;
     std::unique_ptr<GameSession> session;
+    std::filesystem::path m_path;
 
 private:
-    std::filesystem::path m_path;
     std::ostringstream m_diagnostics;
 };
 
@@ -91,6 +91,41 @@ TEST_F(Launch, ANewSessionStartsClassWideValuesOver) {
     EXPECT_FALSE(AdsScript::instance);
     start();
     EXPECT_TRUE(AdsScript::instance) << "the new boot scene registers its own manager";
+}
+
+}  // namespace
+}  // namespace furrow
+
+namespace furrow {
+namespace {
+
+// Where the tractor is, and what the game said, after a stretch of autopilot on a hitch level.
+struct Trace {
+    Vec3 position;
+    std::vector<std::string> log;
+};
+
+TEST_F(Launch, TheSameRunGivesTheSameTraceEveryTime) {
+    auto run = [&] {
+        std::filesystem::remove(m_path);
+        GameSession& s = start();
+        s.prefs().setInt(keys::Level, 3);
+        s.prefs().setInt(keys::MissionCheck, 3);
+        seconds(2.5);
+        s.engine().loadScene("NewGame");
+        seconds(0.1);
+        std::string error;
+        EXPECT_TRUE(s.driver().setAutopilot(true, error));
+        seconds(25);
+        Trace t{s.driver().drivenVehicle().transform().position(), s.engine().logLines()};
+        session.reset();
+        return t;
+    };
+    const Trace first = run();
+    const Trace second = run();
+    EXPECT_EQ(first.position, second.position);
+    EXPECT_EQ(first.log, second.log);
+    EXPECT_GT(distance(first.position, Vec3{}), 10.0f) << "the tractor should have gone somewhere";
 }
 
 }  // namespace
