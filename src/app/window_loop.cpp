@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <iostream>
 #include <system_error>
 
@@ -136,15 +137,23 @@ void EngineHum::endFrame(Engine& engine) {
 void EngineHum::sceneUnloading(Engine& /*engine*/) { m_audio.setEngine(0.0f, false); }
 
 std::unique_ptr<GameView> GameView::open(const WindowConfig& config, std::string& error) {
+    // The ground's mesh is built while the window and its GL context come up.
+    std::future<std::optional<MeshData>> terrain = std::async(std::launch::async, []() -> std::optional<MeshData> {
+        const std::shared_ptr<const HeightField> field = TerrainShape::field();
+        const std::vector<float> splat = terrainSplat(*field);
+        if (!meshes::validHeightField(*field, splat)) return std::nullopt;
+        return meshes::heightField(*field, splat);
+    });
     std::unique_ptr<GameView> v(new GameView());
     v->m_graphics = WindowGraphics::open(config, error);
     if (!v->m_graphics) return nullptr;
     RenderAssets& assets = v->m_graphics->assets();
-    const std::shared_ptr<const HeightField> field = TerrainShape::field();
-    if (!assets.meshes.addHeightField("terrain", *field, terrainSplat(*field))) {
+    std::optional<MeshData> ground = terrain.get();
+    if (!ground) {
         error = "the terrain's height field cannot be drawn";
         return nullptr;
     }
+    assets.meshes.add("terrain", std::move(*ground));
     v->m_adverts = std::make_unique<AdOverlay>(assets, v->m_graphics->fonts());
     GameView* self = v.get();
     v->m_controlsDrawer = std::make_unique<DriveControlsDrawer>(assets, v->m_graphics->fonts(), [self] {
