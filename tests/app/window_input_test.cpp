@@ -130,6 +130,16 @@ TEST_F(WindowInputTest, KeysHeldWhenAnAdvertComesUpAreLetGo) {
     EXPECT_EQ(engine().input().drive.throttle, 0.0f);
 }
 
+TEST_F(WindowInputTest, TheWindowsCloseButtonQuits) {
+    seconds(0.1);
+    ASSERT_FALSE(engine().quitRequested());
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    seconds(1.0 / 60);
+    EXPECT_TRUE(engine().quitRequested());
+}
+
 TEST_F(WindowInputTest, ScreenshotOfTheCurrentFrameIsSaved) {
     seconds(2.5);
     const std::filesystem::path png = std::filesystem::temp_directory_path() / "furrow-window-input-shot.png";
