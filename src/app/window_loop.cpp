@@ -201,7 +201,9 @@ void WindowInput::beginFrame(Engine& engine, double realSeconds) {
         if (advertUp) letGo(m_sdl);
         m_sdl.player().setPointerRouting(!advertUp);
         m_advertUp = advertUp;
+        m_advertSeconds = 0.0;
     }
+    if (m_advertUp && m_demo && (m_advertSeconds += realSeconds) >= kDemoAdvertSeconds) (void)m_view.adverts().back();
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
         if (m_advertUp && isPlayerEvent(e)) advertEvent(e);
@@ -300,6 +302,7 @@ int runWindow(const Options& options, std::ostream& err) {
         return 1;
     }
     WindowInput input(*view);
+    input.setDemo(options.demo);
     EngineSystem* const platform[] = {&input};
     std::optional<EngineHum> hum;  // outlives the session, whose engine calls it
     GameSession session(options, *setup, err, platform);

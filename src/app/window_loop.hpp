@@ -82,9 +82,14 @@ private:
 // to that advert alone.
 class WindowInput final : public EngineSystem {
 public:
+    // Seconds a full-screen advert stays up in the demo before the demo closes it, as a player
+    // would.
+    static constexpr double kDemoAdvertSeconds = 2.0;
+
     explicit WindowInput(GameView& view);
 
     void beginFrame(Engine& engine, double realSeconds) override;
+    void setDemo(bool on) { m_demo = on; }
 
     [[nodiscard]] SdlInput& sdl() { return m_sdl; }
 
@@ -96,6 +101,8 @@ private:
     GameView& m_view;
     SdlInput m_sdl;
     bool m_advertUp = false;
+    bool m_demo = false;
+    double m_advertSeconds = 0.0;
     std::string m_screenshot;
 };
 

@@ -130,6 +130,20 @@ TEST_F(WindowInputTest, KeysHeldWhenAnAdvertComesUpAreLetGo) {
     EXPECT_EQ(engine().input().drive.throttle, 0.0f);
 }
 
+TEST_F(WindowInputTest, TheDemoClosesAFullScreenAdvertAfterAWhile) {
+    input->setDemo(true);
+    seconds(2.5);
+    ASSERT_TRUE(pressBoundButton(engine(), "ActiveLevelFromMain"));
+    seconds(0.1);
+    ASSERT_TRUE(pressBoundButton(engine(), "setlevel", "0"));
+    seconds(1.1);
+    ASSERT_TRUE(session->ads().fullScreenAdUp());
+    seconds(WindowInput::kDemoAdvertSeconds - 0.5);
+    EXPECT_TRUE(session->ads().fullScreenAdUp());
+    seconds(0.6);
+    EXPECT_FALSE(session->ads().fullScreenAdUp());
+}
+
 TEST_F(WindowInputTest, TheWindowsCloseButtonQuits) {
     seconds(0.1);
     ASSERT_FALSE(engine().quitRequested());
