@@ -117,7 +117,7 @@ struct MenuBuilder {
     }
 
     SceneObject tractorCard(std::string name, const char* label, const char* stats, const char* sprite) {
-        SceneObject card = ui.panel(std::move(name), menu.VechilePannel, {{0.5f, 0.5f}, {0, 20}, {520, 420}},
+        SceneObject card = ui.panel(std::move(name), menu.VechilePannel, {{0.5f, 0.5f}, {0, -5}, {520, 400}},
                                     Color{0.16f, 0.22f, 0.15f, 0.95f});
         ui.image("Picture", card, {{0.5f, 0.5f}, {0, 60}, {420, 240}}, Color{1, 1, 1, 1}, sprite);
         ui.text("Name", card, {{0.5f, 0.5f}, {0, -95}, {500, 50}}, label, 36);
