@@ -132,12 +132,8 @@ void inProcess() {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
-    const std::string prefs = prefsFile("furrow-bench-startup.prefs");
-    timed(runs, {"--help"}, "process floor (--help)");
-    timed(runs, {"--prefs", prefs, "--frames", "1"}, "process start to first frame, exit");
-    timed(runs, {"--prefs", prefs, "--frames", "0"}, "the same without a frame");
-    inProcess();
-
+    // A child's peak counts the pages it shared with this process until its exec, so memory is
+    // measured first, while this process is still small.
     const std::string script = FURROW_BENCH_SCRIPT;
     const Run windowed = spawn({"--prefs", prefsFile("furrow-bench-window.prefs"), "--script", script});
     const Run headless = spawn({"--headless", "--prefs", prefsFile("furrow-bench-headless.prefs"), "--script", script});
@@ -145,5 +141,11 @@ int main(int argc, char** argv) {
                 windowed.status == 0 ? "" : " (run failed)");
     std::printf("peak memory, headless             %8.1f MB%s\n", static_cast<double>(headless.peakKb) / 1024.0,
                 headless.status == 0 ? "" : " (run failed)");
+
+    const std::string prefs = prefsFile("furrow-bench-startup.prefs");
+    timed(runs, {"--help"}, "process floor (--help)");
+    timed(runs, {"--prefs", prefs, "--frames", "1"}, "process start to first frame, exit");
+    timed(runs, {"--prefs", prefs, "--frames", "0"}, "the same without a frame");
+    inProcess();
     return windowed.status == 0 && headless.status == 0 ? 0 : 1;
 }
