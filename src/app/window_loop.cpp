@@ -118,7 +118,10 @@ bool pressBoundButton(Engine& engine, std::string_view handler, const std::optio
     return false;
 }
 
-bool pauseOrResume(Engine& engine) { return pressBoundButton(engine, "RGame") || pressBoundButton(engine, "PGame"); }
+bool pauseOrResume(Engine& engine) {
+    // The third canvas, up while another vehicle is driven, has a pause button of its own.
+    return pressBoundButton(engine, "RGame") || pressBoundButton(engine, "PGame") || pressBoundButton(engine, "PGameThird");
+}
 
 std::optional<float> engineHumSpeed(World& world, SceneObject vehicle, float throttle) {
     const RaycastVehicle* v = raycastVehicleOf(world, vehicle);

@@ -30,8 +30,8 @@ inline constexpr double kLongestFrame = 0.1;
 // Clicks the first active, pressable button bound to `handler` (with `arg`, for bindings that
 // take one), as a player would, in the next input step. False when there is none.
 bool pressBoundButton(Engine& engine, std::string_view handler, const std::optional<std::string>& arg = std::nullopt);
-// The pause key: resumes when the pause menu's resume button is up, else pauses when the
-// pause button is. False when neither is on screen.
+// The pause key: resumes when the pause menu's resume button is up, else pauses through the
+// pause button on screen. False when neither is up.
 bool pauseOrResume(Engine& engine);
 
 // How fast the engine hum should run for the vehicle being driven: its speed over its top
