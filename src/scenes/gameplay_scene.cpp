@@ -500,7 +500,8 @@ private:
 
     void buildHud() {
         hud = ui.canvas("GameCanvas", 0);
-        driveCanvas = ui.canvas("DriveCanvas", 1);
+        // The driving controls lie under the HUD, so its panels (pause, results) cover and block them.
+        driveCanvas = ui.canvas("DriveCanvas", -1);
         thirdCanvas = ui.canvas("ThirdCanvas", 1, false);
         // Clear of the top-left banner: time left and gates passed side by side at the top.
         timerText = ui.text("TimerText", hud, {{0.5f, 1}, {-150, -42}, {200, 64}}, "", 54);
@@ -606,7 +607,7 @@ void GameplayBuilder::build() {
     camera1 = camera("Camera1", 1, false);
     world.addBehaviour<FollowActiveCar>(camera1).candidates = cars;
     world.addBehaviour<ChaseCamera>(camera1, services.physics, world, cars[0],
-                                    ChaseCameraSettings{4.5f, 2.2f, 1.2f, 8.0f, 0.5f});
+                                    ChaseCameraSettings{7.0f, 2.6f, 1.6f, 6.0f, 0.5f});
     camera2 = camera("Camera2", 1, false);
     world.addBehaviour<FollowActiveCar>(camera2).candidates = cars;
     world.addBehaviour<ChaseCamera>(camera2, services.physics, world, cars[0],
