@@ -119,6 +119,8 @@ void TowMissionDraw(benchmark::State& state) {
         g.backend().present();
     }
     state.counters["draw_calls"] = g.backend().drawCalls();
+    state.counters["triangles"] = static_cast<double>(g.backend().triangles());
+    state.counters["shadow_triangles"] = static_cast<double>(g.backend().shadowTriangles());
 }
 BENCHMARK(TowMissionDraw)->Name("TowMissionDraw/main_thread_cpu")->Unit(benchmark::kMillisecond)->Iterations(300);
 

@@ -334,6 +334,7 @@ void GlRenderBackend::draw(const FrameDrawList& frame) {
     m_width = frame.width;
     m_height = frame.height;
     m_drawCalls = 0;
+    m_triangles = 0;
     const SceneDrawList& scene = frame.scene;
     const Environment& env = scene.environment;
     const float aspect = frame.height > 0 ? static_cast<float>(frame.width) / static_cast<float>(frame.height) : 1.0f;
@@ -343,6 +344,7 @@ void GlRenderBackend::draw(const FrameDrawList& frame) {
         lightViewProj = shadowViewProjection(scene.camera, env.sunDirection, 60.0f, m_shadowSize);
         drawShadowPass(scene, lightViewProj);
     }
+    m_shadowTriangles = m_triangles;
 
     m_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     m_gl.Viewport(0, 0, frame.width, frame.height);
@@ -407,6 +409,7 @@ void GlRenderBackend::drawBatch(const Batch& batch, GLuint instanceBuffer) {
                                reinterpret_cast<void*>(static_cast<std::uintptr_t>(sm.first) * sizeof(std::uint32_t)),
                                static_cast<GLsizei>(batch.count));
     ++m_drawCalls;
+    m_triangles += static_cast<long>(sm.count / 3) * static_cast<long>(batch.count);
 }
 
 void GlRenderBackend::drawShadowPass(const SceneDrawList& scene, const Mat4& lightViewProj) {

@@ -33,6 +33,9 @@ public:
     // Waits for the GPU to finish the frame; benchmarks use it to measure whole frames.
     void finish() const;
     [[nodiscard]] int drawCalls() const { return m_drawCalls; }
+    // Triangles the last frame sent, all passes; and those of its shadow pass alone.
+    [[nodiscard]] long triangles() const { return m_triangles; }
+    [[nodiscard]] long shadowTriangles() const { return m_shadowTriangles; }
     // The first GL error a frame raised, GL_NO_ERROR when it raised none.
     [[nodiscard]] GLenum frameError() const { return m_frameError; }
     [[nodiscard]] const std::string& versionString() const { return m_version; }
@@ -112,6 +115,8 @@ private:
     int m_width = 0;
     int m_height = 0;
     int m_drawCalls = 0;
+    long m_triangles = 0;
+    long m_shadowTriangles = 0;
     GLenum m_frameError = GL_NO_ERROR;
 };
 

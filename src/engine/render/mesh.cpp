@@ -31,9 +31,9 @@ void MeshData::computeBounds() {
 namespace meshes {
 namespace {
 
-// Distances, in cells, where a chunk drops to the next coarser level.
-constexpr float kLodNear = 64.0f;
-constexpr float kLodFar = 128.0f;
+// Distance, in cells, where a chunk drops from the finest level to the next; each level after
+// that reaches twice as far.
+constexpr float kLodFirst = 32.0f;
 
 // Appends a triangle, flipping it if needed so that it faces along `outward`.
 void triangle(MeshData& m, std::uint32_t a, std::uint32_t b, std::uint32_t c, Vec3 outward) {
@@ -208,8 +208,9 @@ bool validHeightField(const HeightField& f, std::span<const float> splat) {
 
 int heightFieldLod(float distance, float cellSize, int levels) {
     const float cells = distance / std::max(cellSize, 1e-6f);
-    const int level = cells < kLodNear ? 0 : cells < kLodFar ? 1 : 2;
-    return std::min(level, levels - 1);
+    int level = 0;
+    for (float reach = kLodFirst; cells >= reach && level < levels - 1; reach *= 2.0f) ++level;
+    return level;
 }
 
 MeshData heightField(const HeightField& f, std::span<const float> splat) {
@@ -232,7 +233,7 @@ MeshData heightField(const HeightField& f, std::span<const float> splat) {
             m.vertices.push_back({{static_cast<float>(x) * d, h(x, z), static_cast<float>(z) * d}, n, {u, v}, s});
         }
     constexpr int kChunk = 32;  // cells a side
-    constexpr int kLevels = 3;
+    constexpr int kLevels = 4;
     const auto grid = [&](int x, int z) { return static_cast<std::uint32_t>(z * f.columns + x); };
     // Skirt vertices hang below chunk-edge samples; shared by the chunks on both sides.
     float lo = f.heights.front(), hi = lo;

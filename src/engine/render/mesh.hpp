@@ -64,7 +64,7 @@ MeshData plane();
 MeshData arrow();
 // The ground of a height field (the one its collider uses): the origin under the first sample,
 // uv 0..1 over the whole field. `splat`, when given, holds one second-layer weight per sample.
-// Its sub-meshes are square chunks of ground at three levels of detail, culled one by one and
+// Its sub-meshes are square chunks of ground at four levels of detail, culled one by one and
 // all drawn alike; a skirt round each chunk hides the cracks where detail levels meet.
 MeshData heightField(const HeightField& field, std::span<const float> splat = {});
 [[nodiscard]] bool validHeightField(const HeightField& field, std::span<const float> splat = {});

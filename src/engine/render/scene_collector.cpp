@@ -9,6 +9,24 @@
 
 namespace furrow {
 
+namespace {
+
+// From `eye` to the nearest point of the world box round a model-space box; zero inside it.
+float distanceToBox(const Mat4& model, Vec3 lo, Vec3 hi, Vec3 eye) {
+    Vec3 wlo = model.transformPoint(lo), whi = wlo;
+    for (int i = 1; i < 8; ++i) {
+        const Vec3 p =
+            model.transformPoint({(i & 1) != 0 ? hi.x : lo.x, (i & 2) != 0 ? hi.y : lo.y, (i & 4) != 0 ? hi.z : lo.z});
+        wlo = {std::min(wlo.x, p.x), std::min(wlo.y, p.y), std::min(wlo.z, p.z)};
+        whi = {std::max(whi.x, p.x), std::max(whi.y, p.y), std::max(whi.z, p.z)};
+    }
+    const Vec3 nearest{std::clamp(eye.x, wlo.x, whi.x), std::clamp(eye.y, wlo.y, whi.y),
+                       std::clamp(eye.z, wlo.z, whi.z)};
+    return distance(nearest, eye);
+}
+
+}  // namespace
+
 WorldMatrices::WorldMatrices(const World& world) : m_world(world) {}
 
 const Mat4& WorldMatrices::of(ObjectId id) {
@@ -56,10 +74,8 @@ SceneDrawList SceneCollector::collect(World& world, SceneObject camera, const En
             std::uint32_t i = first;
             if (levels > 1 && eye) {
                 const SubMesh& sm = mesh.subMeshes[first];
-                const Vec3 centre = model.transformPoint((sm.boundsMin + sm.boundsMax) * 0.5f);
-                const float radius = length(model.transformDirection(sm.boundsMax - sm.boundsMin)) * 0.5f;
                 const float cell = length(model.transformDirection({mesh.cellSize, 0, 0}));
-                const float dist = std::max(0.0f, distance(centre, *eye) - radius);
+                const float dist = distanceToBox(model, sm.boundsMin, sm.boundsMax, *eye);
                 i += static_cast<std::uint32_t>(meshes::heightFieldLod(dist, cell, static_cast<int>(levels)));
             }
             // A height field's chunks all take the first material.

@@ -116,27 +116,35 @@ TEST(HeightFieldMesh, EveryDetailLevelCoversEachChunkOnce) {
     // evenly by the coarser steps.
     const HeightField f = ramp(71, 71, 1.0f);
     const MeshData m = meshes::heightField(f);
-    ASSERT_EQ(m.lodLevels, 3);
-    ASSERT_EQ(m.subMeshes.size(), 9u * 3u);
-    float total[3] = {};
+    ASSERT_EQ(m.lodLevels, 4);
+    ASSERT_EQ(m.subMeshes.size(), 9u * 4u);
+    float total[4] = {};
     for (std::size_t chunk = 0; chunk < 9; ++chunk) {
-        const float fine = plannedArea(m, m.subMeshes[chunk * 3]);
-        for (int level = 0; level < 3; ++level) {
-            const float a = plannedArea(m, m.subMeshes[chunk * 3 + static_cast<std::size_t>(level)]);
+        const float fine = plannedArea(m, m.subMeshes[chunk * 4]);
+        for (int level = 0; level < 4; ++level) {
+            const float a = plannedArea(m, m.subMeshes[chunk * 4 + static_cast<std::size_t>(level)]);
             EXPECT_NEAR(a, fine, 1e-2f) << "chunk " << chunk << " level " << level;
             total[level] += a;
         }
     }
     for (const float t : total) EXPECT_NEAR(t, 70.0f * 70.0f, 0.5f);
-    EXPECT_LT(m.subMeshes[2].count, m.subMeshes[0].count / 4);
+    // Each level has a quarter of the finer one's ground and half its skirt.
+    for (std::size_t level = 1; level < 4; ++level)
+        EXPECT_LE(m.subMeshes[level].count, m.subMeshes[level - 1].count / 2) << "level " << level;
 }
 
 TEST(HeightFieldMesh, DetailFallsWithDistance) {
-    EXPECT_EQ(meshes::heightFieldLod(0.0f, 1.0f, 3), 0);
-    EXPECT_EQ(meshes::heightFieldLod(100.0f, 2.0f, 3), 0);  // distances count in cells
-    EXPECT_EQ(meshes::heightFieldLod(100.0f, 1.0f, 3), 1);
-    EXPECT_EQ(meshes::heightFieldLod(500.0f, 1.0f, 3), 2);
-    EXPECT_EQ(meshes::heightFieldLod(500.0f, 1.0f, 1), 0);
+    struct Case {
+        float distance, cellSize;
+        int levels, expected;
+    };
+    // The finest level reaches 32 cells; each coarser one twice as far as the one before.
+    for (const Case c : {Case{0.0f, 1.0f, 4, 0}, Case{31.9f, 1.0f, 4, 0}, Case{32.0f, 1.0f, 4, 1},
+                         Case{100.0f, 2.0f, 4, 1},  // distances count in cells
+                         Case{100.0f, 1.0f, 4, 2}, Case{127.9f, 1.0f, 4, 2}, Case{128.0f, 1.0f, 4, 3},
+                         Case{5000.0f, 1.0f, 4, 3}, Case{5000.0f, 1.0f, 3, 2}, Case{500.0f, 1.0f, 1, 0}})
+        EXPECT_EQ(meshes::heightFieldLod(c.distance, c.cellSize, c.levels), c.expected)
+            << c.distance << " m, cells of " << c.cellSize << ", " << c.levels << " levels";
 }
 
 TEST(HeightFieldMesh, MalformedFieldsAreRefused) {
