@@ -65,9 +65,9 @@ void BM_FurrowStep(benchmark::State& state) {
     }
     SceneObject chassis = t.create("Tractor1");
     chassis.transform().setPosition({0, 1.6f, 0});
-    const VehicleSpec spec = VehicleSpec::tractor();
-    const VehicleRig rig = rigVehicle(t.world(), chassis, spec);
-    RaycastVehicle vehicle(spec);
+    const VehicleSpec design = VehicleSpec::tractor();
+    const VehicleRig rig = rigVehicle(t.world(), chassis, design);
+    RaycastVehicle vehicle(design);
     vehicle.attach(physics, chassis, rig.wheels);
     t.startScene();
 
@@ -143,42 +143,42 @@ void BM_BareBulletStep(benchmark::State& state) {
         zones.push_back(std::move(z));
     }
 
-    const VehicleSpec spec = VehicleSpec::tractor();
-    btBoxShape chassisBox(toBt(spec.chassisSize * 0.5f));
+    const VehicleSpec design = VehicleSpec::tractor();
+    btBoxShape chassisBox(toBt(design.chassisSize * 0.5f));
     btCompoundShape chassisShape;
-    chassisShape.addChildShape(btTransform(btQuaternion::getIdentity(), toBt(spec.chassisCenter)), &chassisBox);
+    chassisShape.addChildShape(btTransform(btQuaternion::getIdentity(), toBt(design.chassisCenter)), &chassisBox);
     btVector3 inertia;
-    chassisShape.calculateLocalInertia(spec.mass, inertia);
-    btRigidBody chassis(spec.mass, nullptr, &chassisShape, inertia);
+    chassisShape.calculateLocalInertia(design.mass, inertia);
+    btRigidBody chassis(design.mass, nullptr, &chassisShape, inertia);
     chassis.setWorldTransform(btTransform(btQuaternion::getIdentity(), {0, 1.6f, 0}));
     chassis.setActivationState(DISABLE_DEACTIVATION);
     world.addRigidBody(&chassis);
 
     BareRaycaster raycaster(world, chassis);
     btRaycastVehicle::btVehicleTuning tuning;
-    tuning.m_suspensionStiffness = spec.suspensionStiffness;
-    tuning.m_suspensionCompression = spec.dampingCompression;
-    tuning.m_suspensionDamping = spec.dampingRelaxation;
-    tuning.m_maxSuspensionTravelCm = spec.suspensionTravel * 100.0f;
-    tuning.m_frictionSlip = spec.frictionSlip;
-    tuning.m_maxSuspensionForce = spec.mass * 9.81f * 4.0f;
+    tuning.m_suspensionStiffness = design.suspensionStiffness;
+    tuning.m_suspensionCompression = design.dampingCompression;
+    tuning.m_suspensionDamping = design.dampingRelaxation;
+    tuning.m_maxSuspensionTravelCm = design.suspensionTravel * 100.0f;
+    tuning.m_frictionSlip = design.frictionSlip;
+    tuning.m_maxSuspensionForce = design.mass * 9.81f * 4.0f;
     btRaycastVehicle vehicle(tuning, &chassis, &raycaster);
     vehicle.setCoordinateSystem(0, 1, 2);
     auto addWheel = [&](float x, float y, float z, float radius, bool front) {
-        vehicle.addWheel({x, y + spec.suspensionRest, z}, {0, -1, 0}, {-1, 0, 0}, spec.suspensionRest, radius, tuning,
-                         front).m_rollInfluence = spec.rollInfluence;
+        vehicle.addWheel({x, y + design.suspensionRest, z}, {0, -1, 0}, {-1, 0, 0}, design.suspensionRest, radius, tuning,
+                         front).m_rollInfluence = design.rollInfluence;
     };
-    addWheel(-0.5f * spec.frontTrack, spec.frontAxleY, spec.frontAxleZ, spec.frontRadius, true);
-    addWheel(0.5f * spec.frontTrack, spec.frontAxleY, spec.frontAxleZ, spec.frontRadius, true);
-    addWheel(-0.5f * spec.rearTrack, spec.rearAxleY, spec.rearAxleZ, spec.rearRadius, false);
-    addWheel(0.5f * spec.rearTrack, spec.rearAxleY, spec.rearAxleZ, spec.rearRadius, false);
+    addWheel(-0.5f * design.frontTrack, design.frontAxleY, design.frontAxleZ, design.frontRadius, true);
+    addWheel(0.5f * design.frontTrack, design.frontAxleY, design.frontAxleZ, design.frontRadius, true);
+    addWheel(-0.5f * design.rearTrack, design.rearAxleY, design.rearAxleZ, design.rearRadius, false);
+    addWheel(0.5f * design.rearTrack, design.rearAxleY, design.rearAxleZ, design.rearRadius, false);
     world.addAction(&vehicle);
 
-    const float force = spec.engineTorque * spec.driveRatio / spec.rearRadius * kDriving.throttle;
+    const float force = design.engineTorque * design.driveRatio / design.rearRadius * kDriving.throttle;
     auto stepOnce = [&] {
-        for (int w = 0; w < 2; ++w) vehicle.setSteeringValue(kDriving.steer * spec.steerLow * kDegToRad, w);
+        for (int w = 0; w < 2; ++w) vehicle.setSteeringValue(kDriving.steer * design.steerLow * kDegToRad, w);
         const float speed = chassis.getLinearVelocity().dot(chassis.getWorldTransform().getBasis().getColumn(2));
-        const float drive = speed < spec.topSpeed ? force : 0.0f;
+        const float drive = speed < design.topSpeed ? force : 0.0f;
         for (int w = 2; w < 4; ++w) vehicle.applyEngineForce(drive / 2.0f, w);
         world.stepSimulation(kStep, 0);
         int touching = 0;

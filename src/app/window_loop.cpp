@@ -126,7 +126,7 @@ bool pauseOrResume(Engine& engine) {
 std::optional<float> engineHumSpeed(World& world, SceneObject vehicle, float throttle) {
     const RaycastVehicle* v = raycastVehicleOf(world, vehicle);
     if (v == nullptr || !v->inSimulation()) return std::nullopt;
-    const float top = std::max(v->spec().topSpeed, 0.1f);
+    const float top = std::max(v->design().topSpeed, 0.1f);
     const float speed = std::clamp(std::abs(v->forwardSpeed()) / top, 0.0f, 1.0f);
     // A held throttle revs the engine even while the wheels have not caught up.
     return std::max(speed, 0.35f * std::clamp(std::abs(throttle), 0.0f, 1.0f));

@@ -365,9 +365,9 @@ private:
         return c;
     }
 
-    void tractorShape(SceneObject chassis, const VehicleSpec& spec, Color paint) {
-        const Vec3 c = spec.chassisCenter;
-        const Vec3 s = spec.chassisSize;
+    void tractorShape(SceneObject chassis, const VehicleSpec& design, Color paint) {
+        const Vec3 c = design.chassisCenter;
+        const Vec3 s = design.chassisSize;
         mesh(chassis, "Hood", "box", c + Vec3{0, -0.1f, s.z * 0.18f}, {s.x * 0.7f, s.y * 0.7f, s.z * 0.62f}, paint,
              "metal");
         mesh(chassis, "Cab", "box", c + Vec3{0, s.y * 0.55f, -s.z * 0.22f}, {s.x * 0.9f, s.y * 0.9f, s.z * 0.36f},
@@ -379,23 +379,23 @@ private:
              {0.25f, 0.2f, 0.15f, 1}, "wood");
     }
 
-    SceneObject buildTractor(int index, const VehicleSpec& spec, Color paint) {
+    SceneObject buildTractor(int index, const VehicleSpec& design, Color paint) {
         SceneObject car = world.create("Car[" + std::to_string(index) + "]", {}, false);
         world.setTag(car, "Player");
-        VehicleRig rig = rigVehicle(world, car, spec);
+        VehicleRig rig = rigVehicle(world, car, design);
         // Low rails around the bed hold a load in ordinary driving.
-        const Vec3 c = spec.chassisCenter;
-        const Vec3 s = spec.chassisSize;
+        const Vec3 c = design.chassisCenter;
+        const Vec3 s = design.chassisSize;
         solid(car, {0.15f, 0.6f, 1.6f}, c + Vec3{-s.x / 2, s.y / 2 + 0.3f, -s.z * 0.33f});
         solid(car, {0.15f, 0.6f, 1.6f}, c + Vec3{s.x / 2, s.y / 2 + 0.3f, -s.z * 0.33f});
         solid(car, {s.x, 0.6f, 0.15f}, c + Vec3{0, s.y / 2 + 0.3f, -s.z / 2});
-        tractorShape(car, spec, paint);
+        tractorShape(car, design, paint);
         for (std::size_t w = 0; w < 4; ++w) {
-            const float r = w < 2 ? spec.frontRadius : spec.rearRadius;
+            const float r = w < 2 ? design.frontRadius : design.rearRadius;
             mesh(rig.wheels[w], "Tyre", "wheel", {}, {w < 2 ? 0.35f : 0.55f, r * 2, r * 2}, {0.12f, 0.12f, 0.12f, 1},
                  "tyre");
         }
-        world.addBehaviour<TractorController>(car, services.physics, spec, services.engine.input().drive, rig.wheels);
+        world.addBehaviour<TractorController>(car, services.physics, design, services.engine.input().drive, rig.wheels);
         car.components()->audioSource = AudioSourceData{};
         auto& wheels = world.addBehaviour<CheckWheel>(car);
         wheels.WheelLF = WheelCollider(rig.wheels[0]);
@@ -465,10 +465,10 @@ private:
 
     // The tractor-and-car rig that a hitched tow mission is finished with.
     void buildRig() {
-        const VehicleSpec spec = VehicleSpec::tractor();
+        const VehicleSpec design = VehicleSpec::tractor();
         join1 = world.create("join1", {}, false);
         world.setTag(join1, "Vehicle");
-        VehicleRig rig = rigVehicle(world, join1, spec);
+        VehicleRig rig = rigVehicle(world, join1, design);
         join1.components()->animator = AnimatorData{false, "hitch", 0};
         join1.components()->driveController = DriveControllerData{false};
         // The towed car rides behind on its bar; its first-child place is what the hitch animates.
@@ -476,13 +476,13 @@ private:
         towed.transform().setLocalPosition({0, -0.9f, -5.5f});
         towed.components()->animator = AnimatorData{false, "roll", 0};
         mesh(join1, "TowBar", "box", {0, -0.4f, -3.0f}, {0.15f, 0.15f, 1.6f}, {0.2f, 0.2f, 0.2f, 1}, "metal");
-        tractorShape(join1, spec, {0.2f, 0.6f, 0.25f, 1});
+        tractorShape(join1, design, {0.2f, 0.6f, 0.25f, 1});
         for (std::size_t w = 0; w < 4; ++w) {
-            const float r = w < 2 ? spec.frontRadius : spec.rearRadius;
+            const float r = w < 2 ? design.frontRadius : design.rearRadius;
             mesh(rig.wheels[w], "Tyre", "wheel", {}, {w < 2 ? 0.35f : 0.55f, r * 2, r * 2}, {0.12f, 0.12f, 0.12f, 1},
                  "tyre");
         }
-        world.addBehaviour<CarController>(join1, services.physics, spec, services.engine.input().drive, rig.wheels);
+        world.addBehaviour<CarController>(join1, services.physics, design, services.engine.input().drive, rig.wheels);
         auto& finish = world.addBehaviour<LevelComplete>(join1);
         finish.CompletePanel = completePanel;
         finish.NextBtn = nextBtn;

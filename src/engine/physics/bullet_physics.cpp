@@ -165,7 +165,7 @@ struct BulletPhysics::Impl {
         JointId id = 0;
         ObjectId towing;
         ObjectId towed;
-        TowJoint spec;
+        TowJoint design;
         std::unique_ptr<btTypedConstraint> constraint;
         btRigidBody* a = nullptr;
         btRigidBody* b = nullptr;
@@ -564,11 +564,11 @@ struct BulletPhysics::Impl {
             btRigidBody* b = rigidOf(j.towed);
             if (j.constraint && (a != j.a || b != j.b)) disconnect(j);
             if (j.constraint || !a || !b) continue;
-            if (j.spec.kind == TowJoint::Kind::Hinge) {
-                j.constraint = std::make_unique<btHingeConstraint>(*a, *b, toBt(j.spec.hitch), toBt(j.spec.hook),
-                                                                   toBt(j.spec.axis), toBt(j.spec.axis));
+            if (j.design.kind == TowJoint::Kind::Hinge) {
+                j.constraint = std::make_unique<btHingeConstraint>(*a, *b, toBt(j.design.hitch), toBt(j.design.hook),
+                                                                   toBt(j.design.axis), toBt(j.design.axis));
             } else {
-                j.constraint = std::make_unique<btPoint2PointConstraint>(*a, *b, toBt(j.spec.hitch), toBt(j.spec.hook));
+                j.constraint = std::make_unique<btPoint2PointConstraint>(*a, *b, toBt(j.design.hitch), toBt(j.design.hook));
             }
             j.a = a;
             j.b = b;
@@ -731,7 +731,7 @@ JointId BulletPhysics::addJoint(const TowJoint& joint) {
     e.id = m.nextJoint++;
     e.towing = joint.towing.id();
     e.towed = joint.towed.id();
-    e.spec = joint;
+    e.design = joint;
     m.joints.push_back(std::move(e));
     return m.joints.back().id;
 }

@@ -11,7 +11,7 @@ namespace furrow {
 // controller switch is on, and otherwise leaves it rolling, so that it can be towed.
 class CarController final : public Behaviour {
 public:
-    CarController(BulletPhysics& physics, VehicleSpec spec, const DriveInput& controls,
+    CarController(BulletPhysics& physics, VehicleSpec design, const DriveInput& controls,
                   std::array<SceneObject, 4> wheels = {});
     [[nodiscard]] std::string_view className() const override { return "CarController"; }
     void awake() override;

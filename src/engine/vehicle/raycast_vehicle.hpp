@@ -19,7 +19,7 @@ enum class Wheel : std::uint8_t { FrontLeft, FrontRight, RearLeft, RearRight };
 // vehicle) the wheels take no part.
 class RaycastVehicle final : public BodyHook {
 public:
-    explicit RaycastVehicle(VehicleSpec spec);
+    explicit RaycastVehicle(VehicleSpec design);
     ~RaycastVehicle() override;
 
     // Rides on the chassis object's rigid body; the wheel objects (any may be empty) get the
@@ -27,7 +27,7 @@ public:
     void attach(BulletPhysics& physics, SceneObject chassis, std::array<SceneObject, 4> wheels);
     void setInput(const DriveInput& input) { m_input = input; }
 
-    [[nodiscard]] const VehicleSpec& spec() const { return m_spec; }
+    [[nodiscard]] const VehicleSpec& design() const { return m_spec; }
     // Metres per second along the chassis' forward axis; negative when reversing.
     [[nodiscard]] float forwardSpeed() const;
     // Degrees the front wheels are turned, positive to the right.

@@ -11,7 +11,7 @@ namespace furrow {
 // input to the vehicle. The chassis object needs a rigid body and the chassis collider.
 class TractorController final : public Behaviour {
 public:
-    TractorController(BulletPhysics& physics, VehicleSpec spec, const DriveInput& controls,
+    TractorController(BulletPhysics& physics, VehicleSpec design, const DriveInput& controls,
                       std::array<SceneObject, 4> wheels = {});
     [[nodiscard]] std::string_view className() const override { return "TractorController"; }
     void awake() override;

@@ -2,18 +2,18 @@
 
 namespace furrow {
 
-VehicleRig rigVehicle(World& world, SceneObject chassis, const VehicleSpec& spec) {
+VehicleRig rigVehicle(World& world, SceneObject chassis, const VehicleSpec& design) {
     VehicleRig rig{chassis, {}};
     Components& c = *chassis.components();
     RigidBodyData body;
-    body.mass = spec.mass;
+    body.mass = design.mass;
     c.rigidBody = body;
     ColliderData box;
     box.shape = ColliderShape::Box;
-    box.size = spec.chassisSize;
-    box.center = spec.chassisCenter;
+    box.size = design.chassisSize;
+    box.center = design.chassisCenter;
     c.colliders = {box};
-    c.vehicleController = VehicleControllerData{spec.engineTorque};
+    c.vehicleController = VehicleControllerData{design.engineTorque};
 
     struct Place {
         const char* name;
@@ -21,17 +21,17 @@ VehicleRig rigVehicle(World& world, SceneObject chassis, const VehicleSpec& spec
         float radius;
     };
     const Place places[4] = {
-        {"FL", {-0.5f * spec.frontTrack, spec.frontAxleY, spec.frontAxleZ}, spec.frontRadius},
-        {"FR", {0.5f * spec.frontTrack, spec.frontAxleY, spec.frontAxleZ}, spec.frontRadius},
-        {"RL", {-0.5f * spec.rearTrack, spec.rearAxleY, spec.rearAxleZ}, spec.rearRadius},
-        {"RR", {0.5f * spec.rearTrack, spec.rearAxleY, spec.rearAxleZ}, spec.rearRadius},
+        {"FL", {-0.5f * design.frontTrack, design.frontAxleY, design.frontAxleZ}, design.frontRadius},
+        {"FR", {0.5f * design.frontTrack, design.frontAxleY, design.frontAxleZ}, design.frontRadius},
+        {"RL", {-0.5f * design.rearTrack, design.rearAxleY, design.rearAxleZ}, design.rearRadius},
+        {"RR", {0.5f * design.rearTrack, design.rearAxleY, design.rearAxleZ}, design.rearRadius},
     };
     for (std::size_t i = 0; i < 4; ++i) {
         SceneObject wheel = world.create(places[i].name, chassis);
         wheel.transform().setLocalPosition(places[i].at);
         WheelColliderData data;
         data.radius = places[i].radius;
-        data.suspension = spec.suspensionRest;
+        data.suspension = design.suspensionRest;
         wheel.components()->wheelCollider = data;
         rig.wheels[i] = wheel;
     }

@@ -12,8 +12,8 @@ struct VehicleRig {
     std::array<SceneObject, 4> wheels;  // front left, front right, rear left, rear right
 };
 
-// Gives `chassis` the rigid body, body collider and engine torque of the spec, and creates its
+// Gives `chassis` the rigid body, body collider and engine torque of the design, and creates its
 // four wheel objects as children named "FL", "FR", "RL" and "RR" at their wheels' places.
-VehicleRig rigVehicle(World& world, SceneObject chassis, const VehicleSpec& spec);
+VehicleRig rigVehicle(World& world, SceneObject chassis, const VehicleSpec& design);
 
 }  // namespace furrow

@@ -16,14 +16,14 @@ using test::ContactLog;
 
 // A tractor on open ground (or on a tilted plane), driven step by step from `controls`.
 struct Drive : test::PhysicsWorld {
-    explicit Drive(VehicleSpec s = VehicleSpec::tractor(), Quat groundTilt = {}) : spec(s) {
+    explicit Drive(VehicleSpec s = VehicleSpec::tractor(), Quat groundTilt = {}) : design(s) {
         SceneObject g = object("Ground", {0, -0.5f, 0}, {boxCollider({600, 1, 600})});
         g.transform().setRotation(groundTilt);
         chassis = t.create("Tractor1");
         chassis.transform().setPosition(groundTilt * Vec3{0, 1.6f, 0});
         chassis.transform().setRotation(groundTilt);
-        rig = rigVehicle(t.world(), chassis, spec);
-        controller = &t.add<TractorController>(chassis, physics, spec, controls, rig.wheels);
+        rig = rigVehicle(t.world(), chassis, design);
+        controller = &t.add<TractorController>(chassis, physics, design, controls, rig.wheels);
     }
     void begin() {
         t.startScene();
@@ -40,7 +40,7 @@ struct Drive : test::PhysicsWorld {
     [[nodiscard]] Vec3 position() const { return chassis.transform().position(); }
     [[nodiscard]] const WheelColliderData& wheel(int i) const { return *rig.wheels[i].components()->wheelCollider; }
 
-    VehicleSpec spec;
+    VehicleSpec design;
     DriveInput controls;
     SceneObject chassis;
     VehicleRig rig;
@@ -58,7 +58,7 @@ TEST_P(BothTractors, ReachTopSpeedAheadAndStopWhenBraked) {
     Drive d(GetParam());
     d.begin();
     d.hold(kFullAhead, 500);
-    EXPECT_NEAR(d.speed(), d.spec.topSpeed, 0.05f * d.spec.topSpeed);
+    EXPECT_NEAR(d.speed(), d.design.topSpeed, 0.05f * d.design.topSpeed);
     EXPECT_GT(d.position().z, 50.0f);  // ahead is +z
     EXPECT_NEAR(d.position().x, 0.0f, 0.1f);
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(d.wheel(i).grounded) << "wheel " << i;
@@ -98,10 +98,10 @@ TEST(Steering, LockNarrowsWithSpeed) {
     Drive d;
     d.begin();
     d.hold({0, -1, 0, false}, 50);
-    EXPECT_NEAR(d.controller->vehicle().steerAngle(), -d.spec.steerLow, 0.1f);
+    EXPECT_NEAR(d.controller->vehicle().steerAngle(), -d.design.steerLow, 0.1f);
     d.hold(kFullAhead, 400);
     d.hold({1, -1, 0, false}, 50);
-    EXPECT_LT(std::fabs(d.controller->vehicle().steerAngle()), 0.6f * d.spec.steerLow);
+    EXPECT_LT(std::fabs(d.controller->vehicle().steerAngle()), 0.6f * d.design.steerLow);
 }
 
 TEST(Reverse, ThrottleBackBrakesFirstThenReversesUpToItsLimit) {
@@ -113,7 +113,7 @@ TEST(Reverse, ThrottleBackBrakesFirstThenReversesUpToItsLimit) {
     EXPECT_GT(d.speed(), 0.0f);
     EXPECT_LT(d.speed(), ahead - 1.0f);
     d.hold({-1, 0, 0, false}, 400);
-    EXPECT_NEAR(d.speed(), -d.spec.reverseSpeed, 0.1f);
+    EXPECT_NEAR(d.speed(), -d.design.reverseSpeed, 0.1f);
 }
 
 TEST(Coasting, RollsToAStopOnFlatGround) {
@@ -129,7 +129,7 @@ TEST(Slopes, ClimbsAGentleSlopeAndHoldsOnItWhenBraked) {
     d.begin();
     d.hold(kFullAhead, 300);
     EXPECT_GT(d.position().y, 5.0f);
-    EXPECT_GT(d.speed(), 0.5f * d.spec.topSpeed);
+    EXPECT_GT(d.speed(), 0.5f * d.design.topSpeed);
     d.hold(kFullBrake, 100);
     const Vec3 stopped = d.position();
     d.hold(kFullBrake, 500);
@@ -262,7 +262,7 @@ TEST(Towing, TractorPullsTheCarRoundABendAtTheBarsLength) {
     EXPECT_TRUE(r.physics.jointConnected(r.joint));
     EXPECT_LT(worst, 0.1f);
     EXPECT_GT(r.car.transform().position().z, 20.0f);
-    EXPECT_GT(r.speed(), 0.6f * r.spec.topSpeed);
+    EXPECT_GT(r.speed(), 0.6f * r.design.topSpeed);
     EXPECT_GT(r.car.transform().up().y, 0.95f);
 }
 
