@@ -594,7 +594,6 @@ private:
         UiBuilder::alsoBind(start, bindTo(hands, "ButtonDown"));
     }
 
-    friend void buildGameplayScene(World&, const SceneSetup&, const SceneServices&);
 };
 
 void GameplayBuilder::build() {

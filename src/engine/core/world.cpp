@@ -346,17 +346,11 @@ Vec3 World::localScale(ObjectId id) const {
 }
 
 void World::setLocalPosition(ObjectId id, Vec3 p) {
-    if (Record* r = get(id)) {
-        r->localPosition = p;
-        ++r->poseVersion;
-    }
+    if (Record* r = get(id)) r->localPosition = p;
 }
 
 void World::setLocalRotation(ObjectId id, Quat q) {
-    if (Record* r = get(id)) {
-        r->localRotation = q;
-        ++r->poseVersion;
-    }
+    if (Record* r = get(id)) r->localRotation = q;
 }
 
 void World::setLocalScale(ObjectId id, Vec3 s) {
@@ -431,9 +425,5 @@ std::vector<ObjectId> World::findAllWithTag(std::string_view tag) const {
     return out;
 }
 
-std::uint32_t World::poseVersion(ObjectId id) const {
-    const Record* r = get(id);
-    return r ? r->poseVersion : 0;
-}
 
 }  // namespace furrow

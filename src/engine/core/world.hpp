@@ -97,8 +97,6 @@ public:
     // Objects that carry behaviours, in scene order.
     [[nodiscard]] const std::vector<ObjectId>& objectsWithBehaviours() const { return m_withBehaviours; }
 
-    // Bumped whenever game code writes a pose, so physics can tell a teleport from its own moves.
-    [[nodiscard]] std::uint32_t poseVersion(ObjectId id) const;
     [[nodiscard]] bool markedForDestroy(ObjectId id) const;
 
 private:
@@ -110,7 +108,6 @@ private:
         bool survives = false;
         bool pendingDestroy = false;
         bool fromBuild = false;
-        std::uint32_t poseVersion = 0;
         std::uint64_t sequence = 0;
         std::string name;
         std::string tag;
