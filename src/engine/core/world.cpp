@@ -425,5 +425,4 @@ std::vector<ObjectId> World::findAllWithTag(std::string_view tag) const {
     return out;
 }
 
-
 }  // namespace furrow
