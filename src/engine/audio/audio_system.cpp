@@ -4,26 +4,54 @@
 
 namespace furrow {
 
-AudioSystem::AudioSystem(Mode mode, std::ostream& diagnostics) {
-    if (mode == Mode::Device) open(std::make_unique<SdlAudioOutput>(), diagnostics);
+AudioSystem::AudioSystem(Mode mode, std::ostream& diagnostics) : m_diagnostics(&diagnostics) {
+    if (mode == Mode::Device) open(std::make_unique<SdlAudioOutput>());
 }
 
-AudioSystem::AudioSystem(std::unique_ptr<AudioOutput> output, std::ostream& diagnostics) {
-    if (output) open(std::move(output), diagnostics);
+AudioSystem::AudioSystem(std::unique_ptr<AudioOutput> output, std::ostream& diagnostics)
+    : m_diagnostics(&diagnostics) {
+    if (output) open(std::move(output));
 }
 
-AudioSystem::~AudioSystem() { m_output.reset(); }
+AudioSystem::~AudioSystem() {
+    settle(true);
+    if (m_opener.joinable()) m_opener.join();
+    m_output.reset();
+}
 
-void AudioSystem::open(std::unique_ptr<AudioOutput> output, std::ostream& diagnostics) {
-    std::string error;
-    if (output->start(kSampleRate, [this](std::span<float> out) { mix(out); }, error)) {
-        m_output = std::move(output);
+void AudioSystem::open(std::unique_ptr<AudioOutput> output) {
+    std::promise<Opened> promise;
+    m_opening = promise.get_future();
+    m_opener = std::thread([this, output = std::move(output), promise = std::move(promise)]() mutable {
+        std::string error;
+        if (output->start(kSampleRate, [this](std::span<float> out) { mix(out); }, error)) {
+            promise.set_value({std::move(output), {}});
+            return;
+        }
+        promise.set_value({nullptr, error.empty() ? "unknown error" : error});
+        // The driver's shutdown is the slow part where there is no device; the game does not wait.
+        output.reset();
+    });
+}
+
+void AudioSystem::settle(bool wait) {
+    if (!m_opening.valid()) return;
+    if (!wait && m_opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    Opened opened = m_opening.get();
+    if (opened.output) {
+        m_output = std::move(opened.output);
         return;
     }
-    diagnostics << "audio: no sound device (" << (error.empty() ? "unknown error" : error) << "); running silent\n";
+    *m_diagnostics << "audio: no sound device (" << opened.error << "); running silent\n";
+}
+
+bool AudioSystem::hasDevice() {
+    settle(true);
+    return m_output != nullptr;
 }
 
 void AudioSystem::setMasterVolume(float volume) {
+    settle(false);
     const std::lock_guard lock(m_mutex);
     m_mixer.setGain(volume);
 }
@@ -34,6 +62,7 @@ float AudioSystem::masterVolume() const {
 }
 
 void AudioSystem::play(const AudioClip& clip, float volume) {
+    settle(false);
     const auto it = m_plays.find(clip.name);
     if (it == m_plays.end()) {
         m_plays.emplace(clip.name, 1);
@@ -56,6 +85,7 @@ void AudioSystem::drain(Components& components) {
 }
 
 void AudioSystem::setEngine(float speed01, bool running) {
+    settle(false);
     const std::lock_guard lock(m_mutex);
     m_mixer.setEngine(speed01, running);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "engine/audio/audio_output.hpp"
 #include "engine/audio/mixer.hpp"
@@ -19,12 +21,17 @@ namespace furrow {
 // The game's sound: synthesised clips, the engine hum and the master volume, mixed for one
 // output. Without a device it runs silent but still counts every play, so headless runs and
 // tests can see what would have sounded.
+//
+// The output is opened on a thread of its own: a driver that finds no sound card can take a
+// tenth of a second to give up and shut down, and the first frame does not wait for that. Until
+// the device is open the game runs silent.
 class AudioSystem {
 public:
     enum class Mode : std::uint8_t { Device, Silent };
     static constexpr int kSampleRate = 48000;
 
-    // Device: the system's sound device, or silent with one line on `diagnostics` if there is none.
+    // Device: the system's sound device, or silent with one line on `diagnostics` if there is
+    // none. `diagnostics` outlives the system.
     explicit AudioSystem(Mode mode, std::ostream& diagnostics = std::cerr);
     // Any output; a null one is silent.
     explicit AudioSystem(std::unique_ptr<AudioOutput> output, std::ostream& diagnostics = std::cerr);
@@ -32,7 +39,8 @@ public:
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-    [[nodiscard]] bool hasDevice() const { return m_output != nullptr; }
+    // Waits for the output to have opened or failed.
+    [[nodiscard]] bool hasDevice();
 
     void setMasterVolume(float volume);
     [[nodiscard]] float masterVolume() const;
@@ -52,12 +60,23 @@ public:
     void mix(std::span<float> out);
 
 private:
-    void open(std::unique_ptr<AudioOutput> output, std::ostream& diagnostics);
+    struct Opened {
+        std::unique_ptr<AudioOutput> output;  // null when it could not be opened
+        std::string error;
+    };
+
+    void open(std::unique_ptr<AudioOutput> output);
+    // Takes the opener's result once it is there (waiting for it if `wait`): the open device,
+    // or the line saying the game runs silent.
+    void settle(bool wait);
 
     mutable std::mutex m_mutex;  // the mixer is shared with the device's thread
     Mixer m_mixer{kSampleRate};
     std::map<std::string, std::uint32_t, std::less<>> m_plays;
     std::uint32_t m_totalPlays = 0;
+    std::ostream* m_diagnostics;
+    std::future<Opened> m_opening;  // valid until settled
+    std::thread m_opener;
     // Last member: destroyed first, so the device stops before the mixer goes.
     std::unique_ptr<AudioOutput> m_output;
 };

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <future>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -71,6 +74,91 @@ TEST(AudioSystem, MasterVolumeReachesTheMix) {
     EXPECT_EQ(audio.masterVolume(), 1.0f);
     audio.setMasterVolume(std::nanf(""));
     EXPECT_EQ(audio.masterVolume(), 0.0f);
+}
+
+// An output that opens when the test lets it, or fails with a reason; it keeps the pull it was
+// given so the test can play the device's part.
+class GatedOutput final : public AudioOutput {
+public:
+    struct Shared {
+        std::promise<void> letOpen;
+        std::shared_future<void> open = letOpen.get_future().share();
+        std::string failure;  // empty: opens
+        AudioOutput::Pull pull;
+        std::atomic<bool> started{false};
+        std::atomic<bool> closed{false};
+    };
+    explicit GatedOutput(std::shared_ptr<Shared> shared) : m_shared(std::move(shared)) {}
+    ~GatedOutput() override { m_shared->closed = true; }
+
+    bool start(int /*sampleRate*/, Pull pull, std::string& error) override {
+        m_shared->started = true;
+        m_shared->open.wait();
+        if (!m_shared->failure.empty()) {
+            error = m_shared->failure;
+            return false;
+        }
+        m_shared->pull = std::move(pull);
+        return true;
+    }
+
+private:
+    std::shared_ptr<Shared> m_shared;
+};
+
+TEST(AudioSystemOpening, TheGameGoesOnWhileTheDeviceOpensAndItPlaysOnceOpen) {
+    auto shared = std::make_shared<GatedOutput::Shared>();
+    std::ostringstream log;
+    AudioSystem audio(std::make_unique<GatedOutput>(shared), log);
+    // The device has not opened yet: plays are still counted and nothing is said.
+    audio.play({"click"});
+    audio.setEngine(0.5f, true);
+    audio.setMasterVolume(0.8f);
+    EXPECT_EQ(audio.plays("click"), 1u);
+    EXPECT_FALSE(shared->closed);
+
+    shared->letOpen.set_value();
+    EXPECT_TRUE(audio.hasDevice());
+    EXPECT_TRUE(shared->started);
+    EXPECT_EQ(log.str(), "");
+    // The device pulls the system's own mix: the chime asked for now is in it.
+    audio.play({"checkpoint"});
+    ASSERT_TRUE(shared->pull);
+    std::vector<float> block(2048);
+    shared->pull(block);
+    EXPECT_GT(*std::max_element(block.begin(), block.end()), 0.0f);
+}
+
+TEST(AudioSystemOpening, AFailedOpenIsSaidOnceWhenTheGameLearnsOfIt) {
+    auto shared = std::make_shared<GatedOutput::Shared>();
+    shared->failure = "no card";
+    std::ostringstream log;
+    {
+        AudioSystem audio(std::make_unique<GatedOutput>(shared), log);
+        shared->letOpen.set_value();
+        EXPECT_FALSE(audio.hasDevice());
+        EXPECT_EQ(log.str(), "audio: no sound device (no card); running silent\n");
+        EXPECT_TRUE(shared->closed);  // the failed output is let go
+        audio.play({"click"});
+        EXPECT_FALSE(audio.hasDevice());
+    }
+    EXPECT_EQ(lineCount(log.str()), 1) << log.str();
+}
+
+TEST(AudioSystemOpening, AnEndingSystemWaitsForItsDeviceAndClosesIt) {
+    for (const std::string failure : {"", "no card"}) {
+        auto shared = std::make_shared<GatedOutput::Shared>();
+        shared->failure = failure;
+        std::ostringstream log;
+        {
+            AudioSystem audio(std::make_unique<GatedOutput>(shared), log);
+            audio.play({"click"});
+            shared->letOpen.set_value();
+        }
+        EXPECT_TRUE(shared->closed) << failure;
+        // Even a system that never asked still says once that it ran silent.
+        EXPECT_EQ(lineCount(log.str()), failure.empty() ? 0 : 1) << log.str();
+    }
 }
 
 class AudioDevice : public ::testing::Test {
