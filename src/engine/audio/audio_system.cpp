@@ -8,8 +8,7 @@ AudioSystem::AudioSystem(Mode mode, std::ostream& diagnostics) : m_diagnostics(&
     if (mode == Mode::Device) open(std::make_unique<SdlAudioOutput>());
 }
 
-AudioSystem::AudioSystem(std::unique_ptr<AudioOutput> output, std::ostream& diagnostics)
-    : m_diagnostics(&diagnostics) {
+AudioSystem::AudioSystem(std::unique_ptr<AudioOutput> output, std::ostream& diagnostics) : m_diagnostics(&diagnostics) {
     if (output) open(std::move(output));
 }
 

@@ -624,7 +624,12 @@ std::optional<Image> GlRenderBackend::readFrame() {
     return img;
 }
 
-void GlRenderBackend::present() { m_window.swap(); }
+void GlRenderBackend::present() {
+    // An offscreen surface's swap hands nothing to the driver; a software rasteriser then keeps
+    // binning frame after frame into one growing scene.
+    m_gl.Flush();
+    m_window.swap();
+}
 
 void GlRenderBackend::finish() const { m_gl.Finish(); }
 

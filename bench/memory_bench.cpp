@@ -1,0 +1,84 @@
+// Where the memory of a windowed run goes, step by step, drawn offscreen on this machine's GL:
+// resident and peak resident size after each step of a launch into tow mission 0.
+// `bench_memory` (one run; SDL_VIDEODRIVER=offscreen is set for it).
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/scenario_runner.hpp"
+#include "app/scenario_script.hpp"
+#include "app/window_loop.hpp"
+
+namespace {
+
+using namespace furrow;
+
+// VmRSS and VmHWM of this process, in MB.
+std::pair<double, double> residentMb() {
+    std::ifstream status("/proc/self/status");
+    double rss = 0.0, hwm = 0.0;
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmRSS:")) rss = std::atof(line.c_str() + 6) / 1024.0;
+        if (line.starts_with("VmHWM:")) hwm = std::atof(line.c_str() + 6) / 1024.0;
+    }
+    return {rss, hwm};
+}
+
+void report(const char* step) {
+    const auto [rss, hwm] = residentMb();
+    std::printf("%-40s %8.1f MB resident %8.1f MB peak\n", step, rss, hwm);
+}
+
+bool run(GameSessionHost& host, const char* script) {
+    const ScriptParse parsed = parseScript(script, "bench.scn");
+    std::ostringstream out, err;
+    ScenarioRunner runner(host, out, err);
+    if (runner.run(parsed.script) == 0) return true;
+    std::printf("script failed: %s\n", err.str().c_str());
+    return false;
+}
+
+}  // namespace
+
+int main() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    report("process start");
+    WindowConfig config;
+    config.offscreen = true;
+    config.vsync = false;
+    std::string error;
+    std::unique_ptr<GameView> gameView = GameView::open(config, error);
+    if (!gameView) {
+        std::printf("no window: %s\n", error.c_str());
+        return 1;
+    }
+    report("window, GL context, assets");
+    ScenarioView view(std::move(gameView));
+    Options options;
+    options.headless = true;  // silent: the sound device is not what is measured
+    options.prefsPath = (std::filesystem::temp_directory_path() / "furrow-bench-memory.prefs").string();
+    std::filesystem::remove(*options.prefsPath);
+    std::ostringstream log;
+    const auto setup = loadSceneSetup(options, log);
+    if (!setup) {
+        std::printf("%s", log.str().c_str());
+        return 1;
+    }
+    GameSessionHost host(options, *setup, log, &view);
+    report("session");
+    if (!run(host, "frames 1\n")) return 1;
+    report("first frame");
+    if (!run(host, "ad-fill interstitial off\nwait 2.5\n")) return 1;
+    report("menu, 2.5 s");
+    if (!run(host, "press ActiveLevelFromMain\nframes 1\npress setlevel 0\nuntil scene NewGame 3.1\nframes 1\n"))
+        return 1;
+    report("tow mission 0 loaded");
+    if (!run(host, "press InstExit\nframes 1\nautopilot on\nwait 10\n")) return 1;
+    report("10 s of driving");
+    return 0;
+}
