@@ -38,7 +38,7 @@ struct Rig {
         config.samples = 0;
         window = Window::open(config, error);
         if (!window) return;
-        backend = GlRenderBackend::create(*window, assets.textures, error);
+        backend = GlRenderBackend::create(*window, assets, error);
         if (!backend) return;
         fonts = std::make_unique<FontCache>(assets.textures);
         canvas = std::make_unique<CanvasRenderer>(assets, *fonts);

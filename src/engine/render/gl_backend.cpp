@@ -101,12 +101,11 @@ GLint GlRenderBackend::Program::at(const char* name) const {
     return it == uniforms.end() ? -1 : it->second;
 }
 
-GlRenderBackend::GlRenderBackend(Window& window, const TextureLibrary& textures)
-    : m_window(window), m_gl(window.gl()), m_textures(textures) {}
+GlRenderBackend::GlRenderBackend(Window& window, RenderAssets& assets)
+    : m_window(window), m_gl(window.gl()), m_textures(assets.textures), m_meshLibrary(assets.meshes) {}
 
-std::unique_ptr<GlRenderBackend> GlRenderBackend::create(Window& window, const TextureLibrary& textures,
-                                                         std::string& error) {
-    std::unique_ptr<GlRenderBackend> b(new GlRenderBackend(window, textures));
+std::unique_ptr<GlRenderBackend> GlRenderBackend::create(Window& window, RenderAssets& assets, std::string& error) {
+    std::unique_ptr<GlRenderBackend> b(new GlRenderBackend(window, assets));
     if (!b->init(error)) return nullptr;
     return b;
 }
@@ -192,7 +191,8 @@ bool GlRenderBackend::init(std::string& error) {
         !buildProgram(m_sky, shaders::kSkyVertex, shaders::kSkyFragment,
                       {"u_forward", "u_right", "u_up", "u_tanHalf", "u_toSun", "u_sky", "u_horizon", "u_sunColor"},
                       error) ||
-        !buildProgram(m_quad, shaders::kQuadVertex, shaders::kQuadFragment, {"u_screen", "u_texture"}, error))
+        !buildProgram(m_quad, shaders::kQuadVertex, shaders::kQuadFragment, {"u_screen", "u_texture", "u_coverage"},
+                      error))
         return false;
 
     m_gl.UseProgram(m_lit.id);
@@ -295,14 +295,18 @@ const GlRenderBackend::GpuMesh* GlRenderBackend::mesh(const MeshLibrary::Entry* 
     }
     m_gl.BindVertexArray(0);
     g.version = entry->version;
+    m_meshLibrary.releaseGeometry(entry);
     return &g;
 }
 
-GLuint GlRenderBackend::texture(TextureId id) {
+GLuint GlRenderBackend::texture(TextureId id) { return gpuTexture(id).id; }
+
+const GlRenderBackend::GpuTexture& GlRenderBackend::gpuTexture(TextureId id) {
+    if (id >= m_textures.size()) id = TextureLibrary::kWhite;
     const TextureEntry& e = m_textures.get(id);
     if (id >= m_gpuTextures.size()) m_gpuTextures.resize(m_textures.size());
-    GpuTexture& g = m_gpuTextures[id < m_gpuTextures.size() ? id : TextureLibrary::kWhite];
-    if (g.id != 0 && g.version == e.version) return g.id;
+    GpuTexture& g = m_gpuTextures[id];
+    if (g.id != 0 && g.version == e.version) return g;
     if (g.id == 0) m_gl.GenTextures(1, &g.id);
     // Uploads go through a unit no draw samples from; callers bind on their own unit after.
     m_gl.ActiveTexture(GL_TEXTURE3);
@@ -310,8 +314,11 @@ GLuint GlRenderBackend::texture(TextureId id) {
     m_gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const Image& img = e.image;
     const std::uint8_t magenta[4] = {255, 0, 255, 255};
+    g.coverage = !img.empty() && img.channels == 1;
     if (img.empty())
         m_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, magenta);
+    else if (g.coverage)
+        m_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, img.width, img.height, 0, GL_RED, GL_UNSIGNED_BYTE, img.pixels.data());
     else
         m_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                         img.pixels.data());
@@ -327,7 +334,8 @@ GLuint GlRenderBackend::texture(TextureId id) {
     if (mips && e.options.repeat && m_anisotropy > 1.0f)
         m_gl.TexParameterf(GL_TEXTURE_2D, kTextureAnisotropy, m_anisotropy);
     g.version = e.version;
-    return g.id;
+    m_textures.releasePixels(id);
+    return g;
 }
 
 void GlRenderBackend::draw(const FrameDrawList& frame) {
@@ -595,13 +603,19 @@ void GlRenderBackend::drawOverlay(const QuadList& quads, int width, int height) 
     m_gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     m_gl.UseProgram(m_quad.id);
     m_gl.Uniform2f(m_quad.at("u_screen"), static_cast<float>(width), static_cast<float>(height));
+    bool coverage = false;
+    m_gl.Uniform1f(m_quad.at("u_coverage"), 0.0f);
     std::size_t start = 0;
     while (start < quads.size()) {
         std::size_t end = start + 1;
         while (end < quads.size() && quads[end].texture == quads[start].texture) ++end;
-        const GLuint tex = texture(quads[start].texture);
+        const GpuTexture& tex = gpuTexture(quads[start].texture);
         m_gl.ActiveTexture(GL_TEXTURE0);
-        m_gl.BindTexture(GL_TEXTURE_2D, tex);
+        m_gl.BindTexture(GL_TEXTURE_2D, tex.id);
+        if (tex.coverage != coverage) {
+            coverage = tex.coverage;
+            m_gl.Uniform1f(m_quad.at("u_coverage"), coverage ? 1.0f : 0.0f);
+        }
         m_gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 6), GL_UNSIGNED_INT,
                           reinterpret_cast<void*>(start * 6 * sizeof(std::uint32_t)));
         ++m_drawCalls;

@@ -7,18 +7,19 @@
 #include <vector>
 
 #include "engine/render/gl_api.hpp"
+#include "engine/render/render_assets.hpp"
 #include "engine/render/render_backend.hpp"
-#include "engine/render/texture_library.hpp"
 
 namespace furrow {
 
 class Window;
 
-// Draws frames with GL into a window's default framebuffer.
+// Draws frames with GL into a window's default framebuffer. Once a texture or mesh is on the
+// GPU, the assets' own copy of its pixels or vertices is let go.
 class GlRenderBackend final : public RenderBackend {
 public:
     // Null, with the reason in `error`, when the shaders do not build on this driver.
-    [[nodiscard]] static std::unique_ptr<GlRenderBackend> create(Window& window, const TextureLibrary& textures,
+    [[nodiscard]] static std::unique_ptr<GlRenderBackend> create(Window& window, RenderAssets& assets,
                                                                  std::string& error);
     ~GlRenderBackend() override;
     GlRenderBackend(const GlRenderBackend&) = delete;
@@ -55,6 +56,7 @@ private:
     struct GpuTexture {
         GLuint id = 0;
         std::uint32_t version = 0;
+        bool coverage = false;  // one channel, drawn as white at that alpha
     };
     // Per-instance data, as the vertex shaders read it.
     struct Instance {
@@ -70,12 +72,14 @@ private:
         std::size_t count;
     };
 
-    GlRenderBackend(Window& window, const TextureLibrary& textures);
+    GlRenderBackend(Window& window, RenderAssets& assets);
     bool init(std::string& error);
     bool buildProgram(Program& program, const char* vertex, const char* fragment,
                       std::initializer_list<const char*> uniforms, std::string& error);
     const GpuMesh* mesh(const MeshLibrary::Entry* entry);
     GLuint texture(TextureId id);
+    // Uploaded first if the library's copy is newer.
+    const GpuTexture& gpuTexture(TextureId id);
     void drawShadowPass(const SceneDrawList& scene, const Mat4& lightViewProj);
     // Groups draws that differ only in pose and colour; fills m_instances and m_batches.
     void makeBatches(const SceneDrawList& scene, std::vector<std::size_t>& order, bool sortForBatching);
@@ -87,7 +91,8 @@ private:
 
     Window& m_window;
     const GlApi& m_gl;
-    const TextureLibrary& m_textures;
+    TextureLibrary& m_textures;
+    MeshLibrary& m_meshLibrary;
     Program m_lit;
     Program m_depth;
     Program m_sky;

@@ -163,9 +163,11 @@ const char* const kQuadFragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D u_texture;
+uniform float u_coverage;  // 1: the texture's red channel is coverage of white
 out vec4 fragColor;
 void main() {
-    fragColor = texture(u_texture, v_uv) * v_color;
+    vec4 t = texture(u_texture, v_uv);
+    fragColor = mix(t, vec4(1.0, 1.0, 1.0, t.r), u_coverage) * v_color;
 }
 )";
 

@@ -14,6 +14,10 @@ std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.
 
 void Image::set(int x, int y, Color c) {
     std::uint8_t* p = at(x, y);
+    if (channels == 1) {
+        p[0] = toByte(c.a);
+        return;
+    }
     p[0] = toByte(c.r);
     p[1] = toByte(c.g);
     p[2] = toByte(c.b);
@@ -22,11 +26,12 @@ void Image::set(int x, int y, Color c) {
 
 Color Image::get(int x, int y) const {
     const std::uint8_t* p = at(x, y);
+    if (channels == 1) return {1, 1, 1, p[0] / 255.0f};
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 void flipRows(Image& image) {
-    const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+    const std::size_t row = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.channels);
     for (int y = 0; y < image.height / 2; ++y) {
         std::uint8_t* a = image.pixels.data() + static_cast<std::size_t>(y) * row;
         std::uint8_t* b = image.pixels.data() + static_cast<std::size_t>(image.height - 1 - y) * row;
@@ -35,14 +40,17 @@ void flipRows(Image& image) {
 }
 
 bool savePng(const Image& image, const std::string& path, std::string* error) {
-    if (image.empty()) {
+    const std::size_t size = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) *
+                             static_cast<std::size_t>(image.channels);
+    if (image.empty() || image.pixels.size() != size) {
         if (error) *error = "empty image";
         return false;
     }
     // Written beside the target and renamed, so a failed write never leaves half a file.
     const std::string temp = path + ".tmp";
     errno = 0;
-    const int ok = stbi_write_png(temp.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4);
+    const int ok = stbi_write_png(temp.c_str(), image.width, image.height, image.channels, image.pixels.data(),
+                                  image.width * image.channels);
     if (ok == 0) {
         if (error) *error = "cannot write " + temp + (errno ? std::string(": ") + std::strerror(errno) : std::string());
         std::remove(temp.c_str());

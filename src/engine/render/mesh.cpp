@@ -320,6 +320,14 @@ bool MeshLibrary::addHeightField(std::string name, const HeightField& field, std
     return true;
 }
 
+void MeshLibrary::releaseGeometry(const Entry* entry) {
+    for (auto& [name, e] : m_entries)
+        if (&e == entry) {
+            e.mesh.vertices = {};
+            e.mesh.indices = {};
+        }
+}
+
 const MeshLibrary::Entry* MeshLibrary::find(std::string_view name) const {
     const auto it = m_entries.find(name);
     return it == m_entries.end() ? nullptr : &it->second;

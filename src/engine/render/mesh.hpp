@@ -88,6 +88,9 @@ public:
     // A height field's mesh; returns false (and adds nothing) if the field is malformed.
     bool addHeightField(std::string name, const HeightField& field, std::span<const float> splat = {});
     [[nodiscard]] const Entry* find(std::string_view name) const;
+    // Once the GPU has its copy: frees the entry's vertices and indices, keeping its sub-meshes
+    // and bounds, until the mesh is next replaced.
+    void releaseGeometry(const Entry* entry);
 
 private:
     struct Hash {

@@ -1,19 +1,55 @@
 #include "engine/render/texture_library.hpp"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <memory>
+#include <system_error>
 
 namespace furrow {
+
+namespace {
+
+// Built-in textures waiting for a painter, taken in order: the costliest come first.
+struct PaintJobs {
+    std::vector<std::pair<std::string_view, std::promise<Image>>> jobs;
+    std::atomic<std::size_t> next{0};
+
+    void work() {
+        for (std::size_t i = next++; i < jobs.size(); i = next++)
+            jobs[i].second.set_value(textures::generate(jobs[i].first));
+    }
+};
+
+}  // namespace
 
 TextureLibrary::TextureLibrary() {
     Image white(4, 4);
     std::fill(white.pixels.begin(), white.pixels.end(), std::uint8_t{255});
     add("white", std::move(white), {.repeat = true, .mipmaps = false, .smooth = false});
-    for (const std::string_view name : textures::kBuiltIn)
-        add(std::string(name), textures::generate(name), textures::optionsFor(name));
+    auto jobs = std::make_shared<PaintJobs>();
+    for (const std::string_view name : textures::kBuiltIn) {
+        jobs->jobs.emplace_back(name, std::promise<Image>());
+        const TextureId id = add(std::string(name), Image(), textures::optionsFor(name));
+        m_painting.resize(id + 1);
+        m_painting[id] = jobs->jobs.back().second.get_future();
+    }
+    // One core is left to the thread that opens the window.
+    const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+    const std::size_t painters = std::min<std::size_t>(cores - 1, jobs->jobs.size());
+    try {
+        for (std::size_t i = 0; i < painters; ++i) m_painters.emplace_back([jobs] { jobs->work(); });
+    } catch (const std::system_error&) {
+        // No threads to be had: whatever no painter took is painted here.
+        jobs->work();
+    }
 }
+
+TextureLibrary::~TextureLibrary() = default;
 
 TextureId TextureLibrary::add(std::string name, Image image, TextureOptions options) {
     if (const auto it = m_ids.find(name); it != m_ids.end()) {
+        settle(it->second);
         TextureEntry& e = m_entries[it->second];
         e.image = std::move(image);
         e.options = options;
@@ -24,6 +60,24 @@ TextureId TextureLibrary::add(std::string name, Image image, TextureOptions opti
     m_entries.push_back({name, std::move(image), options, m_nextVersion++});
     m_ids.emplace(std::move(name), id);
     return id;
+}
+
+const TextureEntry& TextureLibrary::get(TextureId id) const {
+    if (id >= m_entries.size()) id = kWhite;
+    settle(id);
+    return m_entries[id];
+}
+
+void TextureLibrary::settle(TextureId id) const {
+    if (id >= m_painting.size() || !m_painting[id].valid()) return;
+    m_entries[id].image = m_painting[id].get();
+}
+
+void TextureLibrary::releasePixels(TextureId id) {
+    if (id >= m_entries.size()) return;
+    settle(id);
+    Image& image = m_entries[id].image;
+    image.pixels = {};
 }
 
 TextureId TextureLibrary::resolve(std::string_view name) const {

@@ -20,6 +20,8 @@ namespace {
 
 constexpr int kMinPixels = 4;
 constexpr int kMaxPixels = 160;
+constexpr int kExactPixels = 16;       // small text is rasterised at the size asked
+constexpr double kStep = 1.189207115;  // the fourth root of 2
 
 const std::vector<int>& extraCodepoints() {
     static const std::vector<int> extra = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC};
@@ -89,11 +91,11 @@ std::shared_ptr<const FontAtlas::Face> FontCache::face(const std::string& file) 
 
 int FontCache::bucket(int pixelSize) {
     pixelSize = std::clamp(pixelSize, kMinPixels, kMaxPixels);
-    if (pixelSize <= 20) return pixelSize;
-    // Above 20 pixels, sizes come in steps of about 8%, so that a window being resized makes a
-    // bounded number of atlases rather than one for every size it passes through.
-    const double steps = std::round(std::log(pixelSize / 20.0) / std::log(1.08));
-    return std::min(kMaxPixels, static_cast<int>(std::lround(20.0 * std::pow(1.08, steps))));
+    if (pixelSize <= kExactPixels) return pixelSize;
+    // Above that, sizes come in steps of about 19%, each atlas drawn up to 9% larger or smaller:
+    // a screen's texts share a few atlases, and a window being resized makes a bounded number.
+    const double steps = std::round(std::log(pixelSize / static_cast<double>(kExactPixels)) / std::log(kStep));
+    return std::min(kMaxPixels, static_cast<int>(std::lround(kExactPixels * std::pow(kStep, steps))));
 }
 
 const FontAtlas* FontCache::atlas(std::string_view fontName, int pixelSize) {
@@ -125,30 +127,31 @@ const FontAtlas* FontCache::atlas(std::string_view fontName, int pixelSize) {
                  0,
                  0};
     const int oversample = pixelSize < 40 ? 2 : 1;
-    int side = 128;
+    // The smallest power-of-two rectangle, wide or square, that holds every glyph.
+    int width = 128, height = 64;
     std::vector<unsigned char> coverage;
-    for (;; side *= 2) {
-        coverage.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), 0);
+    for (;;) {
+        coverage.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
         stbtt_pack_context pc;
-        if (stbtt_PackBegin(&pc, coverage.data(), side, side, 0, 1, nullptr) == 0) return nullptr;
+        if (stbtt_PackBegin(&pc, coverage.data(), width, height, 0, 1, nullptr) == 0) return nullptr;
         stbtt_PackSetOversampling(&pc, static_cast<unsigned>(oversample), 1);
         const int ok = stbtt_PackFontRanges(&pc, f->data.data(), 0, ranges, 3);
         stbtt_PackEnd(&pc);
-        if (ok != 0) break;
-        if (side >= 4096) break;
+        if (ok != 0 || width >= 4096) break;
+        if (height < width)
+            height = width;
+        else
+            width *= 2, height = width / 2;
     }
-    Image img(side, side);
-    for (std::size_t i = 0; i < coverage.size(); ++i) {
-        img.pixels[i * 4 + 0] = img.pixels[i * 4 + 1] = img.pixels[i * 4 + 2] = 255;
-        img.pixels[i * 4 + 3] = coverage[i];
-    }
+    Image img(width, height, 1);
+    img.pixels = std::move(coverage);
     atlas->m_latin.assign(256, FontAtlas::Glyph{});
     auto add = [&](const std::vector<stbtt_packedchar>& chars, auto codepointOf) {
         for (std::size_t i = 0; i < chars.size(); ++i) {
             const stbtt_packedchar& p = chars[i];
-            const float inv = 1.0f / static_cast<float>(side);
-            const FontAtlas::Glyph g{p.xoff,     p.yoff,     p.xoff2,    p.yoff2,   p.x0 * inv,
-                                     p.y0 * inv, p.x1 * inv, p.y1 * inv, p.xadvance};
+            const float iu = 1.0f / static_cast<float>(width), iv = 1.0f / static_cast<float>(height);
+            const FontAtlas::Glyph g{p.xoff,    p.yoff,    p.xoff2,   p.yoff2,   p.x0 * iu,
+                                     p.y0 * iv, p.x1 * iu, p.y1 * iv, p.xadvance};
             const char32_t cp = codepointOf(i);
             if (cp < atlas->m_latin.size())
                 atlas->m_latin[cp] = g;

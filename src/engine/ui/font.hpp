@@ -12,7 +12,7 @@
 
 namespace furrow {
 
-// One TrueType file's glyphs rasterised at one pixel size into a texture.
+// One TrueType file's glyphs rasterised at one pixel size into a coverage texture.
 class FontAtlas {
 public:
     struct Glyph {

@@ -6,7 +6,7 @@ std::unique_ptr<WindowGraphics> WindowGraphics::open(const WindowConfig& config,
     std::unique_ptr<WindowGraphics> g(new WindowGraphics());
     g->m_window = Window::open(config, error);
     if (!g->m_window) return nullptr;
-    g->m_backend = GlRenderBackend::create(*g->m_window, g->m_assets.textures, error);
+    g->m_backend = GlRenderBackend::create(*g->m_window, g->m_assets, error);
     if (!g->m_backend) return nullptr;
     g->m_fonts = std::make_unique<FontCache>(g->m_assets.textures);
     g->m_canvases = std::make_unique<CanvasRenderer>(g->m_assets, *g->m_fonts);

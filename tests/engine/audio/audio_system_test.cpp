@@ -138,10 +138,10 @@ TEST(AudioSystemOpening, AFailedOpenIsSaidOnceWhenTheGameLearnsOfIt) {
         shared->letOpen.set_value();
         EXPECT_FALSE(audio.hasDevice());
         EXPECT_EQ(log.str(), "audio: no sound device (no card); running silent\n");
-        EXPECT_TRUE(shared->closed);  // the failed output is let go
         audio.play({"click"});
         EXPECT_FALSE(audio.hasDevice());
     }
+    EXPECT_TRUE(shared->closed);  // the failed output is let go
     EXPECT_EQ(lineCount(log.str()), 1) << log.str();
 }
 

@@ -39,7 +39,7 @@ protected:
         if (!window) GTEST_SKIP() << "no GL context can be created here: " << error;
         if (window->gles() != GetParam())
             GTEST_SKIP() << "this driver offers no " << (GetParam() ? "GLES 3.0" : "GL 3.3 core") << " context";
-        backend = GlRenderBackend::create(*window, assets.textures, error);
+        backend = GlRenderBackend::create(*window, assets, error);
         ASSERT_NE(backend, nullptr) << error;
         system.emplace(*backend, assets);
     }

@@ -23,7 +23,7 @@ TEST_F(FontTest, AtlasIsATextureWithGlyphCoverage) {
     const TextureEntry& e = textures.get(font->texture());
     EXPECT_NE(font->texture(), TextureLibrary::kWhite);
     int covered = 0;
-    for (std::size_t i = 3; i < e.image.pixels.size(); i += 4) covered += e.image.pixels[i] > 128;
+    for (const std::uint8_t c : e.image.pixels) covered += c > 128;
     EXPECT_GT(covered, 1000);
     EXPECT_EQ(fonts.atlas("DejaVuSans", 32), font);  // cached
     EXPECT_NE(fonts.atlas("DejaVuSans-Bold", 32), font);
@@ -78,12 +78,32 @@ TEST(FontCache, SizesShareAFewAtlasesAsAWindowResizes) {
     for (int px = 1; px <= 400; ++px) {
         const int b = FontCache::bucket(px);
         buckets.insert(b);
+        // An atlas is drawn at most about a tenth larger or smaller than it was rasterised.
         if (px >= 4 && px <= 160) {
-            EXPECT_LE(std::abs(b - px), std::max(1, px / 20)) << px;
+            EXPECT_LE(std::abs(b - px), px * 0.1) << px;
         }
     }
-    EXPECT_LT(buckets.size(), 50u);
-    EXPECT_EQ(FontCache::bucket(12), 12);  // small text stays exact
+    EXPECT_LT(buckets.size(), 30u);
+    for (const int small : {4, 12, 16}) EXPECT_EQ(FontCache::bucket(small), small);  // small text stays exact
+    EXPECT_EQ(FontCache::bucket(400), FontCache::bucket(160));  // the largest atlas serves anything bigger
+}
+
+TEST_F(FontTest, AtlasesAreCoverageAndNoLargerThanTheirGlyphsNeed) {
+    const TextureEntry& e = textures.get(font->texture());
+    EXPECT_EQ(e.image.channels, 1);
+    EXPECT_EQ(e.image.pixels.size(),
+              static_cast<std::size_t>(e.image.width) * static_cast<std::size_t>(e.image.height));
+    EXPECT_EQ(e.image.get(0, 0), (Color{1, 1, 1, 0}));  // a corner no glyph reaches: white, clear
+    // A big size gets a bigger atlas, but not one a half of which would have done.
+    const FontAtlas* big = fonts.atlas("DejaVuSans-Bold", 150);
+    ASSERT_NE(big, nullptr);
+    const Image& bigImage = textures.get(big->texture()).image;
+    EXPECT_GT(bigImage.width * bigImage.height, e.image.width * e.image.height);
+    std::size_t lastRow = 0;
+    for (int y = 0; y < bigImage.height; ++y)
+        for (int x = 0; x < bigImage.width; ++x)
+            if (bigImage.at(x, y)[0] != 0) lastRow = static_cast<std::size_t>(y);
+    EXPECT_GT(lastRow, static_cast<std::size_t>(bigImage.height / 2)) << bigImage.width << "x" << bigImage.height;
 }
 
 TEST(Utf8, DecodesAndReplacesBrokenBytes) {
