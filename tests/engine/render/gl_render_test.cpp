@@ -167,6 +167,69 @@ TEST_P(OffscreenRender, OverlayQuadsLandInScreenPixels) {
     EXPECT_GT(blended[0], 20);
 }
 
+TEST_P(OffscreenRender, ACoverageTextureDrawsItsTintWhereCoveredAndNothingElsewhere) {
+    t.startScene();
+    Image coverage(2, 1, 1);
+    coverage.set(0, 0, {0, 0, 0, 1});  // only the alpha counts
+    coverage.set(1, 0, {1, 1, 1, 0});
+    const TextureId id =
+        assets.textures.add("test/coverage", coverage, {.repeat = false, .mipmaps = false, .smooth = false});
+    FrameDrawList frame;
+    frame.width = kWidth;
+    frame.height = kHeight;
+    // A plain white quad first, so that the coverage quad has to switch the shader over.
+    frame.overlay.push_back(rectQuad(0, 0, 8, 8, {1, 1, 1, 1}));
+    frame.overlay.push_back(rectQuad(100, 60, 200, 120, {1, 0.5f, 0, 1}, id));
+    frame.overlay.push_back(rectQuad(240, 60, 300, 120, {0, 0, 1, 1}));
+    backend->draw(frame);
+    const std::optional<Image> img = backend->readFrame();
+    ASSERT_TRUE(img.has_value());
+    const std::uint8_t* covered = img->at(125, 90);
+    EXPECT_GT(covered[0], 240);
+    EXPECT_NEAR(covered[1], 128, 3);
+    EXPECT_LT(covered[2], 10);
+    const std::uint8_t* clear = img->at(175, 90);
+    const std::uint8_t* sky = img->at(220, 90);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(clear[k], sky[k]) << "channel " << k;
+    // The quad after it draws its own texture again, not as coverage.
+    EXPECT_TRUE(dominant(img->at(270, 90), 2));
+    EXPECT_EQ(backend->frameError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_P(OffscreenRender, WhatIsOnTheGpuLeavesTheAssetsButKeepsItsSize) {
+    buildField();
+    (void)draw();
+    const MeshLibrary::Entry* box = assets.meshes.find("box");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->mesh.vertices.empty());
+    EXPECT_TRUE(box->mesh.indices.empty());
+    EXPECT_EQ(box->mesh.subMeshes.size(), 1u);
+    EXPECT_GT(box->mesh.subMeshes[0].count, 0u);
+    // A mesh that was never drawn keeps its vertices.
+    EXPECT_FALSE(assets.meshes.find("sphere")->mesh.vertices.empty());
+
+    FrameDrawList frame;
+    frame.width = kWidth;
+    frame.height = kHeight;
+    const TextureId rounded = assets.textures.resolve("ui/rounded");
+    frame.overlay.push_back(rectQuad(10, 10, 50, 50, {1, 1, 1, 1}, rounded));
+    backend->draw(frame);
+    const TextureEntry& e = assets.textures.get(rounded);
+    EXPECT_TRUE(e.image.pixels.empty());
+    EXPECT_EQ(e.image.width, 64);  // nine-slicing still reads the size
+    // Replacing the pixels uploads them again, and lets them go again.
+    Image red(2, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) red.set(x, y, {1, 0, 0, 1});
+    assets.textures.add("ui/rounded", red, assets.textures.get(rounded).options);
+    backend->draw(frame);
+    const std::optional<Image> img = backend->readFrame();
+    ASSERT_TRUE(img.has_value());
+    EXPECT_TRUE(dominant(img->at(30, 30), 0));
+    EXPECT_TRUE(assets.textures.get(rounded).image.pixels.empty());
+    EXPECT_EQ(assets.textures.get(rounded).image.width, 2);
+}
+
 TEST_P(OffscreenRender, ScreenshotIsAPngOfTheFrame) {
     buildField();
     t.startScene();

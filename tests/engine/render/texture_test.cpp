@@ -76,6 +76,37 @@ TEST(TextureLibrary, SpritesHaveTransparentSurroundsAndTheRoundedOneNineSlices) 
     EXPECT_GT(lib.get(lib.resolve("ui/rounded")).options.border, 0);
 }
 
+TEST(TextureLibrary, BuiltInsPaintedAlongsideAreThePixelsTheGeneratorMakes) {
+    const TextureLibrary lib;
+    for (const std::string_view name : textures::kBuiltIn) {
+        const Image expected = textures::generate(name);
+        const Image& got = lib.get(lib.resolve(name)).image;
+        EXPECT_EQ(got.width, expected.width) << name;
+        EXPECT_EQ(got.height, expected.height) << name;
+        EXPECT_TRUE(got.pixels == expected.pixels) << name;
+    }
+}
+
+TEST(TextureLibrary, ABuiltInReplacedWhileItIsPaintedKeepsTheNewPixels) {
+    TextureLibrary lib;
+    const TextureId id = lib.add("grass", Image(2, 2));
+    EXPECT_EQ(lib.resolve("grass"), id);
+    EXPECT_EQ(lib.get(id).image.width, 2);
+    // Released pixels are gone, the size stays.
+    lib.releasePixels(id);
+    EXPECT_TRUE(lib.get(id).image.pixels.empty());
+    EXPECT_EQ(lib.get(id).image.width, 2);
+}
+
+TEST(Image, ACoverageImageKeepsOnlyAlphaAndReadsBackWhite) {
+    Image img(2, 1, 1);
+    ASSERT_EQ(img.pixels.size(), 2u);
+    img.set(1, 0, {0.2f, 0.3f, 0.4f, 1.0f});
+    EXPECT_EQ(img.at(1, 0)[0], 255);
+    EXPECT_EQ(img.get(1, 0), (Color{1, 1, 1, 1}));
+    EXPECT_EQ(img.get(0, 0), (Color{1, 1, 1, 0}));
+}
+
 TEST(TextureLibrary, ReplacingKeepsTheIdAndBumpsTheVersion) {
     TextureLibrary lib;
     const TextureId id = lib.add("custom", Image(2, 2));
@@ -111,6 +142,9 @@ TEST(Png, UnwritablePathFailsWithAReasonAndLeavesNothing) {
     EXPECT_NE(error.find("shot.png"), std::string::npos) << error;
     EXPECT_FALSE(std::filesystem::exists(dir));
     EXPECT_FALSE(savePng(Image(), "unused.png", &error));
+    Image released(2, 2);
+    released.pixels = {};
+    EXPECT_FALSE(savePng(released, "unused.png", &error));
 }
 
 TEST(Image, FlipRowsPutsTheBottomRowFirst) {
