@@ -220,10 +220,11 @@ bool GlRenderBackend::init(std::string& error) {
     m_gl.BindVertexArray(0);
 
     // Shadow map: a depth texture compared in the sampler. A driver without it draws unshadowed.
+    // Sixteen bits resolve its 400 m of depth to under a centimetre.
     m_gl.GenTextures(1, &m_shadowMap);
     m_gl.BindTexture(GL_TEXTURE_2D, m_shadowMap);
-    m_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, m_shadowSize, m_shadowSize, 0, GL_DEPTH_COMPONENT,
-                    GL_UNSIGNED_INT, nullptr);
+    m_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, m_shadowSize, m_shadowSize, 0, GL_DEPTH_COMPONENT,
+                    GL_UNSIGNED_SHORT, nullptr);
     m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

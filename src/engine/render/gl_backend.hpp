@@ -109,7 +109,7 @@ private:
     std::vector<std::pair<float, std::size_t>> m_transparent;
     GLuint m_shadowFbo = 0;
     GLuint m_shadowMap = 0;
-    int m_shadowSize = 2048;
+    int m_shadowSize = 1024;  // texels a side over 120 m
     float m_anisotropy = 0.0f;
     std::unordered_map<const MeshLibrary::Entry*, GpuMesh> m_meshes;
     std::vector<GpuTexture> m_gpuTextures;
