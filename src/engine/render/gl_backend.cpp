@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "engine/render/gl_shaders.hpp"
 #include "engine/render/window.hpp"
@@ -14,11 +15,19 @@ namespace {
 constexpr GLenum kMaxAnisotropy = 0x84FF;      // GL_MAX_TEXTURE_MAX_ANISOTROPY(_EXT)
 constexpr GLenum kTextureAnisotropy = 0x84FE;  // GL_TEXTURE_MAX_ANISOTROPY(_EXT)
 
+// Textures go through a unit no draw samples from; callers bind on their own units after.
+constexpr GLenum kUploadUnit = GL_TEXTURE0 + 15;
+// A frame the driver has not finished after this long is not waited for any longer.
+constexpr GLuint64 kFrameWaitNanoseconds = 1'000'000'000;
+
 struct QuadVertex {
     float x, y, u, v;
     std::uint8_t rgba[4];
+    std::uint8_t slot;      // which of the overlay's bound textures
+    std::uint8_t coverage;  // 1: that texture is coverage, drawn as white
+    std::uint8_t pad[2];
 };
-static_assert(sizeof(QuadVertex) == 20);
+static_assert(sizeof(QuadVertex) == 24);
 
 std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -62,12 +71,13 @@ bool sameBatch(const MeshDraw& a, const MeshDraw& b) {
            a.secondScale == b.secondScale && (a.model.det3() < 0.0f) == (b.model.det3() < 0.0f);
 }
 
+// Textures first: each change of them costs a software rasteriser a copy of its shading state.
 bool batchOrder(const MeshDraw& a, const MeshDraw& b) {
-    if (a.mesh != b.mesh) return a.mesh < b.mesh;
-    if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
     if (a.texture != b.texture) return a.texture < b.texture;
     if (a.secondTexture != b.secondTexture) return a.secondTexture < b.secondTexture;
     if (a.secondScale != b.secondScale) return a.secondScale < b.secondScale;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
     return (a.model.det3() < 0.0f) < (b.model.det3() < 0.0f);
 }
 
@@ -127,6 +137,7 @@ GlRenderBackend::~GlRenderBackend() {
     m_gl.DeleteBuffers(1, &m_instanceVbo);
     m_gl.DeleteBuffers(1, &m_shadowInstanceVbo);
     if (m_shadowFbo != 0) m_gl.DeleteFramebuffers(1, &m_shadowFbo);
+    if (m_previousFrame != nullptr) m_gl.DeleteSync(m_previousFrame);
     if (m_shadowMap != 0) m_gl.DeleteTextures(1, &m_shadowMap);
 }
 
@@ -191,8 +202,8 @@ bool GlRenderBackend::init(std::string& error) {
         !buildProgram(m_sky, shaders::kSkyVertex, shaders::kSkyFragment,
                       {"u_forward", "u_right", "u_up", "u_tanHalf", "u_toSun", "u_sky", "u_horizon", "u_sunColor"},
                       error) ||
-        !buildProgram(m_quad, shaders::kQuadVertex, shaders::kQuadFragment, {"u_screen", "u_texture", "u_coverage"},
-                      error))
+        !buildProgram(m_quad, shaders::kQuadVertex, shaders::kQuadFragment,
+                      {"u_screen", "u_slot0", "u_slot1", "u_slot2", "u_slot3"}, error))
         return false;
 
     m_gl.UseProgram(m_lit.id);
@@ -200,7 +211,7 @@ bool GlRenderBackend::init(std::string& error) {
     m_gl.Uniform1i(m_lit.at("u_second"), 1);
     m_gl.Uniform1i(m_lit.at("u_shadowMap"), 2);
     m_gl.UseProgram(m_quad.id);
-    m_gl.Uniform1i(m_quad.at("u_texture"), 0);
+    for (int i = 0; i < kOverlaySlots; ++i) m_gl.Uniform1i(m_quad.at(("u_slot" + std::to_string(i)).c_str()), i);
 
     m_gl.GenVertexArrays(1, &m_emptyVao);
     m_gl.GenBuffers(1, &m_instanceVbo);
@@ -217,6 +228,8 @@ bool GlRenderBackend::init(std::string& error) {
     m_gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(8));
     m_gl.EnableVertexAttribArray(2);
     m_gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QuadVertex), reinterpret_cast<void*>(16));
+    m_gl.EnableVertexAttribArray(3);
+    m_gl.VertexAttribPointer(3, 2, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(20));
     m_gl.BindVertexArray(0);
 
     // Shadow map: a depth texture compared in the sampler. A driver without it draws unshadowed.
@@ -309,8 +322,7 @@ const GlRenderBackend::GpuTexture& GlRenderBackend::gpuTexture(TextureId id) {
     GpuTexture& g = m_gpuTextures[id];
     if (g.id != 0 && g.version == e.version) return g;
     if (g.id == 0) m_gl.GenTextures(1, &g.id);
-    // Uploads go through a unit no draw samples from; callers bind on their own unit after.
-    m_gl.ActiveTexture(GL_TEXTURE3);
+    m_gl.ActiveTexture(kUploadUnit);
     m_gl.BindTexture(GL_TEXTURE_2D, g.id);
     m_gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const Image& img = e.image;
@@ -340,6 +352,7 @@ const GlRenderBackend::GpuTexture& GlRenderBackend::gpuTexture(TextureId id) {
 }
 
 void GlRenderBackend::draw(const FrameDrawList& frame) {
+    limitFramesInFlight();
     m_width = frame.width;
     m_height = frame.height;
     m_drawCalls = 0;
@@ -372,6 +385,18 @@ void GlRenderBackend::draw(const FrameDrawList& frame) {
     m_frameError = GL_NO_ERROR;
     for (GLenum e = m_gl.GetError(); e != GL_NO_ERROR; e = m_gl.GetError())
         if (m_frameError == GL_NO_ERROR) m_frameError = e;
+}
+
+void GlRenderBackend::limitFramesInFlight() {
+    // The fence hands the frame before to the driver, and waiting for the one before that keeps
+    // no more than one frame queued: a software rasteriser drawing offscreen (whose swap hands
+    // over nothing) would otherwise pile frame after frame into one growing scene.
+    const GLsync fence = m_gl.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (m_previousFrame != nullptr) {
+        (void)m_gl.ClientWaitSync(m_previousFrame, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNanoseconds);
+        m_gl.DeleteSync(m_previousFrame);
+    }
+    m_previousFrame = fence;
 }
 
 void GlRenderBackend::makeBatches(const SceneDrawList& scene, std::vector<std::size_t>& order, bool sortForBatching) {
@@ -527,6 +552,8 @@ void GlRenderBackend::drawMeshes(const SceneDrawList& scene, const Mat4& viewPro
     m_gl.DepthMask(GL_TRUE);
 
     GLuint boundTexture = 0;
+    GLuint boundSecond = 0;
+    std::array<float, 2> secondScale{0, 0};
     bool mirrored = false;
     bool second = false;
     m_gl.FrontFace(GL_CW);
@@ -552,9 +579,15 @@ void GlRenderBackend::drawMeshes(const SceneDrawList& scene, const Mat4& viewPro
         const bool wantSecond = d.secondScale[0] != 0.0f;
         if (wantSecond) {
             const GLuint secondTex = texture(d.secondTexture);
-            m_gl.ActiveTexture(GL_TEXTURE1);
-            m_gl.BindTexture(GL_TEXTURE_2D, secondTex);
-            m_gl.Uniform2f(m_lit.at("u_secondScale"), d.secondScale[0], d.secondScale[1]);
+            if (secondTex != boundSecond) {
+                m_gl.ActiveTexture(GL_TEXTURE1);
+                m_gl.BindTexture(GL_TEXTURE_2D, secondTex);
+                boundSecond = secondTex;
+            }
+            if (d.secondScale != secondScale) {
+                m_gl.Uniform2f(m_lit.at("u_secondScale"), d.secondScale[0], d.secondScale[1]);
+                secondScale = d.secondScale;
+            }
         }
         if (wantSecond != second) {
             m_gl.Uniform1f(m_lit.at("u_useSecond"), wantSecond ? 1.0f : 0.0f);
@@ -569,16 +602,38 @@ void GlRenderBackend::drawMeshes(const SceneDrawList& scene, const Mat4& viewPro
 
 void GlRenderBackend::drawOverlay(const QuadList& quads, int width, int height) {
     if (quads.empty()) return;
+    // Quads in order, in batches that each bind up to kOverlaySlots textures: a software
+    // rasteriser keeps a copy of the whole shading state for every change of texture.
+    m_overlayBatches.clear();
     m_quadScratch.resize(quads.size() * 4 * sizeof(QuadVertex));
     auto* v = reinterpret_cast<QuadVertex*>(m_quadScratch.data());
-    for (const Quad2D& q : quads) {
+    for (std::size_t i = 0; i < quads.size(); ++i) {
+        const Quad2D& q = quads[i];
+        const GpuTexture& tex = gpuTexture(q.texture);
+        const GLuint id = tex.id;
+        const std::uint8_t coverage = tex.coverage ? 1 : 0;
+        OverlayBatch* batch = m_overlayBatches.empty() ? nullptr : &m_overlayBatches.back();
+        int slot = -1;
+        if (batch != nullptr)
+            for (int k = 0; k < batch->used; ++k)
+                if (batch->textures[static_cast<std::size_t>(k)] == id) slot = k;
+        if (slot < 0) {
+            if (batch == nullptr || batch->used == kOverlaySlots)
+                batch = &m_overlayBatches.emplace_back(OverlayBatch{i});
+            slot = batch->used++;
+            batch->textures[static_cast<std::size_t>(slot)] = id;
+        }
+        ++batch->count;
         const std::uint8_t c[4] = {toByte(q.color.r), toByte(q.color.g), toByte(q.color.b), toByte(q.color.a)};
         for (int k = 0; k < 4; ++k) {
             *v = {q.corners[static_cast<std::size_t>(k)].x,
                   q.corners[static_cast<std::size_t>(k)].y,
                   q.uvs[static_cast<std::size_t>(k)].x,
                   q.uvs[static_cast<std::size_t>(k)].y,
-                  {c[0], c[1], c[2], c[3]}};
+                  {c[0], c[1], c[2], c[3]},
+                  static_cast<std::uint8_t>(slot),
+                  coverage,
+                  {0, 0}};
             ++v;
         }
     }
@@ -604,24 +659,20 @@ void GlRenderBackend::drawOverlay(const QuadList& quads, int width, int height) 
     m_gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     m_gl.UseProgram(m_quad.id);
     m_gl.Uniform2f(m_quad.at("u_screen"), static_cast<float>(width), static_cast<float>(height));
-    bool coverage = false;
-    m_gl.Uniform1f(m_quad.at("u_coverage"), 0.0f);
-    std::size_t start = 0;
-    while (start < quads.size()) {
-        std::size_t end = start + 1;
-        while (end < quads.size() && quads[end].texture == quads[start].texture) ++end;
-        const GpuTexture& tex = gpuTexture(quads[start].texture);
-        m_gl.ActiveTexture(GL_TEXTURE0);
-        m_gl.BindTexture(GL_TEXTURE_2D, tex.id);
-        if (tex.coverage != coverage) {
-            coverage = tex.coverage;
-            m_gl.Uniform1f(m_quad.at("u_coverage"), coverage ? 1.0f : 0.0f);
+    std::array<GLuint, kOverlaySlots> bound{};
+    for (const OverlayBatch& b : m_overlayBatches) {
+        for (int k = 0; k < b.used; ++k) {
+            const auto slot = static_cast<std::size_t>(k);
+            if (bound[slot] == b.textures[slot]) continue;
+            m_gl.ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(k));
+            m_gl.BindTexture(GL_TEXTURE_2D, b.textures[slot]);
+            bound[slot] = b.textures[slot];
         }
-        m_gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 6), GL_UNSIGNED_INT,
-                          reinterpret_cast<void*>(start * 6 * sizeof(std::uint32_t)));
+        m_gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count * 6), GL_UNSIGNED_INT,
+                          reinterpret_cast<void*>(b.first * 6 * sizeof(std::uint32_t)));
         ++m_drawCalls;
-        start = end;
     }
+    m_gl.ActiveTexture(GL_TEXTURE0);
     m_gl.BindVertexArray(0);
     m_gl.Disable(GL_BLEND);
     m_gl.DepthMask(GL_TRUE);
@@ -639,12 +690,7 @@ std::optional<Image> GlRenderBackend::readFrame() {
     return img;
 }
 
-void GlRenderBackend::present() {
-    // An offscreen surface's swap hands nothing to the driver; a software rasteriser then keeps
-    // binning frame after frame into one growing scene.
-    m_gl.Flush();
-    m_window.swap();
-}
+void GlRenderBackend::present() { m_window.swap(); }
 
 void GlRenderBackend::finish() const { m_gl.Finish(); }
 

@@ -65,6 +65,14 @@ private:
         std::array<float, 4> color;
         std::array<float, 4> textureTransform;
     };
+    static constexpr int kOverlaySlots = 4;
+    // Overlay quads [first, first + count), drawing from up to kOverlaySlots textures.
+    struct OverlayBatch {
+        std::size_t first = 0;
+        std::size_t count = 0;
+        std::array<GLuint, kOverlaySlots> textures{};
+        int used = 0;
+    };
     // Instances [first, first + count) of one sub-mesh drawn alike.
     struct Batch {
         const MeshDraw* draw;
@@ -74,6 +82,7 @@ private:
 
     GlRenderBackend(Window& window, RenderAssets& assets);
     bool init(std::string& error);
+    void limitFramesInFlight();
     bool buildProgram(Program& program, const char* vertex, const char* fragment,
                       std::initializer_list<const char*> uniforms, std::string& error);
     const GpuMesh* mesh(const MeshLibrary::Entry* entry);
@@ -114,12 +123,14 @@ private:
     std::unordered_map<const MeshLibrary::Entry*, GpuMesh> m_meshes;
     std::vector<GpuTexture> m_gpuTextures;
     std::vector<std::uint8_t> m_quadScratch;
+    std::vector<OverlayBatch> m_overlayBatches;
     std::vector<std::size_t> m_order;
     std::string m_rendererName;
     std::string m_version;
     int m_width = 0;
     int m_height = 0;
     int m_drawCalls = 0;
+    GLsync m_previousFrame = nullptr;
     long m_triangles = 0;
     long m_shadowTriangles = 0;
     GLenum m_frameError = GL_NO_ERROR;

@@ -25,21 +25,21 @@ layout(location = 12) in vec4 i_texTransform;
 uniform mat4 u_viewProj;
 uniform mat4 u_shadowMatrix;
 uniform vec2 u_secondScale;
+uniform vec3 u_cameraPos;
+uniform vec2 u_fog;
+// Few outputs: a software rasteriser sets up every one of them for every triangle.
 out vec4 v_color;
 out vec3 v_normal;
-out vec2 v_uv;
-out vec2 v_uv2;
-out float v_splat;
-out vec3 v_world;
+out vec4 v_uv;           // the main texture's uv, then the second layer's
+out vec2 v_splatAndFog;  // the second layer's weight; the fog's
 out vec4 v_shadow;
 void main() {
     vec4 world = mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0);
-    v_world = world.xyz;
     v_color = i_color;
     v_normal = mat3(i_normal0, i_normal1, i_normal2) * a_normal;
-    v_uv = a_uv * i_texTransform.xy + i_texTransform.zw;
-    v_uv2 = a_uv * u_secondScale;
-    v_splat = a_splat;
+    v_uv = vec4(a_uv * i_texTransform.xy + i_texTransform.zw, a_uv * u_secondScale);
+    float fog = clamp((length(world.xyz - u_cameraPos) - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
+    v_splatAndFog = vec2(a_splat, fog);
     v_shadow = u_shadowMatrix * world;
     gl_Position = u_viewProj * world;
 }
@@ -48,10 +48,8 @@ void main() {
 const char* const kLitFragment = R"(
 in vec4 v_color;
 in vec3 v_normal;
-in vec2 v_uv;
-in vec2 v_uv2;
-in float v_splat;
-in vec3 v_world;
+in vec4 v_uv;
+in vec2 v_splatAndFog;
 in vec4 v_shadow;
 uniform sampler2D u_texture;
 uniform sampler2D u_second;
@@ -61,8 +59,6 @@ uniform vec3 u_sunColor;
 uniform vec3 u_ambientSky;
 uniform vec3 u_ambientGround;
 uniform vec3 u_fogColor;
-uniform vec2 u_fog;
-uniform vec3 u_cameraPos;
 uniform float u_useSecond;
 uniform float u_shadowTexel;
 out vec4 fragColor;
@@ -82,16 +78,16 @@ float sunVisibility(float ndl) {
 }
 
 void main() {
-    vec4 albedo = texture(u_texture, v_uv) * v_color;
+    vec4 albedo = texture(u_texture, v_uv.xy) * v_color;
     if (u_useSecond > 0.5)
-        albedo.rgb = mix(albedo.rgb, texture(u_second, v_uv2).rgb * v_color.rgb, clamp(v_splat, 0.0, 1.0));
+        albedo.rgb = mix(albedo.rgb, texture(u_second, v_uv.zw).rgb * v_color.rgb, clamp(v_splatAndFog.x, 0.0, 1.0));
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
     float ndl = max(dot(n, u_toSun), 0.0);
     float sun = ndl * sunVisibility(ndl);
     vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
     vec3 lit = albedo.rgb * (ambient + u_sunColor * sun);
-    float fog = clamp((length(v_world - u_cameraPos) - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
+    float fog = v_splatAndFog.y;
     fragColor = vec4(mix(lit, u_fogColor, fog * fog), albedo.a);
 }
 )";
@@ -149,12 +145,15 @@ const char* const kQuadVertex = R"(
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_texture;  // slot, and 1 where that texture is coverage
 uniform vec2 u_screen;
 out vec2 v_uv;
 out vec4 v_color;
+flat out vec2 v_texture;
 void main() {
     v_uv = a_uv;
     v_color = a_color;
+    v_texture = a_texture;
     gl_Position = vec4(a_position.x / u_screen.x * 2.0 - 1.0, 1.0 - a_position.y / u_screen.y * 2.0, 0.0, 1.0);
 }
 )";
@@ -162,12 +161,19 @@ void main() {
 const char* const kQuadFragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
-uniform sampler2D u_texture;
-uniform float u_coverage;  // 1: the texture's red channel is coverage of white
+flat in vec2 v_texture;
+uniform sampler2D u_slot0;
+uniform sampler2D u_slot1;
+uniform sampler2D u_slot2;
+uniform sampler2D u_slot3;
 out vec4 fragColor;
 void main() {
-    vec4 t = texture(u_texture, v_uv);
-    fragColor = mix(t, vec4(1.0, 1.0, 1.0, t.r), u_coverage) * v_color;
+    // Every slot is sampled, outside any branch, so that mipmaps see well-defined derivatives.
+    vec4 t0 = texture(u_slot0, v_uv), t1 = texture(u_slot1, v_uv);
+    vec4 t2 = texture(u_slot2, v_uv), t3 = texture(u_slot3, v_uv);
+    float s = v_texture.x;
+    vec4 t = s < 0.5 ? t0 : s < 1.5 ? t1 : s < 2.5 ? t2 : t3;
+    fragColor = mix(t, vec4(1.0, 1.0, 1.0, t.r), v_texture.y) * v_color;
 }
 )";
 

@@ -33,7 +33,7 @@ namespace {
 
 // Distance, in cells, where a chunk drops from the finest level to the next; each level after
 // that reaches twice as far.
-constexpr float kLodFirst = 32.0f;
+constexpr float kLodFirst = 24.0f;
 
 // Appends a triangle, flipping it if needed so that it faces along `outward`.
 void triangle(MeshData& m, std::uint32_t a, std::uint32_t b, std::uint32_t c, Vec3 outward) {

@@ -26,9 +26,16 @@ float noise2(float u, float v, int px, int py, std::uint32_t seed) {
     const float x = u * static_cast<float>(px), y = v * static_cast<float>(py);
     const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
     const float tx = smooth(x - static_cast<float>(x0)), ty = smooth(y - static_cast<float>(y0));
-    auto at = [&](int ix, int iy) { return hash01(((ix % px) + px) % px, ((iy % py) + py) % py, seed); };
-    const float a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * tx;
-    const float b = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * tx;
+    const auto wrap = [](int i, int p) {
+        i %= p;
+        return i < 0 ? i + p : i;
+    };
+    const int ix0 = wrap(x0, px), iy0 = wrap(y0, py);
+    const int ix1 = ix0 + 1 == px ? 0 : ix0 + 1, iy1 = iy0 + 1 == py ? 0 : iy0 + 1;
+    const float h00 = hash01(ix0, iy0, seed), h10 = hash01(ix1, iy0, seed);
+    const float h01 = hash01(ix0, iy1, seed), h11 = hash01(ix1, iy1, seed);
+    const float a = h00 + (h10 - h00) * tx;
+    const float b = h01 + (h11 - h01) * tx;
     return a + (b - a) * ty;
 }
 

@@ -10,7 +10,7 @@ namespace furrow {
 
 namespace {
 
-// Built-in textures waiting for a painter, taken in order: the costliest come first.
+// Built-in textures waiting for a painter, taken in order.
 struct PaintJobs {
     std::vector<std::pair<std::string_view, std::promise<Image>>> jobs;
     std::atomic<std::size_t> next{0};
@@ -28,12 +28,16 @@ TextureLibrary::TextureLibrary() {
     std::fill(white.pixels.begin(), white.pixels.end(), std::uint8_t{255});
     add("white", std::move(white), {.repeat = true, .mipmaps = false, .smooth = false});
     auto jobs = std::make_shared<PaintJobs>();
-    for (const std::string_view name : textures::kBuiltIn) {
-        jobs->jobs.emplace_back(name, std::promise<Image>());
-        const TextureId id = add(std::string(name), Image(), textures::optionsFor(name));
-        m_painting.resize(id + 1);
-        m_painting[id] = jobs->jobs.back().second.get_future();
-    }
+    // The small UI sprites come first: the first screens draw them, and no material.
+    for (const bool sprites : {true, false})
+        for (const std::string_view name : textures::kBuiltIn) {
+            const TextureOptions options = textures::optionsFor(name);
+            if (options.repeat == sprites) continue;
+            jobs->jobs.emplace_back(name, std::promise<Image>());
+            const TextureId id = add(std::string(name), Image(), options);
+            m_painting.resize(id + 1);
+            m_painting[id] = jobs->jobs.back().second.get_future();
+        }
     // One core is left to the thread that opens the window.
     const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
     const std::size_t painters = std::min<std::size_t>(cores - 1, jobs->jobs.size());

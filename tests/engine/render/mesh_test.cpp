@@ -138,10 +138,10 @@ TEST(HeightFieldMesh, DetailFallsWithDistance) {
         float distance, cellSize;
         int levels, expected;
     };
-    // The finest level reaches 32 cells; each coarser one twice as far as the one before.
-    for (const Case c : {Case{0.0f, 1.0f, 4, 0}, Case{31.9f, 1.0f, 4, 0}, Case{32.0f, 1.0f, 4, 1},
-                         Case{100.0f, 2.0f, 4, 1},  // distances count in cells
-                         Case{100.0f, 1.0f, 4, 2}, Case{127.9f, 1.0f, 4, 2}, Case{128.0f, 1.0f, 4, 3},
+    // The finest level reaches 24 cells; each coarser one twice as far as the one before.
+    for (const Case c : {Case{0.0f, 1.0f, 4, 0}, Case{23.9f, 1.0f, 4, 0}, Case{24.0f, 1.0f, 4, 1},
+                         Case{90.0f, 2.0f, 4, 1},  // distances count in cells
+                         Case{90.0f, 1.0f, 4, 2}, Case{95.9f, 1.0f, 4, 2}, Case{96.0f, 1.0f, 4, 3},
                          Case{5000.0f, 1.0f, 4, 3}, Case{5000.0f, 1.0f, 3, 2}, Case{500.0f, 1.0f, 1, 0}})
         EXPECT_EQ(meshes::heightFieldLod(c.distance, c.cellSize, c.levels), c.expected)
             << c.distance << " m, cells of " << c.cellSize << ", " << c.levels << " levels";

@@ -107,14 +107,13 @@ TEST_F(CollectorTest, TerrainLayersTileByTheirSizeAndChunksPickDetailByDistance)
     EXPECT_FLOAT_EQ(d.secondScale[0], 256.0f / 4.0f);
     EXPECT_FLOAT_EQ(d.secondScale[1], 256.0f / 16.0f);
     // Draws go chunk by chunk, rows of 8 along x. A chunk's level follows the distance from the
-    // camera to its nearest point: the chunk under the camera and its neighbour (28 cells off)
-    // are the finest; the far corner is the coarsest.
+    // camera to its nearest point: the chunk under the camera is the finest, its neighbour 28
+    // cells off the next, and the far corner the coarsest.
     const auto level = [&](std::size_t chunk) { return list.draws[chunk].subMesh % 4; };
     EXPECT_EQ(level(0), 0u);
-    EXPECT_EQ(level(1), 0u);
-    EXPECT_EQ(level(2), 1u);  // 60 cells off
-    EXPECT_EQ(level(4), 2u);  // 124
-    EXPECT_EQ(level(5), 3u);  // 156
+    EXPECT_EQ(level(1), 1u);
+    EXPECT_EQ(level(2), 2u);  // 60 cells off
+    EXPECT_EQ(level(4), 3u);  // 124
     EXPECT_EQ(level(63), 3u);
 }
 
