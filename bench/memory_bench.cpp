@@ -18,20 +18,29 @@ namespace {
 
 using namespace furrow;
 
-// VmRSS and VmHWM of this process, in MB.
-std::pair<double, double> residentMb() {
+struct Resident {
+    double rss = 0.0, peak = 0.0, anon = 0.0, file = 0.0;
+};
+
+// VmRSS, VmHWM, RssAnon and RssFile of this process, in MB. The file-backed part is mostly the
+// code of the GL driver and its compiler, which a software renderer maps in large.
+Resident resident() {
     std::ifstream status("/proc/self/status");
-    double rss = 0.0, hwm = 0.0;
+    Resident r;
     for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("VmRSS:")) rss = std::atof(line.c_str() + 6) / 1024.0;
-        if (line.starts_with("VmHWM:")) hwm = std::atof(line.c_str() + 6) / 1024.0;
+        const auto mb = [&line] { return std::atof(line.c_str() + line.find(':') + 1) / 1024.0; };
+        if (line.starts_with("VmRSS:")) r.rss = mb();
+        if (line.starts_with("VmHWM:")) r.peak = mb();
+        if (line.starts_with("RssAnon:")) r.anon = mb();
+        if (line.starts_with("RssFile:")) r.file = mb();
     }
-    return {rss, hwm};
+    return r;
 }
 
 void report(const char* step) {
-    const auto [rss, hwm] = residentMb();
-    std::printf("%-40s %8.1f MB resident %8.1f MB peak\n", step, rss, hwm);
+    const Resident r = resident();
+    std::printf("%-28s %7.1f MB resident (%5.1f private, %5.1f mapped files) %7.1f MB peak\n", step, r.rss, r.anon,
+                r.file, r.peak);
 }
 
 bool run(GameSessionHost& host, const char* script) {

@@ -30,6 +30,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Run {
     double seconds = 0.0;
+    double firstOutput = 0.0;  // seconds to the child's first byte on stdout, 0 without any
     long peakKb = 0;
     int status = -1;
 };
@@ -42,17 +43,29 @@ Run spawn(const std::vector<std::string>& args) {
     std::vector<std::string> copies = args;
     for (std::string& a : copies) argv.push_back(a.data());
     argv.push_back(nullptr);
+    int out[2];
+    if (pipe(out) != 0) return {};
     const Clock::time_point start = Clock::now();
     std::fflush(stdout);
     const pid_t pid = fork();
     if (pid == 0) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (std::freopen("/dev/null", "w", stdout) == nullptr || std::freopen("/dev/null", "w", stderr) == nullptr) _exit(127);
+        if (dup2(out[1], STDOUT_FILENO) < 0 || std::freopen("/dev/null", "w", stderr) == nullptr) _exit(127);
+        close(out[0]);
+        close(out[1]);
         execv(argv[0], argv.data());
         _exit(127);
     }
+    close(out[1]);
     Run r;
-    if (pid < 0) return r;
+    if (pid < 0) {
+        close(out[0]);
+        return r;
+    }
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        if (r.firstOutput == 0.0) r.firstOutput = std::chrono::duration<double>(Clock::now() - start).count();
+    close(out[0]);
     int status = 0;
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid) return r;
@@ -73,15 +86,16 @@ std::string prefsFile(const char* name) {
     return p.string();
 }
 
-double timed(int runs, const std::vector<std::string>& args, const char* what) {
+// The median over `runs` of the whole run, or with `toOutput` of the time to its first output.
+double timed(int runs, const std::vector<std::string>& args, const char* what, bool toOutput = false) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         const Run r = spawn(args);
-        if (r.status != 0) {
+        if (r.status != 0 || (toOutput && r.firstOutput == 0.0)) {
             std::printf("%-34s failed (status %d)\n", what, r.status);
             return 0.0;
         }
-        times.push_back(r.seconds * 1000.0);
+        times.push_back((toOutput ? r.firstOutput : r.seconds) * 1000.0);
     }
     const double m = median(times);
     std::printf("%-34s %8.1f ms (median of %d)\n", what, m, runs);
@@ -144,6 +158,14 @@ int main(int argc, char** argv) {
 
     const std::string prefs = prefsFile("furrow-bench-startup.prefs");
     timed(runs, {"--help"}, "process floor (--help)");
+    // The script prints the state once the first frame is presented; the time to that line is
+    // the time to the first frame, without the exit.
+    const std::filesystem::path firstFrame = std::filesystem::temp_directory_path() / "furrow-bench-first-frame.scn";
+    if (FILE* f = std::fopen(firstFrame.c_str(), "w")) {
+        std::fputs("frames 1\ndump\n", f);
+        std::fclose(f);
+    }
+    timed(runs, {"--prefs", prefs, "--script", firstFrame.string()}, "process start to first frame", true);
     timed(runs, {"--prefs", prefs, "--frames", "1"}, "process start to first frame, exit");
     timed(runs, {"--prefs", prefs, "--frames", "0"}, "the same without a frame");
     inProcess();
