@@ -171,7 +171,15 @@ struct BulletPhysics::Impl {
         btRigidBody* b = nullptr;
     };
 
-    btDefaultCollisionConfiguration config;
+    // Bullet's default pools hold 4096 contacts and algorithms, several MB written up front; a
+    // mission has a few hundred pairs at most, and a full pool falls back to the heap.
+    static btDefaultCollisionConstructionInfo poolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
+    btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
