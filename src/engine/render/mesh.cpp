@@ -222,7 +222,13 @@ MeshData heightField(const HeightField& f, std::span<const float> splat) {
         z = std::clamp(z, 0, f.rows - 1);
         return f.heights[static_cast<std::size_t>(z * f.columns + x)];
     };
-    m.vertices.reserve(f.heights.size());
+    constexpr int kChunk = 32;  // cells a side
+    constexpr int kLevels = 4;
+    // Exact sizes, so that the ground's largest arrays are never copied to grow.
+    const int chunksX = (f.columns - 2) / kChunk + 1, chunksZ = (f.rows - 2) / kChunk + 1;
+    const auto lines = static_cast<std::size_t>(chunksZ + 1) * static_cast<std::size_t>(f.columns) +
+                       static_cast<std::size_t>(chunksX + 1) * static_cast<std::size_t>(f.rows);
+    m.vertices.reserve(f.heights.size() + lines);
     for (int z = 0; z < f.rows; ++z)
         for (int x = 0; x < f.columns; ++x) {
             const Vec3 n = normalize(
@@ -232,8 +238,6 @@ MeshData heightField(const HeightField& f, std::span<const float> splat) {
             const float s = splat.empty() ? 0.0f : splat[static_cast<std::size_t>(z * f.columns + x)];
             m.vertices.push_back({{static_cast<float>(x) * d, h(x, z), static_cast<float>(z) * d}, n, {u, v}, s});
         }
-    constexpr int kChunk = 32;  // cells a side
-    constexpr int kLevels = 4;
     const auto grid = [&](int x, int z) { return static_cast<std::uint32_t>(z * f.columns + x); };
     // Skirt vertices hang below chunk-edge samples; shared by the chunks on both sides.
     float lo = f.heights.front(), hi = lo;
@@ -250,7 +254,16 @@ MeshData heightField(const HeightField& f, std::span<const float> splat) {
         }
         return s;
     };
-    m.indices.reserve(static_cast<std::size_t>((f.columns - 1) * (f.rows - 1) * 6) * 2);
+    std::size_t indexCount = 0;
+    for (int cz = 0; cz + 1 < f.rows; cz += kChunk)
+        for (int cx = 0; cx + 1 < f.columns; cx += kChunk) {
+            const int w = std::min(kChunk, f.columns - 1 - cx), l = std::min(kChunk, f.rows - 1 - cz);
+            for (int step = 1; step < 1 << kLevels; step *= 2) {
+                const int nx = (w + step - 1) / step, nz = (l + step - 1) / step;
+                indexCount += static_cast<std::size_t>(6 * (nx * nz + 2 * (nx + nz)));  // ground and skirts
+            }
+        }
+    m.indices.reserve(indexCount);
     for (int cz = 0; cz + 1 < f.rows; cz += kChunk)
         for (int cx = 0; cx + 1 < f.columns; cx += kChunk) {
             const int ex = std::min(cx + kChunk, f.columns - 1), ez = std::min(cz + kChunk, f.rows - 1);

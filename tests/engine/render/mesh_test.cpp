@@ -128,6 +128,10 @@ TEST(HeightFieldMesh, EveryDetailLevelCoversEachChunkOnce) {
         }
     }
     for (const float t : total) EXPECT_NEAR(t, 70.0f * 70.0f, 0.5f);
+    // The arrays were sized once, not grown by doubling: the ground is the largest mesh there is.
+    EXPECT_EQ(m.indices.capacity(), m.indices.size());
+    EXPECT_GE(m.vertices.capacity(), m.vertices.size());
+    EXPECT_LT(m.vertices.capacity(), m.vertices.size() + 71 * 8);
     // Each level has a quarter of the finer one's ground and half its skirt.
     for (std::size_t level = 1; level < 4; ++level)
         EXPECT_LE(m.subMeshes[level].count, m.subMeshes[level - 1].count / 2) << "level " << level;
