@@ -1,6 +1,11 @@
 // Where the memory of a windowed run goes, step by step, drawn offscreen on this machine's GL:
 // resident and peak resident size after each step of a launch into tow mission 0.
 // `bench_memory` (one run; SDL_VIDEODRIVER=offscreen is set for it).
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +18,8 @@
 #include "app/scenario_runner.hpp"
 #include "app/scenario_script.hpp"
 #include "app/window_loop.hpp"
+#include "engine/render/gl_api.hpp"
+#include "engine/render/window.hpp"
 
 namespace {
 
@@ -43,6 +50,40 @@ void report(const char* step) {
                 r.file, r.peak);
 }
 
+// The driver's own share, for comparison: a child process that only opens the same window and GL
+// context and presents three cleared frames. Its peak is what any game drawn here starts from.
+double driverFloorMb() {
+    std::fflush(stdout);
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return 0.0;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(pipeFds[0]);
+        WindowConfig config;
+        config.offscreen = true;
+        config.vsync = false;
+        std::string error;
+        double peak = 0.0;
+        if (const std::unique_ptr<Window> window = Window::open(config, error)) {
+            using Clear = void (*)(unsigned);
+            const auto clear = reinterpret_cast<Clear>(SDL_GL_GetProcAddress("glClear"));
+            for (int i = 0; i < 3 && clear != nullptr; ++i) {
+                clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                window->swap();
+            }
+            peak = resident().peak;
+        }
+        (void)!write(pipeFds[1], &peak, sizeof peak);
+        _exit(0);
+    }
+    close(pipeFds[1]);
+    double peak = 0.0;
+    if (pid > 0 && read(pipeFds[0], &peak, sizeof peak) != sizeof peak) peak = 0.0;
+    close(pipeFds[0]);
+    if (pid > 0) waitpid(pid, nullptr, 0);
+    return peak;
+}
+
 bool run(GameSessionHost& host, const char* script) {
     const ScriptParse parsed = parseScript(script, "bench.scn");
     std::ostringstream out, err;
@@ -56,6 +97,8 @@ bool run(GameSessionHost& host, const char* script) {
 
 int main() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::printf("%-28s %7.1f MB peak (window, GL context, three cleared frames)\n", "driver alone",
+                driverFloorMb());
     report("process start");
     WindowConfig config;
     config.offscreen = true;
