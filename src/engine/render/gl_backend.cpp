@@ -66,6 +66,14 @@ Sphere worldSphere(const MeshDraw& d) {
 bool drawable(const MeshDraw& d) { return d.mesh != nullptr && d.subMesh < d.mesh->mesh.subMeshes.size(); }
 
 // Draws that can share one instanced call.
+// Chunks of one height field drawn alike go as one draw of their indices gathered: every draw
+// costs a software rasteriser more than the triangles in it.
+bool sameGround(const MeshDraw& a, const MeshDraw& b) {
+    return a.mesh == b.mesh && a.mesh->mesh.heightField() && a.model.m == b.model.m && a.color == b.color &&
+           a.texture == b.texture && a.secondTexture == b.secondTexture && a.secondScale == b.secondScale &&
+           a.textureTransform == b.textureTransform;
+}
+
 bool sameBatch(const MeshDraw& a, const MeshDraw& b) {
     return a.mesh == b.mesh && a.subMesh == b.subMesh && a.texture == b.texture && a.secondTexture == b.secondTexture &&
            a.secondScale == b.secondScale && (a.model.det3() < 0.0f) == (b.model.det3() < 0.0f);
@@ -135,6 +143,7 @@ GlRenderBackend::~GlRenderBackend() {
     m_gl.DeleteBuffers(1, &m_quadVbo);
     m_gl.DeleteBuffers(1, &m_quadIbo);
     m_gl.DeleteBuffers(1, &m_instanceVbo);
+    m_gl.DeleteBuffers(1, &m_chunkIbo);
     m_gl.DeleteBuffers(1, &m_shadowInstanceVbo);
     if (m_shadowFbo != 0) m_gl.DeleteFramebuffers(1, &m_shadowFbo);
     if (m_previousFrame != nullptr) m_gl.DeleteSync(m_previousFrame);
@@ -215,6 +224,7 @@ bool GlRenderBackend::init(std::string& error) {
 
     m_gl.GenVertexArrays(1, &m_emptyVao);
     m_gl.GenBuffers(1, &m_instanceVbo);
+    m_gl.GenBuffers(1, &m_chunkIbo);
     m_gl.GenBuffers(1, &m_shadowInstanceVbo);
     m_gl.GenVertexArrays(1, &m_quadVao);
     m_gl.GenBuffers(1, &m_quadVbo);
@@ -410,7 +420,18 @@ void GlRenderBackend::makeBatches(const SceneDrawList& scene, std::vector<std::s
         inst.normal = d.model.normalMatrix();
         inst.color = {d.color.r, d.color.g, d.color.b, d.color.a};
         inst.textureTransform = d.textureTransform;
-        if (!m_batches.empty() && sortForBatching && sameBatch(*m_batches.back().draw, d))
+        if (!m_batches.empty() && sortForBatching && m_batches.back().count == 1 &&
+            sameGround(*m_batches.back().draw, d)) {
+            Batch& b = m_batches.back();
+            if (b.chunks == 1) {
+                b.chunkFirst = m_chunks.size();
+                m_chunks.push_back(b.draw->subMesh);
+            }
+            m_chunks.push_back(d.subMesh);
+            ++b.chunks;
+            continue;
+        }
+        if (!m_batches.empty() && sortForBatching && m_batches.back().chunks == 1 && sameBatch(*m_batches.back().draw, d))
             ++m_batches.back().count;
         else
             m_batches.push_back({&d, m_instances.size(), 1});
@@ -438,12 +459,40 @@ void GlRenderBackend::drawBatch(const Batch& batch, GLuint instanceBuffer) {
         m_gl.VertexAttribPointer(8 + k, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normal) + k * 12));
     m_gl.VertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
     m_gl.VertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, textureTransform)));
+    if (batch.chunks > 1) {
+        const GLsizei count = gatherChunks(batch, *g);
+        m_gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_chunkIbo);
+        m_gl.DrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, 1);
+        m_gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);  // the mesh's own, kept in its vertex array
+        ++m_drawCalls;
+        m_triangles += count / 3;
+        return;
+    }
     const SubMesh& sm = d.mesh->mesh.subMeshes[d.subMesh];
     m_gl.DrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.count), GL_UNSIGNED_INT,
                                reinterpret_cast<void*>(static_cast<std::uintptr_t>(sm.first) * sizeof(std::uint32_t)),
                                static_cast<GLsizei>(batch.count));
     ++m_drawCalls;
     m_triangles += static_cast<long>(sm.count / 3) * static_cast<long>(batch.count);
+}
+
+GLsizei GlRenderBackend::gatherChunks(const Batch& batch, const GpuMesh& g) {
+    const std::vector<SubMesh>& subMeshes = batch.draw->mesh->mesh.subMeshes;
+    std::size_t total = 0;
+    for (std::size_t k = 0; k < batch.chunks; ++k) total += subMeshes[m_chunks[batch.chunkFirst + k]].count;
+    constexpr auto kIndex = static_cast<GLsizeiptr>(sizeof(std::uint32_t));
+    m_gl.BindBuffer(GL_COPY_WRITE_BUFFER, m_chunkIbo);
+    // Fresh storage each time, so the copy never waits for a frame still drawing from the old.
+    m_gl.BufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(total) * kIndex, nullptr, GL_STREAM_DRAW);
+    m_gl.BindBuffer(GL_COPY_READ_BUFFER, g.ibo);
+    GLintptr at = 0;
+    for (std::size_t k = 0; k < batch.chunks; ++k) {
+        const SubMesh& sm = subMeshes[m_chunks[batch.chunkFirst + k]];
+        m_gl.CopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(sm.first) * kIndex, at,
+                               static_cast<GLsizeiptr>(sm.count) * kIndex);
+        at += static_cast<GLintptr>(sm.count) * kIndex;
+    }
+    return static_cast<GLsizei>(total);
 }
 
 void GlRenderBackend::drawShadowPass(const SceneDrawList& scene, const Mat4& lightViewProj) {
@@ -457,6 +506,7 @@ void GlRenderBackend::drawShadowPass(const SceneDrawList& scene, const Mat4& lig
     }
     m_instances.clear();
     m_batches.clear();
+    m_chunks.clear();
     makeBatches(scene, m_order, true);
     m_gl.BindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
     m_gl.Viewport(0, 0, m_shadowSize, m_shadowSize);
@@ -519,6 +569,7 @@ void GlRenderBackend::drawMeshes(const SceneDrawList& scene, const Mat4& viewPro
     }
     m_instances.clear();
     m_batches.clear();
+    m_chunks.clear();
     makeBatches(scene, m_order, true);
     const std::size_t opaqueBatches = m_batches.size();
     // Blended draws go back to front, one by one.

@@ -73,11 +73,14 @@ private:
         std::array<GLuint, kOverlaySlots> textures{};
         int used = 0;
     };
-    // Instances [first, first + count) of one sub-mesh drawn alike.
+    // Instances [first, first + count) of one sub-mesh drawn alike; or, with chunks > 1, one
+    // instance of the sub-meshes m_chunks[chunkFirst, chunkFirst + chunks) of a height field.
     struct Batch {
         const MeshDraw* draw;
         std::size_t first;
         std::size_t count;
+        std::size_t chunkFirst = 0;
+        std::size_t chunks = 1;
     };
 
     GlRenderBackend(Window& window, RenderAssets& assets);
@@ -94,6 +97,8 @@ private:
     void makeBatches(const SceneDrawList& scene, std::vector<std::size_t>& order, bool sortForBatching);
     void uploadInstances(GLuint buffer);
     void drawBatch(const Batch& batch, GLuint instanceBuffer);
+    // Copies the batch's chunks' indices into m_chunkIbo, one run; returns the index count.
+    GLsizei gatherChunks(const Batch& batch, const GpuMesh& g);
     void drawSky(const SceneDrawList& scene, float aspect);
     void drawMeshes(const SceneDrawList& scene, const Mat4& viewProj, const Mat4& shadowMatrix, bool shadows);
     void drawOverlay(const QuadList& quads, int width, int height);
@@ -115,6 +120,8 @@ private:
     GLuint m_shadowInstanceVbo = 0;
     std::vector<Instance> m_instances;
     std::vector<Batch> m_batches;
+    std::vector<std::uint32_t> m_chunks;  // sub-mesh numbers of gathered height-field batches
+    GLuint m_chunkIbo = 0;
     std::vector<std::pair<float, std::size_t>> m_transparent;
     GLuint m_shadowFbo = 0;
     GLuint m_shadowMap = 0;

@@ -142,6 +142,11 @@ TEST_P(OffscreenRender, TerrainOfTwoLayersCoversTheGround) {
     EXPECT_TRUE(dominant(left, 1)) << "no grass on the left";
     EXPECT_GT(right[0], right[2] + 20) << "no dirt on the right";
     EXPECT_GT(right[0], right[1]) << "no dirt on the right";
+    // The visible chunks, at their several detail levels, went as one draw beside the sky's, and
+    // left no gap where the sky shows through the lower half.
+    EXPECT_EQ(backend->drawCalls(), 2);
+    for (int y = kHeight / 2; y < kHeight; y += 4)
+        for (int x = 0; x < kWidth; x += 4) ASSERT_FALSE(dominant(img.at(x, y), 2)) << "sky at " << x << ", " << y;
 }
 
 TEST_P(OffscreenRender, OverlayQuadsLandInScreenPixels) {
