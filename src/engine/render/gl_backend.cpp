@@ -65,7 +65,6 @@ Sphere worldSphere(const MeshDraw& d) {
 
 bool drawable(const MeshDraw& d) { return d.mesh != nullptr && d.subMesh < d.mesh->mesh.subMeshes.size(); }
 
-// Draws that can share one instanced call.
 // Chunks of one height field drawn alike go as one draw of their indices gathered: every draw
 // costs a software rasteriser more than the triangles in it.
 bool sameGround(const MeshDraw& a, const MeshDraw& b) {
@@ -74,6 +73,7 @@ bool sameGround(const MeshDraw& a, const MeshDraw& b) {
            a.textureTransform == b.textureTransform;
 }
 
+// Draws that can share one instanced call.
 bool sameBatch(const MeshDraw& a, const MeshDraw& b) {
     return a.mesh == b.mesh && a.subMesh == b.subMesh && a.texture == b.texture && a.secondTexture == b.secondTexture &&
            a.secondScale == b.secondScale && (a.model.det3() < 0.0f) == (b.model.det3() < 0.0f);
