@@ -28,6 +28,8 @@ void AudioSystem::open(std::unique_ptr<AudioOutput> output) {
             return;
         }
         promise.set_value({nullptr, error.empty() ? "unknown error" : error});
+        // The driver's shutdown is the slow part where there is no device; the game does not wait.
+        output.reset();
     });
 }
 

@@ -22,9 +22,9 @@ namespace furrow {
 // output. Without a device it runs silent but still counts every play, so headless runs and
 // tests can see what would have sounded.
 //
-// The output is opened on a thread of its own: starting the sound driver and probing for a card
-// takes a while, and the first frame does not wait for it. Until the device is open the game runs
-// silent.
+// The output is opened on a thread of its own: a driver that finds no sound card can take a
+// tenth of a second to give up and shut down, and the first frame does not wait for that. Until
+// the device is open the game runs silent.
 class AudioSystem {
 public:
     enum class Mode : std::uint8_t { Device, Silent };

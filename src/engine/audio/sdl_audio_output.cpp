@@ -5,10 +5,9 @@
 namespace furrow {
 
 SdlAudioOutput::~SdlAudioOutput() {
-    if (m_device == 0) return;
     // Closing waits for a callback in progress, so m_pull outlives its last call.
-    SDL_CloseAudioDevice(m_device);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (m_device != 0) SDL_CloseAudioDevice(m_device);
+    if (m_subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlAudioOutput::start(int sampleRate, Pull pull, std::string& error) {
@@ -31,8 +30,6 @@ bool SdlAudioOutput::start(int sampleRate, Pull pull, std::string& error) {
     // No changes allowed: SDL converts to whatever the device takes.
     m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (m_device == 0) {
-        // SDL's audio stays up where no device opens: shutting it down waits a tenth of a second
-        // for its device watcher, and the next launch would only start that again.
         error = SDL_GetError();
         return false;
     }
