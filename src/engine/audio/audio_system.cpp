@@ -1,5 +1,7 @@
 #include "engine/audio/audio_system.hpp"
 
+#include <SDL.h>
+
 #include "engine/audio/sdl_audio_output.hpp"
 
 namespace furrow {
@@ -25,11 +27,13 @@ void AudioSystem::open(std::unique_ptr<AudioOutput> output) {
         std::string error;
         if (output->start(kSampleRate, [this](std::span<float> out) { mix(out); }, error)) {
             promise.set_value({std::move(output), {}});
-            return;
+        } else {
+            promise.set_value({nullptr, error.empty() ? "unknown error" : error});
+            // The driver's shutdown is the slow part where there is no device; the game does not wait.
+            output.reset();
         }
-        promise.set_value({nullptr, error.empty() ? "unknown error" : error});
-        // The driver's shutdown is the slow part where there is no device; the game does not wait.
-        output.reset();
+        // SDL frees its per-thread state (its error text among it) only on threads it made itself.
+        SDL_TLSCleanup();
     });
 }
 
