@@ -6,10 +6,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace furrow {
+
+// A file past this is no font the game ships with; reading it would only hold the memory.
+constexpr std::streamoff kLargestFont = std::streamoff{64} << 20;
 
 struct FontAtlas::Face {
     std::vector<unsigned char> data;
@@ -67,10 +70,18 @@ std::shared_ptr<const FontAtlas::Face> FontCache::face(const std::string& file) 
     if (const auto it = m_faces.find(file); it != m_faces.end()) return it->second;
     std::shared_ptr<FontAtlas::Face> f;
     for (const std::string& folder : m_folders) {
-        std::ifstream in(folder + "/" + file, std::ios::binary);
+        const std::string path = folder + "/" + file;
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error)) continue;  // a folder opens, but has no size
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
         if (!in) continue;
+        const std::streamoff size = in.tellg();
+        if (size <= 0 || size > kLargestFont) continue;
+        // Read in one go at its known size: a font is most of a megabyte.
         auto candidate = std::make_shared<FontAtlas::Face>();
-        candidate->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        candidate->data.resize(static_cast<std::size_t>(size));
+        in.seekg(0);
+        if (!in.read(reinterpret_cast<char*>(candidate->data.data()), size)) continue;
         const int offset = stbtt_GetFontOffsetForIndex(candidate->data.data(), 0);
         if (candidate->data.size() < 12 || offset < 0 ||
             stbtt_InitFont(&candidate->info, candidate->data.data(), offset) == 0)

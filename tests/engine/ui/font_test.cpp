@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "engine/ui/font.hpp"
 
@@ -121,6 +125,31 @@ TEST(FontCache, AMissingFontIsNullNotACrash) {
     FontCache fonts(textures, {"/nonexistent-font-folder"});
     EXPECT_EQ(fonts.atlas("DejaVuSans", 20), nullptr);
     EXPECT_EQ(fonts.atlas("DejaVuSans", 20), nullptr);
+}
+
+TEST(FontCache, UnreadableCopiesAreSkippedForTheNextFolder) {
+    TextureLibrary textures;
+    if (FontCache(textures).atlas("DejaVuSans", 20) == nullptr) GTEST_SKIP() << "DejaVuSans.ttf is not installed";
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "furrow-font-test";
+    std::filesystem::remove_all(root);
+    std::vector<std::string> folders;
+    for (const auto& [name, bytes] : {std::pair{"empty", ""}, std::pair{"text", "not a font at all"}}) {
+        std::filesystem::create_directories(root / name);
+        std::ofstream(root / name / "DejaVuSans.ttf") << bytes;
+        folders.push_back((root / name).string());
+    }
+    std::filesystem::create_directories(root / "folder" / "DejaVuSans.ttf");  // a folder in its place
+    folders.push_back((root / "folder").string());
+    folders.emplace_back("/nonexistent-font-folder");
+    const std::vector<std::string> broken = folders;
+    for (const std::string& folder : FontCache::defaultFolders()) folders.push_back(folder);
+
+    EXPECT_EQ(FontCache(textures, broken).atlas("DejaVuSans", 20), nullptr);
+    FontCache fonts(textures, folders);
+    const FontAtlas* atlas = fonts.atlas("DejaVuSans", 20);
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_GT(atlas->lineHeight(), 0.0f);
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace
