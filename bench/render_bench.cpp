@@ -95,6 +95,8 @@ void BM_RenderFrameSubmit(benchmark::State& state) {
     }
     r.backend->finish();
     state.counters["draw_calls"] = r.backend->drawCalls();
+    state.counters["triangles"] = static_cast<double>(r.backend->triangles());
+    state.counters["shadow_triangles"] = static_cast<double>(r.backend->shadowTriangles());
     times.report(state);
 }
 BENCHMARK(BM_RenderFrameSubmit)->Unit(benchmark::kMillisecond);

@@ -222,7 +222,7 @@ MeshData heightField(const HeightField& f, std::span<const float> splat) {
         z = std::clamp(z, 0, f.rows - 1);
         return f.heights[static_cast<std::size_t>(z * f.columns + x)];
     };
-    constexpr int kChunk = 32;  // cells a side
+    constexpr int kChunk = 16;  // cells a side
     constexpr int kLevels = 4;
     // Exact sizes, so that the ground's largest arrays are never copied to grow.
     const int chunksX = (f.columns - 2) / kChunk + 1, chunksZ = (f.rows - 2) / kChunk + 1;

@@ -112,14 +112,14 @@ float plannedArea(const MeshData& m, const SubMesh& sm) {
 }
 
 TEST(HeightFieldMesh, EveryDetailLevelCoversEachChunkOnce) {
-    // 70 cells a side: chunks of 32, 32 and 6 cells, so the last chunk's cells do not divide
-    // evenly by the coarser steps.
+    // 70 cells a side: chunks of 16, 16, 16, 16 and 6 cells, so the last chunk's cells do not
+    // divide evenly by the coarser steps.
     const HeightField f = ramp(71, 71, 1.0f);
     const MeshData m = meshes::heightField(f);
     ASSERT_EQ(m.lodLevels, 4);
-    ASSERT_EQ(m.subMeshes.size(), 9u * 4u);
+    ASSERT_EQ(m.subMeshes.size(), 25u * 4u);
     float total[4] = {};
-    for (std::size_t chunk = 0; chunk < 9; ++chunk) {
+    for (std::size_t chunk = 0; chunk < 25; ++chunk) {
         const float fine = plannedArea(m, m.subMeshes[chunk * 4]);
         for (int level = 0; level < 4; ++level) {
             const float a = plannedArea(m, m.subMeshes[chunk * 4 + static_cast<std::size_t>(level)]);

@@ -88,7 +88,7 @@ TEST_F(CollectorTest, AMissingMeshIsSkippedAndNamedOnce) {
 
 TEST_F(CollectorTest, TerrainLayersTileByTheirSizeAndChunksPickDetailByDistance) {
     HeightField f;
-    f.columns = f.rows = 257;  // 8 x 8 chunks of 32 cells
+    f.columns = f.rows = 257;  // 16 x 16 chunks of 16 cells
     f.cellSize = 1.0f;
     f.heights.assign(257 * 257, 0.0f);
     ASSERT_TRUE(assets.meshes.addHeightField("ground", f));
@@ -99,22 +99,23 @@ TEST_F(CollectorTest, TerrainLayersTileByTheirSizeAndChunksPickDetailByDistance)
     cam.transform().setLocalPosition({4, 10, 4});
     t.startScene();
     const SceneDrawList list = collect();
-    ASSERT_EQ(list.draws.size(), 64u);  // one level of each chunk
+    ASSERT_EQ(list.draws.size(), 256u);  // one level of each chunk
     const MeshDraw& d = list.draws[0];
     EXPECT_EQ(d.texture, assets.textures.resolve("grass"));
     EXPECT_FLOAT_EQ(d.textureTransform[0], 256.0f / 8.0f);
     EXPECT_EQ(d.secondTexture, assets.textures.resolve("dirt"));
     EXPECT_FLOAT_EQ(d.secondScale[0], 256.0f / 4.0f);
     EXPECT_FLOAT_EQ(d.secondScale[1], 256.0f / 16.0f);
-    // Draws go chunk by chunk, rows of 8 along x. A chunk's level follows the distance from the
-    // camera to its nearest point: the chunk under the camera is the finest, its neighbour 28
-    // cells off the next, and the far corner the coarsest.
+    // Draws go chunk by chunk, rows of 16 along x. A chunk's level follows the distance from the
+    // camera, 10 cells up, to its nearest point: the chunk under the camera and its neighbour 12
+    // cells off are the finest, and the levels coarsen as the distance doubles past 24 cells.
     const auto level = [&](std::size_t chunk) { return list.draws[chunk].subMesh % 4; };
     EXPECT_EQ(level(0), 0u);
-    EXPECT_EQ(level(1), 1u);
-    EXPECT_EQ(level(2), 2u);  // 60 cells off
-    EXPECT_EQ(level(4), 3u);  // 124
-    EXPECT_EQ(level(63), 3u);
+    EXPECT_EQ(level(1), 0u);  // 15.6 cells off
+    EXPECT_EQ(level(2), 1u);  // 29.7
+    EXPECT_EQ(level(4), 2u);  // 60.8
+    EXPECT_EQ(level(7), 3u);  // 108.5
+    EXPECT_EQ(level(255), 3u);
 }
 
 TEST_F(CollectorTest, TheSunShinesAlongTheLightObject) {
