@@ -4,8 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/vehicle/car_controller.hpp"
-#include "engine/vehicle/tractor_controller.hpp"
+#include "engine/vehicle/vehicle_behaviour.hpp"
 #include "platform/prefs_store.hpp"
 
 namespace furrow {

@@ -13,8 +13,7 @@
 #include "app/scenario_checks.hpp"
 #include "app/scenario_script.hpp"
 #include "engine/core/url_opener.hpp"
-#include "engine/vehicle/car_controller.hpp"
-#include "engine/vehicle/tractor_controller.hpp"
+#include "engine/vehicle/vehicle_behaviour.hpp"
 #include "scenes/terrain.hpp"
 
 namespace furrow {
@@ -47,8 +46,7 @@ std::vector<float> terrainSplat(const HeightField& field) {
 RaycastVehicle* raycastVehicleOf(World& world, SceneObject vehicle) {
     if (!vehicle) return nullptr;
     for (const auto& b : world.behaviours(vehicle.id())) {
-        if (auto* t = dynamic_cast<TractorController*>(b.get())) return &t->vehicle();
-        if (auto* c = dynamic_cast<CarController*>(b.get())) return &c->vehicle();
+        if (auto* v = dynamic_cast<VehicleBehaviour*>(b.get())) return &v->vehicle();
     }
     return nullptr;
 }

@@ -3,8 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/vehicle/car_controller.hpp"
-#include "engine/vehicle/tractor_controller.hpp"
+#include "engine/vehicle/vehicle_behaviour.hpp"
 #include "engine/vehicle/vehicle_rig.hpp"
 #include "physics_fixture.hpp"
 
