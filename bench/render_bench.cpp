@@ -79,8 +79,9 @@ Rig& rig() {
     return r;
 }
 
-// Building the lists and issuing the GL calls: the CPU side of a frame.
-void BM_RenderFrameSubmit(benchmark::State& state) {
+// Building the lists and issuing the GL calls: the CPU side of a frame. With `waitEachFrame`,
+// each frame also waits for the GPU (llvmpipe's rasteriser threads) to finish it.
+void BM_RenderFrame(benchmark::State& state, bool waitEachFrame) {
     Rig& r = rig();
     if (!r.ok()) {
         state.SkipWithError(r.error.c_str());
@@ -91,6 +92,7 @@ void BM_RenderFrameSubmit(benchmark::State& state) {
         const double start = threadCpuMs();
         r.system->drawFrame(r.world.engine);
         r.backend->present();
+        if (waitEachFrame) r.backend->finish();
         times.ms.push_back(threadCpuMs() - start);
     }
     r.backend->finish();
@@ -99,26 +101,8 @@ void BM_RenderFrameSubmit(benchmark::State& state) {
     state.counters["shadow_triangles"] = static_cast<double>(r.backend->shadowTriangles());
     times.report(state);
 }
-BENCHMARK(BM_RenderFrameSubmit)->Unit(benchmark::kMillisecond);
-
-// The same, waiting for the GPU (llvmpipe's rasteriser threads) to finish each frame.
-void BM_RenderFrameFinished(benchmark::State& state) {
-    Rig& r = rig();
-    if (!r.ok()) {
-        state.SkipWithError(r.error.c_str());
-        return;
-    }
-    FrameTimes times;
-    for (auto _ : state) {
-        const double start = threadCpuMs();
-        r.system->drawFrame(r.world.engine);
-        r.backend->present();
-        r.backend->finish();
-        times.ms.push_back(threadCpuMs() - start);
-    }
-    times.report(state);
-}
-BENCHMARK(BM_RenderFrameFinished)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderFrame, Submit, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderFrame, Finished, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The 3D and UI lists alone, without GL.
 void BM_BuildFrameLists(benchmark::State& state) {
