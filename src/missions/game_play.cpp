@@ -30,9 +30,8 @@ GamePlay::GamePlay() {
 }
 
 int GamePlay::currentLevel() const {
-    const int stored = app().prefs().getInt(keys::Level);
-    return mission::levelInScene(stored, {Level.size(), SetLevelTime.size(), PlayerStartingPoint.size()}) ? stored
-                                                                                                          : 0;
+    return mission::levelInScene(app().prefs().getInt(keys::Level),
+                                 {Level.size(), SetLevelTime.size(), PlayerStartingPoint.size()});
 }
 
 void GamePlay::start() {

@@ -35,9 +35,8 @@ GamePlay1::GamePlay1() {
 void GamePlay1::awake() { ins = BehaviourRef<GamePlay1>(this); }
 
 int GamePlay1::currentLevel() const {
-    const int stored = app().prefs().getInt(keys::Level);
-    return mission::levelInScene(stored, {Level.size(), SetLevelTime.size(), PlayerStartingPoint.size()}) ? stored
-                                                                                                          : 0;
+    return mission::levelInScene(app().prefs().getInt(keys::Level),
+                                 {Level.size(), SetLevelTime.size(), PlayerStartingPoint.size()});
 }
 
 void GamePlay1::start() {

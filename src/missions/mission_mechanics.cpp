@@ -2,11 +2,11 @@
 
 namespace furrow::mission {
 
-bool levelInScene(int level, std::initializer_list<std::size_t> arraySizes) {
-    if (level < 0) return false;
+int levelInScene(int level, std::initializer_list<std::size_t> arraySizes) {
+    if (level < 0) return 0;
     for (const std::size_t size : arraySizes)
-        if (static_cast<std::size_t>(level) >= size) return false;
-    return true;
+        if (static_cast<std::size_t>(level) >= size) return 0;
+    return level;
 }
 
 std::string levelFallbackLine(int stored) {

@@ -22,8 +22,8 @@ template <class T>
                                                                           : T{};
 }
 
-// Whether every array that the set-up indexes holds an entry for `level`.
-[[nodiscard]] bool levelInScene(int level, std::initializer_list<std::size_t> arraySizes);
+// `level` where every array that the set-up indexes holds an entry for it, else the first level.
+[[nodiscard]] int levelInScene(int level, std::initializer_list<std::size_t> arraySizes);
 
 // The line that tells a hand-edited "Level" was replaced by the first mission.
 [[nodiscard]] std::string levelFallbackLine(int stored);
