@@ -157,10 +157,8 @@ std::unique_ptr<GameView> GameView::open(const WindowConfig& config, std::string
     assets.meshes.add("terrain", std::move(*ground));
     v->m_adverts = std::make_unique<AdOverlay>(assets, v->m_graphics->fonts());
     GameView* self = v.get();
-    v->m_controlsDrawer = std::make_unique<DriveControlsDrawer>(assets, v->m_graphics->fonts(), [self] {
-        return self->m_controls ? self->m_controls() : DrivingControlsLayout{};
-    });
-    v->m_graphics->canvases().addExtras(*v->m_controlsDrawer);
+    v->m_graphics->showDrivingControls(
+        [self] { return self->m_controls ? self->m_controls() : DrivingControlsLayout{}; });
     v->m_graphics->renderer().addOverlay(*v->m_adverts);
     return v;
 }

@@ -72,7 +72,6 @@ private:
 
     std::unique_ptr<WindowGraphics> m_graphics;
     std::unique_ptr<AdOverlay> m_adverts;
-    std::unique_ptr<DriveControlsDrawer> m_controlsDrawer;
     std::function<DrivingControlsLayout()> m_controls;
     SimulatedAdNetwork* m_network = nullptr;
 };

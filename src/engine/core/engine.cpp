@@ -29,8 +29,6 @@ void Engine::addSystem(EngineSystem& system) { m_systems.push_back(&system); }
 
 void Engine::registerScene(std::string name, SceneBuilder builder) { m_scenes[std::move(name)] = std::move(builder); }
 
-bool Engine::hasScene(std::string_view name) const { return m_scenes.find(name) != m_scenes.end(); }
-
 void Engine::launch(std::string_view firstScene) { doLoad(std::string(firstScene)); }
 
 void Engine::frame(double realSeconds) {

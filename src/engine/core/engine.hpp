@@ -49,7 +49,6 @@ public:
     [[nodiscard]] Vec2 viewport() const { return m_viewport; }
 
     void registerScene(std::string name, SceneBuilder builder);
-    [[nodiscard]] bool hasScene(std::string_view name) const;
     // Loads the first scene at once, outside any frame.
     void launch(std::string_view firstScene);
     void frame(double realSeconds);
@@ -69,7 +68,6 @@ public:
     [[nodiscard]] bool quitRequested() const { return m_quit; }
     [[nodiscard]] std::uint64_t frameCount() const { return m_frames; }
     [[nodiscard]] std::uint64_t physicsSteps() const { return m_physicsSteps; }
-    [[nodiscard]] bool hasAdSdks() const { return m_banner != nullptr && m_video != nullptr; }
 
     // Application
     float timeScale() const override { return m_timeScale; }

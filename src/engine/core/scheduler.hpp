@@ -32,7 +32,6 @@ public:
 
     [[nodiscard]] std::size_t size() const;
     [[nodiscard]] double gameTime() const { return m_gameTime; }
-    [[nodiscard]] double realTime() const { return m_realTime; }
 
 private:
     struct Entry {

@@ -54,7 +54,6 @@ public:
     [[nodiscard]] SceneObject handle(ObjectId id) { return SceneObject(this, id); }
     // Alive objects in scene order (creation order).
     [[nodiscard]] const std::vector<ObjectId>& objects() const { return m_order; }
-    [[nodiscard]] std::size_t aliveCount() const { return m_order.size(); }
 
     // SceneGraph
     bool alive(ObjectId id) const override { return get(id) != nullptr; }

@@ -48,8 +48,7 @@ void PlayerInput::apply(Engine& engine, const InputFrame& frame, double realSeco
 
 void PlayerInput::syncControls(Engine& engine) {
     World& world = engine.world();
-    SceneObject canvas = m_driveCanvas;
-    if (!canvas.valid()) canvas = world.handle(world.find(kDriveCanvasName));
+    const SceneObject canvas = world.handle(world.find(kDriveCanvasName));
     m_controls.setMode(engine.steeringInputMode());
     m_controls.setScreen(engine.viewport());
     m_controls.setVisible(m_routing && canvas.activeInHierarchy(), canvas.valid() ? canvas.id() : ObjectId{});

@@ -25,13 +25,8 @@ public:
     // Off while a full-screen advert is up: presses reach neither the canvases nor the
     // driving controls, and those held are let go.
     void setPointerRouting(bool on);
-    [[nodiscard]] bool pointerRouting() const { return m_routing; }
-
-    // Overrides the canvas found by name.
-    void setDriveCanvas(SceneObject canvas) { m_driveCanvas = canvas; }
 
     [[nodiscard]] const UiPointerRouter& ui() const { return m_ui; }
-    [[nodiscard]] const DrivingControls& drivingControls() const { return m_controls; }
     [[nodiscard]] DrivingControlsLayout drivingControlsLayout() const { return m_controls.layout(); }
     [[nodiscard]] std::vector<SceneObject> pressedButtons() const { return m_ui.pressedButtons(); }
 
@@ -43,7 +38,6 @@ private:
 
     UiPointerRouter m_ui;
     DrivingControls m_controls;
-    SceneObject m_driveCanvas;
     // Last layout index of the drive canvas's elements; elements after it are drawn over the controls.
     std::optional<std::size_t> m_driveCanvasEnd;
     std::optional<PointerId> m_primary;

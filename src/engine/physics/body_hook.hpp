@@ -28,8 +28,6 @@ public:
     virtual void beforeStep(World& world, float dt) = 0;
     virtual void afterStep(World& world, float dt) = 0;
 
-    [[nodiscard]] bool attached() const { return m_physics != nullptr; }
-
 protected:
     void leavePhysics();
 

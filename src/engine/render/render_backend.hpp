@@ -23,7 +23,7 @@ public:
     [[nodiscard]] virtual std::string rendererName() const = 0;
 };
 
-// Draws nothing; remembers the size of the last frame's lists, which tests read.
+// Draws nothing; remembers how many meshes the last frame drew, which tests read.
 class NullRenderBackend final : public RenderBackend {
 public:
     explicit NullRenderBackend(Vec2 size = {1280, 720}) : m_size(size) {}
@@ -31,22 +31,18 @@ public:
     void draw(const FrameDrawList& frame) override {
         ++m_frames;
         m_lastMeshDraws = frame.scene.draws.size();
-        m_lastQuads = frame.overlay.size();
     }
     std::optional<Image> readFrame() override { return std::nullopt; }
     void present() override {}
     std::string rendererName() const override { return "none"; }
 
-    void setDrawableSize(Vec2 size) { m_size = size; }
     [[nodiscard]] int frames() const { return m_frames; }
     [[nodiscard]] std::size_t lastMeshDraws() const { return m_lastMeshDraws; }
-    [[nodiscard]] std::size_t lastQuads() const { return m_lastQuads; }
 
 private:
-    Vec2 m_size;
+    const Vec2 m_size;
     int m_frames = 0;
     std::size_t m_lastMeshDraws = 0;
-    std::size_t m_lastQuads = 0;
 };
 
 }  // namespace furrow

@@ -38,7 +38,6 @@ public:
     void build(World& world, Vec2 viewport, const std::optional<Vec2>& pressed, QuadList& out);
     // The layout the last frame was drawn with.
     [[nodiscard]] const UiLayout& layout() const { return m_layout; }
-    void setButtonLook(const ButtonLook& look) { m_look = look; }
     void addExtras(CanvasExtras& extras) { m_extras.push_back(&extras); }
 
 private:
