@@ -264,11 +264,7 @@ void ScenarioView::attach(GameSession& session) {
     m_view->attach(session, [this] {
         // The controls as they show with nobody touching them.
         if (m_engine == nullptr) return DrivingControlsLayout{};
-        World& world = m_engine->world();
-        const SceneObject canvas = world.handle(world.find(PlayerInput::kDriveCanvasName));
-        m_controls.setMode(m_engine->steeringInputMode());
-        m_controls.setScreen(m_engine->viewport());
-        m_controls.setVisible(canvas.activeInHierarchy(), canvas.valid() ? canvas.id() : ObjectId{});
+        syncDrivingControls(*m_engine, m_controls);
         return m_controls.layout();
     });
 }

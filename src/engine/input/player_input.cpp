@@ -15,6 +15,15 @@ bool descendsFrom(const World& world, ObjectId id, ObjectId ancestor) {
 
 }  // namespace
 
+SceneObject syncDrivingControls(Engine& engine, DrivingControls& controls, bool allowed) {
+    World& world = engine.world();
+    const SceneObject canvas = world.handle(world.find(PlayerInput::kDriveCanvasName));
+    controls.setMode(engine.steeringInputMode());
+    controls.setScreen(engine.viewport());
+    controls.setVisible(allowed && canvas.activeInHierarchy(), canvas.valid() ? canvas.id() : ObjectId{});
+    return canvas;
+}
+
 void PlayerInput::setPointerRouting(bool on) {
     if (on == m_routing) return;
     m_routing = on;
@@ -48,10 +57,7 @@ void PlayerInput::apply(Engine& engine, const InputFrame& frame, double realSeco
 
 void PlayerInput::syncControls(Engine& engine) {
     World& world = engine.world();
-    const SceneObject canvas = world.handle(world.find(kDriveCanvasName));
-    m_controls.setMode(engine.steeringInputMode());
-    m_controls.setScreen(engine.viewport());
-    m_controls.setVisible(m_routing && canvas.activeInHierarchy(), canvas.valid() ? canvas.id() : ObjectId{});
+    const SceneObject canvas = syncDrivingControls(engine, m_controls, m_routing);
 
     m_driveCanvasEnd.reset();
     const std::vector<UiNode>& nodes = m_ui.layout().nodes();

@@ -15,6 +15,10 @@ class Engine;
 // One frame of the player's input applied to the engine: pointer and buttons into its
 // InputState, presses to the canvases or the driving controls, and the merged DriveInput.
 // Knows nothing of SDL, so tests feed it plain events.
+// Sets `controls` to the engine's steering mode and screen, showing them while the scene's drive
+// canvas is active and `allowed`; returns that canvas.
+SceneObject syncDrivingControls(Engine& engine, DrivingControls& controls, bool allowed = true);
+
 class PlayerInput {
 public:
     // The scene object the driving controls belong to; they show while it is active.
