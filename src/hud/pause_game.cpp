@@ -2,6 +2,7 @@
 
 #include "ads/ads_script.hpp"
 #include "platform/prefs_store.hpp"
+#include "state/class_wide.hpp"
 #include "state/keys.hpp"
 
 namespace furrow {
@@ -35,6 +36,7 @@ void PauseGame::resetClassWide() {
     IsSplashShow = false;
     IsNextLevelButtonClick = false;
 }
+const ClassWideRegistrar pauseGameClassWide{&PauseGame::resetClassWide};
 
 void PauseGame::start() { app().setTimeScale(timescale::Normal); }
 

@@ -3,6 +3,7 @@
 #include "ads/ads_script.hpp"
 #include "missions/mission_mechanics.hpp"
 #include "platform/prefs_store.hpp"
+#include "state/class_wide.hpp"
 #include "state/keys.hpp"
 
 namespace furrow {
@@ -19,6 +20,7 @@ void GamePlay::resetClassWide() {
     Inside = false;
     StopCo = false;
 }
+const ClassWideRegistrar gamePlayClassWide{&GamePlay::resetClassWide};
 
 GamePlay::GamePlay() {
     bind("CameraChange", &GamePlay::CameraChange);

@@ -4,6 +4,7 @@
 #include "missions/game_play.hpp"
 #include "missions/mission_mechanics.hpp"
 #include "platform/prefs_store.hpp"
+#include "state/class_wide.hpp"
 #include "state/keys.hpp"
 
 namespace furrow {
@@ -23,6 +24,7 @@ void GamePlay1::resetClassWide() {
     StopCo = false;
     ins.reset();
 }
+const ClassWideRegistrar gamePlay1ClassWide{&GamePlay1::resetClassWide};
 
 GamePlay1::GamePlay1() {
     bind("CameraChange", &GamePlay1::CameraChange);

@@ -1,41 +1,16 @@
 #pragma once
 
-#include <cstdint>
 #include <map>
 #include <optional>
 #include <vector>
 
 #include "engine/core/input_state.hpp"
 #include "engine/input/pointer_event.hpp"
+#include "engine/ui/driving_controls_layout.hpp"
 #include "platform/application.hpp"
 #include "platform/scene_object.hpp"
 
 namespace furrow {
-
-enum class DriveControl : std::uint8_t { Left, Right, Accelerate, Brake, SetCentre };
-
-// One on-screen control as drawn: screen pixels, origin top-left, y down.
-struct DriveControlView {
-    DriveControl control = DriveControl::Accelerate;
-    Vec2 min;
-    Vec2 max;
-    bool pressed = false;
-};
-
-// What the renderer needs to draw the driving controls of the mode in force.
-struct DrivingControlsLayout {
-    bool visible = false;
-    // The scene's driving-controls canvas: the controls belong right after it in drawing order.
-    ObjectId canvas;
-    SteeringInputMode mode = SteeringInputMode::TouchButtons;
-    std::vector<DriveControlView> buttons;
-    bool hasWheel = false;
-    Vec2 wheelCentre;
-    float wheelRadius = 0.0f;
-    float wheelAngle = 0.0f;  // degrees, clockwise on screen
-    bool wheelHeld = false;
-    float tiltSteer = 0.0f;  // -1 .. 1, for a tilt indicator
-};
 
 // The driving-controls canvas: touch buttons, tilt or an on-screen wheel, turned into
 // DriveInput. Several pointers may hold controls at once. The brake pedal brakes and then

@@ -1,4 +1,4 @@
-#include "state/loading.hpp"
+#include "menu/loading.hpp"
 
 #include "ads/ads_script.hpp"
 #include "state/keys.hpp"
