@@ -4,6 +4,7 @@
 #include "missions/mission_mechanics.hpp"
 #include "platform/prefs_store.hpp"
 #include "state/keys.hpp"
+#include "state/rules.hpp"
 
 namespace furrow {
 
@@ -55,7 +56,7 @@ void GamePlay::start() {
 }
 
 void GamePlay::SetLevel() {
-    if (LevelCheck < 0 || LevelCheck > 13) return;
+    if (LevelCheck < 0 || LevelCheck > rules::LastTowMission) return;
     if (LevelCheck % 2 == 0) {
         InsText.setText(kGoToLocation);
         return;
@@ -171,7 +172,7 @@ TimedSequence GamePlay::Complete() {
     co_await wait(1.5);
 
     const int level = currentLevel();
-    if (level == 13) NextBtn.setActive(false);
+    if (level == rules::MissionWithoutNext) NextBtn.setActive(false);
     PrefsStore& prefs = app().prefs();
     if (prefs.getInt(keys::MissionCheck) == level) {
         prefs.setInt(keys::MissionCheck, level + 1);

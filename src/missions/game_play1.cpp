@@ -5,6 +5,7 @@
 #include "missions/mission_mechanics.hpp"
 #include "platform/prefs_store.hpp"
 #include "state/keys.hpp"
+#include "state/rules.hpp"
 
 namespace furrow {
 
@@ -60,7 +61,7 @@ void GamePlay1::start() {
 }
 
 void GamePlay1::SetLevel() {
-    if (LevelCheck < 0 || LevelCheck > 19) return;
+    if (LevelCheck < 0 || LevelCheck > rules::LastCargoMission) return;
     if (LevelCheck % 2 == 0) {
         CargoNum = LevelCheck;
         InsText.setText(kPickTheCargo);
@@ -161,7 +162,7 @@ TimedSequence GamePlay1::Complete() {
     co_await wait(1.5);
 
     const int level = currentLevel();
-    if (level == 13) NextBtn.setActive(false);
+    if (level == rules::MissionWithoutNext) NextBtn.setActive(false);
     PrefsStore& prefs = app().prefs();
     if (prefs.getInt(keys::MissionCheck) == level) {
         prefs.setInt(keys::MissionCheck, level + 1);

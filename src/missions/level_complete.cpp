@@ -6,12 +6,9 @@
 #include "missions/game_play.hpp"
 #include "platform/prefs_store.hpp"
 #include "state/keys.hpp"
+#include "state/rules.hpp"
 
 namespace furrow {
-
-namespace {
-constexpr int kLastMission = 13;
-}  // namespace
 
 void LevelComplete::start() { levelNo = app().prefs().getInt(keys::Level); }
 
@@ -28,7 +25,7 @@ TimedSequence LevelComplete::Complete() {
     PrefsStore& prefs = app().prefs();
     app().setMasterVolume(0.0f);
     GamePlay::StopCo = true;
-    if (prefs.getInt(keys::Level) == kLastMission) NextBtn.setActive(false);
+    if (prefs.getInt(keys::Level) == rules::MissionWithoutNext) NextBtn.setActive(false);
     if (prefs.getInt(keys::MissionCheck) == prefs.getInt(keys::Level)) {
         prefs.setInt(keys::MissionCheck, prefs.getInt(keys::Level) + 1);
         app().log(std::to_string(prefs.getInt(keys::MissionCheck)) + " is the next mission ");
