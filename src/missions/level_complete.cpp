@@ -1,9 +1,8 @@
 #include "missions/level_complete.hpp"
 
-#include <string>
-
 #include "ads/ads_script.hpp"
 #include "missions/game_play.hpp"
+#include "missions/mission_mechanics.hpp"
 #include "platform/prefs_store.hpp"
 #include "state/keys.hpp"
 #include "state/rules.hpp"
@@ -26,9 +25,8 @@ TimedSequence LevelComplete::Complete() {
     app().setMasterVolume(0.0f);
     GamePlay::StopCo = true;
     if (prefs.getInt(keys::Level) == rules::MissionWithoutNext) NextBtn.setActive(false);
-    if (prefs.getInt(keys::MissionCheck) == prefs.getInt(keys::Level)) {
-        prefs.setInt(keys::MissionCheck, prefs.getInt(keys::Level) + 1);
-        app().log(std::to_string(prefs.getInt(keys::MissionCheck)) + " is the next mission ");
+    if (mission::openNextMission(prefs, prefs.getInt(keys::Level))) {
+        app().log(mission::nextMissionLine(prefs.getInt(keys::MissionCheck)));
         co_await wait(3.0);
     }
     CompletePanel.setActive(true);
