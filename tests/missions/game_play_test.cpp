@@ -224,6 +224,38 @@ TEST(GamePlayChain, CheckPoint2EndsGuidanceWithoutSound) {
     EXPECT_EQ(s.Arrow.transform().rotation(), aimed);
 }
 
+// CheckPoint2 zones and hitch zones move along the chain like its elements; past its end they
+// only say so.
+TEST(GamePlayChain, CheckPoint2AndHitchLightTheNextElementUntilTheChainEnds) {
+    for (const std::string tag : {"CheckPoint2", "Bus_Park"}) {
+        SCOPED_TRACE(tag);
+        Tow tow(1, 2);
+        tow.begin(0);
+        tow.gp.time = 5.0f;
+        const auto& chain = tow.s.roots[0].chain;
+        auto touch = [&](SceneObject zone) {
+            if (tag == "Bus_Park")
+                tow.s.stay(zone, 1);
+            else
+                tow.s.enter(zone);
+        };
+
+        SceneObject first = tow.s.thing("Zone 1", tag);
+        touch(first);
+        EXPECT_FALSE(first.valid());
+        EXPECT_EQ(tow.s.CheckText.text(), "1 / 2");
+        EXPECT_TRUE(chain[1].activeSelf());
+        EXPECT_FALSE(tow.t.logged("AllCollected"));
+
+        SceneObject second = tow.s.thing("Zone 2", tag);
+        touch(second);
+        EXPECT_FALSE(second.valid());
+        EXPECT_EQ(tow.s.CheckText.text(), "2 / 2");
+        EXPECT_TRUE(tow.t.logged("AllCollected"));
+        EXPECT_TRUE(chain[0].valid() && chain[1].valid()) << "neither destroys a chain element";
+    }
+}
+
 TEST(GamePlayHitch, FiresOnlyAboveTwoSecondsThenPlaysTheHitch) {
     Tow tow(2);
     tow.begin(1);
