@@ -4,7 +4,6 @@
 #include "missions/mission_mechanics.hpp"
 #include "platform/prefs_store.hpp"
 #include "state/class_wide.hpp"
-#include "state/keys.hpp"
 #include "state/rules.hpp"
 
 namespace furrow {
