@@ -15,8 +15,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/scenario_runner.hpp"
-#include "app/scenario_script.hpp"
+#include "app/scenario/scenario_runner.hpp"
+#include "app/scenario/scenario_script.hpp"
 #include "app/window_loop.hpp"
 #include "engine/render/gl_api.hpp"
 #include "engine/render/window.hpp"

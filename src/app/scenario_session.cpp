@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "app/scenario_runner.hpp"
-#include "app/scenario_script.hpp"
+#include "app/scenario/scenario_runner.hpp"
+#include "app/scenario/scenario_script.hpp"
 
 namespace furrow {
 

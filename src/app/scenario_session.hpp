@@ -5,7 +5,7 @@
 
 #include "app/game.hpp"
 #include "app/options.hpp"
-#include "app/scenario_host.hpp"
+#include "app/scenario/scenario_host.hpp"
 
 namespace furrow {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/scenario_vehicle.hpp"
+#include "app/scenario/scenario_vehicle.hpp"
 #include "engine/ads/simulated_ad_network.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/prefs/prefs_format.hpp"

@@ -1,4 +1,4 @@
-#include "app/scenario_checks.hpp"
+#include "app/scenario/scenario_checks.hpp"
 
 #include <cmath>
 #include <variant>

@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string>
 
-#include "app/scenario_host.hpp"
-#include "app/scenario_script.hpp"
+#include "app/scenario/scenario_host.hpp"
+#include "app/scenario/scenario_script.hpp"
 
 namespace furrow {
 

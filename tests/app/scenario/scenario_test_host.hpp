@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/scenario_host.hpp"
-#include "app/scenario_runner.hpp"
-#include "app/scenario_script.hpp"
+#include "app/scenario/scenario_host.hpp"
+#include "app/scenario/scenario_runner.hpp"
+#include "app/scenario/scenario_script.hpp"
 #include "engine/ads/ad_network_system.hpp"
 #include "engine/prefs/memory_prefs_store.hpp"
 

@@ -1,7 +1,7 @@
-#include "app/scenario_runner.hpp"
+#include "app/scenario/scenario_runner.hpp"
 
-#include "app/scenario_checks.hpp"
-#include "app/scenario_dump.hpp"
+#include "app/scenario/scenario_checks.hpp"
+#include "app/scenario/scenario_dump.hpp"
 
 namespace furrow {
 
