@@ -122,6 +122,7 @@ int main() {
         return 1;
     }
     GameSessionHost host(options, *setup, log, &view);
+    host.launch();
     report("session");
     if (!run(host, "frames 1\n")) return 1;
     report("first frame");

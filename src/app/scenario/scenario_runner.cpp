@@ -45,11 +45,14 @@ int ScenarioRunner::run(const Script& script) {
         m_err.flush();
         return 1;
     }
+    if (!m_host.launched()) m_host.launch();
     m_out.flush();
     return 0;
 }
 
 std::string ScenarioRunner::execute(const Command& c) {
+    const bool setsNetwork = c.kind == CommandKind::AdFill || c.kind == CommandKind::AdLatency;
+    if (!setsNetwork && !m_host.launched()) m_host.launch();
     switch (c.kind) {
         case CommandKind::Wait:
         case CommandKind::Frames: return runFrames(c.frames);

@@ -17,9 +17,11 @@ public:
     // `out` receives dumps; `err` the failure, as "FILE:LINE: expected ..., found ...".
     ScenarioRunner(ScenarioHost& host, std::ostream& out, std::ostream& err);
 
-    // 0 when every command succeeded, 1 at the first that failed.
+    // 0 when every command succeeded, 1 at the first that failed. The game is launched by the
+    // first command that is not an ad network setting, or at the end.
     [[nodiscard]] int run(const Script& script);
-    // One command; the failure without its FILE:LINE, empty on success.
+    // One command, launching the game first unless it only sets the ad network; the failure
+    // without its FILE:LINE, empty on success.
     [[nodiscard]] std::string execute(const Command& command);
 
 private:
