@@ -388,7 +388,8 @@ TEST_P(LaunchAdverts, SeeTheNetworkAsTheScriptSetItBeforeTheFirstFrame) {
 
 INSTANTIATE_TEST_SUITE_P(
     ScenarioRunner, LaunchAdverts,
-    ::testing::Values(LaunchCase{"ad-latency 3\nwait 2.9", 0, 0}, LaunchCase{"ad-latency 3\nwait 3", 1, 0},
+    ::testing::Values(LaunchCase{"ad-latency 3\nwait 2.9", 0, 0},
+                      LaunchCase{"ad-latency 3\nwait 3", 1, 0},
                       LaunchCase{"ad-fill interstitial off\nwait 1", 0, 1},
                       // Once the game runs, a new latency reaches only later loads.
                       LaunchCase{"expect scene Ads\nad-latency 3\nwait 0.5", 1, 0},
