@@ -50,6 +50,12 @@ void buildYard(World& w) {
 
 test::TestHost yard() { return test::TestHost({{"Yard", buildYard}}, "Yard"); }
 
+// Runs one line: it holds when `failure` is empty, else fails with that message.
+void expectOutcome(test::TestHost& host, const char* line, std::string_view failure) {
+    EXPECT_EQ(host.run(line), failure.empty() ? 0 : 1) << line;
+    EXPECT_EQ(host.err.str(), failure.empty() ? std::string() : std::string(failure) + "\n");
+}
+
 struct CheckCase {
     const char* line;
     const char* failure;  // empty when the check holds
@@ -59,10 +65,7 @@ class SliderAndPosition : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(SliderAndPosition, HoldOrSayWhatWasFound) {
     auto host = yard();
-    const CheckCase c = GetParam();
-    const bool holds = *c.failure == '\0';
-    EXPECT_EQ(host.run(c.line), holds ? 0 : 1) << c.line;
-    EXPECT_EQ(host.err.str(), holds ? std::string() : std::string(c.failure) + "\n");
+    expectOutcome(host, GetParam().line, GetParam().failure);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,9 +121,7 @@ TEST_P(BannerViews, AnyVisibleShowsAndNoneLeftIsNone) {
         if (state == BannerState::Hidden) ads.hideBanner(view);
         if (state == BannerState::Destroyed) ads.destroyBanner(view);
     }
-    const bool holds = *c.failure == '\0';
-    EXPECT_EQ(host.run(c.line), holds ? 0 : 1) << c.line;
-    EXPECT_EQ(host.err.str(), holds ? std::string() : std::string(c.failure) + "\n");
+    expectOutcome(host, c.line, c.failure);
 }
 
 using enum BannerState;
