@@ -10,8 +10,8 @@
 #include <iostream>
 #include <system_error>
 
-#include "app/scenario_checks.hpp"
-#include "app/scenario_script.hpp"
+#include "app/scenario/scenario_checks.hpp"
+#include "app/scenario/scenario_script.hpp"
 #include "engine/core/url_opener.hpp"
 #include "engine/vehicle/vehicle_behaviour.hpp"
 #include "scenes/terrain.hpp"

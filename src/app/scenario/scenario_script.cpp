@@ -1,4 +1,4 @@
-#include "app/scenario_script.hpp"
+#include "app/scenario/scenario_script.hpp"
 
 #include "engine/ads/ad_names.hpp"
 
@@ -136,6 +136,13 @@ public:
         return *v;
     }
 
+    double nonNegative(const std::string& what) {
+        const Word& w = word(what);
+        const auto v = isDecimal(w.text) ? fromChars<double>(w.text) : std::nullopt;
+        if (!v || *v < 0.0) fail(what + " (0 or more)", inQuotes(w.text));
+        return *v;
+    }
+
     long count(const std::string& what) {
         const Word& w = word(what);
         const auto v = isInteger(w.text) ? fromChars<long>(w.text) : std::nullopt;
@@ -233,7 +240,7 @@ auto named(const std::array<T, N>& values) {
     return out;
 }
 
-constexpr std::array<std::pair<std::string_view, CheckKind>, 16> kChecks{{
+constexpr std::array<std::pair<std::string_view, CheckKind>, 18> kChecks{{
     {"scene", CheckKind::Scene},
     {"pref", CheckKind::Pref},
     {"active", CheckKind::Active},
@@ -250,6 +257,8 @@ constexpr std::array<std::pair<std::string_view, CheckKind>, 16> kChecks{{
     {"steering", CheckKind::Steering},
     {"ad", CheckKind::Ad},
     {"banner", CheckKind::Banner},
+    {"slider", CheckKind::Slider},
+    {"position", CheckKind::Position},
 }};
 
 std::optional<CheckKind> checkKind(std::string_view word) {
@@ -310,6 +319,17 @@ Check readCheck(LineReader& in, const std::string& after) {
             c.position = in.oneOf("a banner position", named(kPositions));
             c.size = in.oneOf("a banner size", named(kSizes));
             c.state = in.oneOf("a banner state", kStates);
+            break;
+        case CheckKind::Slider:
+            c.name = in.word("an object name after slider").text;
+            c.value = in.number("a slider value after slider " + c.name);
+            break;
+        case CheckKind::Position:
+            c.name = in.word("an object name after position").text;
+            c.point.x = static_cast<float>(in.number("x after position " + c.name));
+            c.point.y = static_cast<float>(in.number("y after position " + c.name));
+            c.point.z = static_cast<float>(in.number("z after position " + c.name));
+            c.tolerance = in.nonNegative("a tolerance in metres after position " + c.name + " X Y Z");
             break;
     }
     return c;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/scenario_host.hpp"
+#include "app/scenario/scenario_host.hpp"
 
 namespace furrow {
 

@@ -1,4 +1,4 @@
-#include "app/scenario_script.hpp"
+#include "app/scenario/scenario_script.hpp"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +110,19 @@ TEST(ScenarioScript, ReadsEveryCommandAndCheck) {
     EXPECT_EQ(only("expect banner top adaptive none").check.size, AdSizeKind::AnchoredAdaptive);
     EXPECT_EQ(only("expect no-tag-active Cargo").check.kind, CheckKind::NoTagActive);
     EXPECT_EQ(only("expect inactive LevelCompletePanel").check.kind, CheckKind::Inactive);
+    const Command slider = only("expect slider SoundSlider 0.5");
+    EXPECT_EQ(slider.check.kind, CheckKind::Slider);
+    EXPECT_EQ(slider.check.name, "SoundSlider");
+    EXPECT_EQ(slider.check.value, 0.5);
+    const Command position = only("until position Tractor1 -12.5 0 40 0.5 3");
+    EXPECT_EQ(position.check.kind, CheckKind::Position);
+    EXPECT_EQ(position.check.name, "Tractor1");
+    EXPECT_EQ(position.check.point.x, -12.5f);
+    EXPECT_EQ(position.check.point.y, 0.0f);
+    EXPECT_EQ(position.check.point.z, 40.0f);
+    EXPECT_EQ(position.check.tolerance, 0.5);
+    EXPECT_EQ(position.frames, 180);
+    EXPECT_EQ(only("expect position Tractor1 0 0 0 0").check.tolerance, 0.0);
 }
 
 struct BadLine {
@@ -182,7 +195,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"ad-fill popup on",
                 "t.scn:1: expected an ad kind after ad-fill (interstitial, video or banner), found \"popup\""},
         BadLine{"ad-fill video yes", "t.scn:1: expected on or off after ad-fill video, found \"yes\""},
-        BadLine{"relaunch now", "t.scn:1: expected the end of the line, found \"now\""}));
+        BadLine{"relaunch now", "t.scn:1: expected the end of the line, found \"now\""},
+        BadLine{"expect slider", "t.scn:1: expected an object name after slider, found the end of the line"},
+        BadLine{"expect slider SoundSlider",
+                "t.scn:1: expected a slider value after slider SoundSlider, found the end of the line"},
+        BadLine{"expect slider SoundSlider half",
+                "t.scn:1: expected a slider value after slider SoundSlider, found \"half\""},
+        BadLine{"expect slider SoundSlider 0.5 0.6", "t.scn:1: expected the end of the line, found \"0.6\""},
+        BadLine{"expect position", "t.scn:1: expected an object name after position, found the end of the line"},
+        BadLine{"expect position Tractor1 x 0 0 1", "t.scn:1: expected x after position Tractor1, found \"x\""},
+        BadLine{"expect position Tractor1 1 2",
+                "t.scn:1: expected z after position Tractor1, found the end of the line"},
+        BadLine{"expect position Tractor1 1 2 3",
+                "t.scn:1: expected a tolerance in metres after position Tractor1 X Y Z, found the end of the line"},
+        BadLine{"expect position Tractor1 1 2 3 -0.5",
+                "t.scn:1: expected a tolerance in metres after position Tractor1 X Y Z (0 or more), found \"-0.5\""},
+        BadLine{"until position Tractor1 1 2 3 0.5 soon",
+                "t.scn:1: expected seconds to wait at most (0 to 1000000), found \"soon\""}));
 
 TEST(ScenarioScript, AScriptThatCannotBeReadSaysSo) {
     const ScriptParse missing = loadScript("no-such-dir/none.scn");

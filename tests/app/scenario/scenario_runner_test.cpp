@@ -356,6 +356,54 @@ TEST(ScenarioRunner, AdNetworkSettingsOutlastARelaunch) {
     EXPECT_DOUBLE_EQ(host.ads()->latency(), 2.0);
 }
 
+// Asks for an interstitial at scene start, as the game's ad manager does, and says how it went.
+class LaunchAds : public Behaviour {
+public:
+    std::string_view className() const override { return "LaunchAds"; }
+    void awake() override {
+        BannerAdSdk& ads = app().bannerAds();
+        const InterstitialAd ad = ads.createInterstitial("unit");
+        ads.onInterstitialLoaded(ad, [this](InterstitialAd, const AdEventArgs&) { app().log("loaded"); });
+        ads.onInterstitialFailedToLoad(ad, [this](InterstitialAd, const AdFailedToLoadArgs&) { app().log("failed"); });
+        ads.loadInterstitial(ad, {});
+    }
+};
+
+struct LaunchCase {
+    const char* script;
+    int loaded;
+    int failed;
+};
+
+class LaunchAdverts : public ::testing::TestWithParam<LaunchCase> {};
+
+TEST_P(LaunchAdverts, SeeTheNetworkAsTheScriptSetItBeforeTheFirstFrame) {
+    test::TestHost host({{"Ads", [](World& w) { w.addBehaviour<LaunchAds>(w.create("Ads")); }}}, "Ads");
+    const LaunchCase c = GetParam();
+    EXPECT_EQ(host.run(std::string(c.script) + "\nexpect log-count loaded " + std::to_string(c.loaded) +
+                       "\nexpect log-count failed " + std::to_string(c.failed) + "\n"),
+              0)
+        << c.script << "\n" << host.err.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScenarioRunner, LaunchAdverts,
+    ::testing::Values(LaunchCase{"ad-latency 3\nwait 2.9", 0, 0},
+                      LaunchCase{"ad-latency 3\nwait 3", 1, 0},
+                      LaunchCase{"ad-fill interstitial off\nwait 1", 0, 1},
+                      // Once the game runs, a new latency reaches only later loads.
+                      LaunchCase{"expect scene Ads\nad-latency 3\nwait 0.5", 1, 0},
+                      // The settings are there again before the new launch asks.
+                      LaunchCase{"ad-latency 3\nrelaunch\nwait 2.9", 0, 0},
+                      LaunchCase{"relaunch\nad-fill interstitial off\nwait 1", 0, 1}));
+
+TEST(ScenarioRunner, AScriptOfAdSettingsAloneStillLaunchesTheGame) {
+    auto host = makeHost();
+    ASSERT_EQ(host.run("ad-latency 1\n"), 0) << host.err.str();
+    EXPECT_TRUE(host.launched());
+    EXPECT_EQ(host.engine().currentScene(), "Boot");
+}
+
 TEST(ScenarioRunner, AdCommandsAndChecksWithoutANetworkSaySo) {
     auto host = makeHost();
     host.withAds = false;

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/scenario_host.hpp"
-#include "app/scenario_runner.hpp"
-#include "app/scenario_script.hpp"
+#include "app/scenario/scenario_host.hpp"
+#include "app/scenario/scenario_runner.hpp"
+#include "app/scenario/scenario_script.hpp"
 #include "engine/ads/ad_network_system.hpp"
 #include "engine/prefs/memory_prefs_store.hpp"
 
@@ -54,14 +54,19 @@ public:
 
     TestHost(std::map<std::string, Builder> scenes, std::string first)
         : m_scenes(std::move(scenes)), m_first(std::move(first)) {
-        launch();
+        prepare();
     }
 
     Engine& engine() override { return *m_engine; }
+    void launch() override {
+        m_engine->launch(m_first);
+        m_launched = true;
+    }
+    bool launched() const override { return m_launched; }
     void frame() override { m_engine->frame(kScriptFrame); }
     void relaunch() override {
         m_engine.reset();
-        launch();
+        prepare();
         ++relaunches;
     }
     std::vector<PrefsEntry> prefsEntries() const override { return prefs.entries(); }
@@ -102,14 +107,14 @@ public:
     std::ostringstream err;
 
 private:
-    void launch() {
+    void prepare() {
         m_ads = std::make_unique<SimulatedAdNetwork>();
         m_clock = std::make_unique<AdNetworkSystem>(*m_ads);
         m_engine = std::make_unique<Engine>(prefs);
         m_engine->setAdSdks(*m_ads, *m_ads);
         m_engine->addSystem(*m_clock);
         for (const auto& [name, build] : m_scenes) m_engine->registerScene(name, build);
-        m_engine->launch(m_first);
+        m_launched = false;
     }
 
     std::map<std::string, Builder> m_scenes;
@@ -117,6 +122,7 @@ private:
     std::unique_ptr<SimulatedAdNetwork> m_ads;
     std::unique_ptr<AdNetworkSystem> m_clock;
     std::unique_ptr<Engine> m_engine;
+    bool m_launched = false;
 };
 
 }  // namespace furrow::test

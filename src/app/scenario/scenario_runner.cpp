@@ -1,7 +1,7 @@
-#include "app/scenario_runner.hpp"
+#include "app/scenario/scenario_runner.hpp"
 
-#include "app/scenario_checks.hpp"
-#include "app/scenario_dump.hpp"
+#include "app/scenario/scenario_checks.hpp"
+#include "app/scenario/scenario_dump.hpp"
 
 namespace furrow {
 
@@ -45,11 +45,14 @@ int ScenarioRunner::run(const Script& script) {
         m_err.flush();
         return 1;
     }
+    if (!m_host.launched()) m_host.launch();
     m_out.flush();
     return 0;
 }
 
 std::string ScenarioRunner::execute(const Command& c) {
+    const bool setsNetwork = c.kind == CommandKind::AdFill || c.kind == CommandKind::AdLatency;
+    if (!setsNetwork && !m_host.launched()) m_host.launch();
     switch (c.kind) {
         case CommandKind::Wait:
         case CommandKind::Frames: return runFrames(c.frames);

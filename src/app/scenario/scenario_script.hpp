@@ -10,6 +10,7 @@
 #include "engine/prefs/prefs_format.hpp"
 #include "platform/ad_sdk.hpp"
 #include "platform/application.hpp"
+#include "platform/math.hpp"
 
 namespace furrow {
 
@@ -20,7 +21,7 @@ struct BindingRef {
     std::optional<std::string> arg;  // as written; matched against int, float or text arguments
 };
 
-// What a banner check expects of the newest view at a position and size.
+// What a banner check expects of the views at a position and size.
 enum class BannerPresence : std::uint8_t { Visible, Hidden, None };
 
 enum class CheckKind : std::uint8_t {
@@ -40,6 +41,8 @@ enum class CheckKind : std::uint8_t {
     Steering,
     Ad,
     Banner,
+    Slider,
+    Position,
 };
 
 // One check; only the fields its kind uses are set.
@@ -51,7 +54,9 @@ struct Check {
     PrefsValue prefValue{0};
     bool pressable = true;
     long count = 0;
-    double value = 0.0;
+    double value = 0.0;      // time scale, volume, slider value
+    Vec3 point;              // position
+    double tolerance = 0.0;  // position, in metres
     SteeringInputMode steering = SteeringInputMode::TouchButtons;
     AdPosition position = AdPosition::Top;
     AdSizeKind size = AdSizeKind::Standard;

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/scenario_host.hpp"
-#include "app/scenario_script.hpp"
+#include "app/scenario/scenario_host.hpp"
+#include "app/scenario/scenario_script.hpp"
 
 namespace furrow {
 

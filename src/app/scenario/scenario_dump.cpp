@@ -1,4 +1,4 @@
-#include "app/scenario_dump.hpp"
+#include "app/scenario/scenario_dump.hpp"
 
 #include <charconv>
 #include <map>
@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/scenario_script.hpp"
+#include "app/scenario/scenario_script.hpp"
 
 namespace furrow {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/scenario_vehicle.hpp"
+#include "app/scenario/scenario_vehicle.hpp"
 #include "engine/ads/simulated_ad_network.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/prefs/prefs_format.hpp"
@@ -17,9 +17,15 @@ public:
     virtual ~ScenarioHost() = default;
 
     [[nodiscard]] virtual Engine& engine() = 0;
+    // Starts the game as a launch does: the boot scene loads and its objects get their
+    // scene-start calls. Until then the engine and the ad network are there but no scene is, so
+    // what a script sets of the network applies to the adverts asked for during launch.
+    virtual void launch() = 0;
+    [[nodiscard]] virtual bool launched() const = 0;
     // One frame of 1/60 s of real time.
     virtual void frame() = 0;
-    // Quits and launches again with the same store; the old engine and its scene are gone.
+    // Quits; a new engine and ad network on the same store wait for launch(). The old engine
+    // and its scene are gone.
     virtual void relaunch() = 0;
 
     // Every entry of the store, in key order, with its type.

@@ -1,4 +1,4 @@
-#include "app/scenario_checks.hpp"
+#include "app/scenario/scenario_checks.hpp"
 
 #include <cmath>
 #include <variant>
@@ -107,22 +107,28 @@ CheckResult prefCheck(const Check& c, ScenarioHost& host) {
     return r;
 }
 
-CheckResult textCheck(const Check& c, World& world) {
-    CheckResult r;
-    r.expected = c.name + " to read " + inQuotes(c.text);
+// The object named `name` that `has` accepts, an active one before an inactive one; empty with
+// `found` saying why when there is none.
+template <class Has>
+SceneObject namedObject(World& world, const std::string& name, std::string_view what, Has has, std::string& found) {
     SceneObject best;
     bool named = false;
     for (const ObjectId id : world.objects()) {
-        if (world.name(id) != c.name) continue;
+        if (world.name(id) != name) continue;
         named = true;
-        const Components* k = world.components(id);
-        if (k == nullptr || !k->text) continue;
+        if (!has(world.components(id))) continue;
         if (!best || (world.activeInHierarchy(id) && !best.activeInHierarchy())) best = world.handle(id);
     }
-    if (!best) {
-        r.found = named ? "no UI text on " + c.name : "no object named " + c.name;
-        return r;
-    }
+    if (!best) found = named ? "no " + std::string(what) + " on " + name : "no object named " + name;
+    return best;
+}
+
+CheckResult textCheck(const Check& c, World& world) {
+    CheckResult r;
+    r.expected = c.name + " to read " + inQuotes(c.text);
+    const SceneObject best = namedObject(
+        world, c.name, "UI text", [](const Components* k) { return k != nullptr && k->text; }, r.found);
+    if (!best) return r;
     const std::string actual = UiText(best).text();
     r.holds = actual == c.text;
     r.found = inQuotes(actual);
@@ -160,6 +166,42 @@ CheckResult adCheck(const Check& c, ScenarioHost& host) {
     return r;
 }
 
+CheckResult sliderCheck(const Check& c, World& world) {
+    CheckResult r;
+    r.expected = "slider " + c.name + " at " + formatNumber(c.value);
+    const SceneObject best = namedObject(
+        world, c.name, "slider", [](const Components* k) { return k != nullptr && k->slider; }, r.found);
+    if (!best) return r;
+    const float actual = Slider(best).value();
+    r.holds = near(actual, c.value);
+    r.found = formatNumber(actual);
+    return r;
+}
+
+std::string formatPoint(Vec3 p) {
+    std::string s = "(";
+    s.append(formatNumber(p.x)).append(", ").append(formatNumber(p.y)).append(", ").append(formatNumber(p.z));
+    return s.append(")");
+}
+
+CheckResult positionCheck(const Check& c, World& world) {
+    CheckResult r;
+    r.expected = c.name + " within " + formatNumber(c.tolerance) + " m of " + formatPoint(c.point);
+    const SceneObject best = namedObject(
+        world, c.name, "", [](const Components*) { return true; }, r.found);
+    if (!best) return r;
+    const Vec3 at = best.transform().position();
+    const double dx = at.x - c.point.x;
+    const double dy = at.y - c.point.y;
+    const double dz = at.z - c.point.z;
+    const double distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+    r.holds = distance <= c.tolerance;
+    r.found = formatPoint(at) + ", " + formatNumber(static_cast<float>(distance)) + " m away";
+    return r;
+}
+
+// Every view at the position and size, whichever ad manager asked for it (each Home brings a
+// duplicate manager with views of its own): the player sees a banner when any of them shows.
 CheckResult bannerCheck(const Check& c, ScenarioHost& host) {
     CheckResult r;
     r.expected = "banner " + std::string(adName(c.position)) + " " + std::string(adName(c.size)) + " " +
@@ -169,13 +211,24 @@ CheckResult bannerCheck(const Check& c, ScenarioHost& host) {
         r.found = "no simulated ad network (not available)";
         return r;
     }
-    const BannerInfo* info = ads->newestBanner(c.position, c.size);
-    BannerPresence actual = BannerPresence::None;
-    if (info != nullptr && info->state == BannerState::Visible) actual = BannerPresence::Visible;
-    if (info != nullptr && info->state == BannerState::Hidden) actual = BannerPresence::Hidden;
+    int live = 0;
+    int visible = 0;
+    int destroyed = 0;
+    for (const BannerInfo& b : ads->banners()) {
+        if (b.position != c.position || b.size.kind != c.size) continue;
+        if (b.state == BannerState::Destroyed) {
+            ++destroyed;
+            continue;
+        }
+        ++live;
+        if (b.state == BannerState::Visible) ++visible;
+    }
+    const BannerPresence actual =
+        visible > 0 ? BannerPresence::Visible : (live > 0 ? BannerPresence::Hidden : BannerPresence::None);
     r.holds = actual == c.state;
     r.found = std::string(presenceName(actual));
-    if (info != nullptr && info->state == BannerState::Destroyed) r.found += " (the newest was destroyed)";
+    if (live > 1) r.found += " (" + std::to_string(visible) + " of " + std::to_string(live) + " views visible)";
+    if (live == 0 && destroyed > 0) r.found += " (" + std::to_string(destroyed) + " destroyed)";
     return r;
 }
 
@@ -261,6 +314,8 @@ CheckResult evaluateCheck(const Check& c, ScenarioHost& host) {
             return r;
         case CheckKind::Ad: return adCheck(c, host);
         case CheckKind::Banner: return bannerCheck(c, host);
+        case CheckKind::Slider: return sliderCheck(c, world);
+        case CheckKind::Position: return positionCheck(c, world);
     }
     return r;
 }

@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string>
 
-#include "app/scenario_host.hpp"
-#include "app/scenario_script.hpp"
+#include "app/scenario/scenario_host.hpp"
+#include "app/scenario/scenario_script.hpp"
 
 namespace furrow {
 
@@ -17,9 +17,11 @@ public:
     // `out` receives dumps; `err` the failure, as "FILE:LINE: expected ..., found ...".
     ScenarioRunner(ScenarioHost& host, std::ostream& out, std::ostream& err);
 
-    // 0 when every command succeeded, 1 at the first that failed.
+    // 0 when every command succeeded, 1 at the first that failed. The game is launched by the
+    // first command that is not an ad network setting, or at the end.
     [[nodiscard]] int run(const Script& script);
-    // One command; the failure without its FILE:LINE, empty on success.
+    // One command, launching the game first unless it only sets the ad network; the failure
+    // without its FILE:LINE, empty on success.
     [[nodiscard]] std::string execute(const Command& command);
 
 private:
