@@ -43,14 +43,12 @@ Quat yawRotation(float degrees) { return Quat::axisAngle(Vec3::up(), degrees); }
 
 Vec3 ground(float x, float z, float above = 0.0f) { return {x, TerrainShape::heightAt(x, z) + above, z}; }
 
-// Follows the tractor in play, whichever of the two it is.
+// Points its object's chase camera at the tractor in play, whichever of the two it is.
 class FollowActiveCar : public Behaviour {
 public:
     std::vector<SceneObject> candidates;
     [[nodiscard]] std::string_view className() const override { return "FollowActiveCar"; }
-    void onEnable() override {
-        if (auto* chase = object().behaviour<ChaseCamera>()) chase->setTarget(firstActive(candidates));
-    }
+    void onEnable() override { ChaseCameraTarget(object()).setTarget(firstActive(candidates)); }
 };
 
 // The second tractor stays locked until mission 7 is open, however "CarNo" came to hold 1 (a
@@ -412,6 +410,15 @@ private:
         return car;
     }
 
+    // A chase camera that follows whichever tractor is in play.
+    SceneObject followingCamera(std::string name, ChaseCameraSettings settings) {
+        SceneObject cam = camera(std::move(name), 1, false);
+        cam.components()->chaseCamera = ChaseCameraData{};
+        world.addBehaviour<FollowActiveCar>(cam).candidates = cars;
+        world.addBehaviour<ChaseCamera>(cam, services.physics, world, SceneObject{}, settings);
+        return cam;
+    }
+
     template <class Controller>
     void wireShared(Controller& g, SceneObject car, int index) {
         g.LevelCompletePanel = completePanel;
@@ -602,14 +609,8 @@ void GameplayBuilder::build() {
     for (std::size_t i = 0; i < layout().levels.size(); ++i) buildLevel(static_cast<int>(i), layout().levels[i]);
     buildTractor(0, VehicleSpec::tractor(), {0.15f, 0.55f, 0.2f, 1});
     buildTractor(1, VehicleSpec::heavyTractor(), {0.75f, 0.12f, 0.1f, 1});
-    camera1 = camera("Camera1", 1, false);
-    world.addBehaviour<FollowActiveCar>(camera1).candidates = cars;
-    world.addBehaviour<ChaseCamera>(camera1, services.physics, world, cars[0],
-                                    ChaseCameraSettings{7.0f, 2.6f, 1.6f, 6.0f, 0.5f});
-    camera2 = camera("Camera2", 1, false);
-    world.addBehaviour<FollowActiveCar>(camera2).candidates = cars;
-    world.addBehaviour<ChaseCamera>(camera2, services.physics, world, cars[0],
-                                    ChaseCameraSettings{20.0f, 16.0f, 0.0f, 3.0f, 0.5f});
+    camera1 = followingCamera("Camera1", ChaseCameraSettings{7.0f, 2.6f, 1.6f, 6.0f, 0.5f});
+    camera2 = followingCamera("Camera2", ChaseCameraSettings{20.0f, 16.0f, 0.0f, 3.0f, 0.5f});
     if (cargo) {
         buildCargo(static_cast<int>(layout().levels.size()));
         for (const SceneObject& c : cargoOnCar) c.behaviour<RideOnActiveCar>()->candidates = cars;
