@@ -4,9 +4,13 @@
 #include <cmath>
 #include <string>
 
+#include "ads/ad_placements.hpp"
 #include "behaviours/animationtexture.hpp"
 #include "behaviours/check.hpp"
 #include "behaviours/check_wheel.hpp"
+#include "behaviours/follow_active_car.hpp"
+#include "behaviours/hover_above.hpp"
+#include "behaviours/orbit_active_car.hpp"
 #include "behaviours/rotate.hpp"
 #include "behaviours/rotate_car.hpp"
 #include "behaviours/rotation.hpp"
@@ -23,11 +27,11 @@
 #include "missions/level_complete.hpp"
 #include "missions/level_fail.hpp"
 #include "missions/level_manager.hpp"
-#include "scenes/scene_helpers.hpp"
+#include "missions/locked_tractor_guard.hpp"
+#include "missions/ride_on_active_car.hpp"
+#include "missions/take_over_from_active_car.hpp"
 #include "scenes/terrain.hpp"
-#include "platform/prefs_store.hpp"
 #include "scenes/ui_builder.hpp"
-#include "state/keys.hpp"
 
 namespace furrow {
 
@@ -42,39 +46,6 @@ constexpr Color kDelivery{0.2f, 0.85f, 0.3f, 0.85f};
 Quat yawRotation(float degrees) { return Quat::axisAngle(Vec3::up(), degrees); }
 
 Vec3 ground(float x, float z, float above = 0.0f) { return {x, TerrainShape::heightAt(x, z) + above, z}; }
-
-// Points its object's chase camera at the tractor in play, whichever of the two it is.
-class FollowActiveCar : public Behaviour {
-public:
-    std::vector<SceneObject> candidates;
-    [[nodiscard]] std::string_view className() const override { return "FollowActiveCar"; }
-    void onEnable() override { ChaseCameraTarget(object()).setTarget(firstActive(candidates)); }
-};
-
-// The second tractor stays locked until mission 7 is open, however "CarNo" came to hold 1 (a
-// game quit on the locked tractor, an edited store): its entries of the chooser then lead to the
-// first tractor.
-class LockedTractorGuard : public Behaviour {
-public:
-    [[nodiscard]] std::string_view className() const override { return "LockedTractorGuard"; }
-    void awake() override {
-        auto* chooser = object().behaviour<CarActive>();
-        if (chooser == nullptr || app().prefs().getInt(keys::MissionCheck) >= kSecondTractorOpensAt) return;
-        for (auto* list : {&chooser->Car, &chooser->Cam, &chooser->Inexit})
-            if (list->size() > 1) (*list)[1] = (*list)[0];
-    }
-
-private:
-    static constexpr int kSecondTractorOpensAt = 7;
-};
-
-// Circles the tractor in play: the parking camera of a cargo mission.
-class OrbitActiveCar : public Behaviour {
-public:
-    std::vector<SceneObject> candidates;
-    [[nodiscard]] std::string_view className() const override { return "OrbitActiveCar"; }
-    void onEnable() override { OrbitCamera(object()).setTarget(firstActive(candidates).transform()); }
-};
 
 class GameplayBuilder {
 public:
