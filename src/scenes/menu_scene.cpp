@@ -3,9 +3,10 @@
 #include <array>
 #include <string>
 
+#include "ads/ad_placements.hpp"
 #include "menu/level_selection.hpp"
-#include "scenes/lock_gate.hpp"
-#include "scenes/scene_helpers.hpp"
+#include "menu/lock_gate.hpp"
+#include "menu/slider_from_pref.hpp"
 #include "scenes/ui_builder.hpp"
 #include "state/keys.hpp"
 

@@ -55,8 +55,13 @@ GroundProbe physicsGround(PhysicsBackend& physics, World& world, float from) {
 ChaseCamera::ChaseCamera(PhysicsBackend& physics, World& world, SceneObject target, ChaseCameraSettings settings)
     : m_ground(physicsGround(physics, world)), m_target(target), m_settings(settings) {}
 
-void ChaseCamera::refreshSettings() {
-    const Components* c = m_target.components();
+SceneObject ChaseCamera::currentTarget() const {
+    const ChaseCameraTarget data(object());
+    return data ? data.target() : m_target;
+}
+
+void ChaseCamera::refreshSettings(SceneObject target) {
+    const Components* c = target.components();
     if (c && c->chaseCameraConfig) {
         m_settings.distance = c->chaseCameraConfig->distance;
         m_settings.height = c->chaseCameraConfig->height;
@@ -64,9 +69,10 @@ void ChaseCamera::refreshSettings() {
 }
 
 void ChaseCamera::start() {
-    if (!m_target) return;
-    refreshSettings();
-    const Transform t = m_target.transform();
+    const SceneObject followed = currentTarget();
+    if (!followed) return;
+    refreshSettings(followed);
+    const Transform t = followed.transform();
     const Pose target{t.position(), t.rotation()};
     const Vec3 p = aboveGround(chasePlace(target, m_settings, -t.forward()), m_ground, m_settings.clearance);
     transform().setPosition(p);
@@ -74,9 +80,10 @@ void ChaseCamera::start() {
 }
 
 void ChaseCamera::lateUpdate() {
-    if (!m_target) return;
-    refreshSettings();
-    const Transform t = m_target.transform();
+    const SceneObject followed = currentTarget();
+    if (!followed) return;
+    refreshSettings(followed);
+    const Transform t = followed.transform();
     const Pose next = chaseCameraStep({transform().position(), transform().rotation()}, {t.position(), t.rotation()},
                                       m_settings, app().deltaTime(), m_ground);
     transform().setPosition(next.position);

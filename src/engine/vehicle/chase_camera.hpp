@@ -39,9 +39,9 @@ using GroundProbe = std::function<std::optional<float>(Vec3)>;
 // A ground probe that casts a ray straight down through the physics, from above the point.
 [[nodiscard]] GroundProbe physicsGround(PhysicsBackend& physics, World& world, float from = 50.0f);
 
-// The vehicle package's chase camera on a camera object: it follows `target` (by default
-// placed at once on its first frame) with the distance and height of the target's camera
-// configuration, if it has one.
+// The vehicle package's chase camera on a camera object: it follows `target`, or the target of
+// its object's chase camera data when it carries that, placed at once on its first frame, with
+// the distance and height of the target's camera configuration, if it has one.
 class ChaseCamera final : public Behaviour {
 public:
     ChaseCamera(PhysicsBackend& physics, World& world, SceneObject target, ChaseCameraSettings settings = {});
@@ -49,11 +49,11 @@ public:
     void start() override;
     void lateUpdate() override;
 
-    void setTarget(SceneObject target) { m_target = target; }
     [[nodiscard]] const ChaseCameraSettings& settings() const { return m_settings; }
 
 private:
-    void refreshSettings();
+    [[nodiscard]] SceneObject currentTarget() const;
+    void refreshSettings(SceneObject target);
 
     GroundProbe m_ground;
     SceneObject m_target;

@@ -70,6 +70,34 @@ TEST(ChaseCamera, BehaviourProbesTheGroundThroughThePhysics) {
     EXPECT_NEAR(cam.transform().position().y, 8.0f + chase.settings().clearance, 1e-3f);
 }
 
+TEST(ChaseCamera, FollowsTheTargetItsObjectsChaseCameraDataNames) {
+    test::PhysicsWorld w;
+    SceneObject built = w.t.create("Car[0]");
+    built.transform().setPosition({-50, 0, 0});
+    SceneObject inPlay = w.t.create("Car[1]");
+    inPlay.transform().setPosition({50, 0, 0});
+    SceneObject cam = w.t.create("Camera1");
+    cam.components()->chaseCamera = ChaseCameraData{inPlay};
+    const ChaseCameraSettings s{8.0f, 5.0f, 1.0f, 4.0f, 0.5f};
+    w.t.add<ChaseCamera>(cam, w.physics, w.t.world(), built, s);
+    w.t.startScene();
+    w.t.frame();
+    // Placed at once behind the named target (facing +z), not the one it was built with.
+    EXPECT_NEAR(cam.transform().position().x, 50.0f, 1e-3f);
+    EXPECT_NEAR(cam.transform().position().z, -s.distance, 1e-3f);
+
+    // Turned to the other tractor, it closes on that one.
+    ChaseCameraTarget(cam).setTarget(built);
+    w.t.seconds(5.0);
+    EXPECT_NEAR(cam.transform().position().x, -50.0f, 1e-2f);
+
+    // Data naming no target: the camera stays where it is.
+    ChaseCameraTarget(cam).setTarget({});
+    const Vec3 before = cam.transform().position();
+    w.t.frames(30);
+    EXPECT_EQ(cam.transform().position(), before);
+}
+
 TEST(OrbitCamera, CirclesItsTargetAtItsDistanceAndHeight) {
     const Pose target = facing({3, 1, 3}, 0);
     for (float angle : {0.0f, 90.0f, 200.0f}) {

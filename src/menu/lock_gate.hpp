@@ -13,12 +13,8 @@ public:
     std::vector<SceneObject> guarded;
 
     [[nodiscard]] std::string_view className() const override { return "LockGate"; }
-    void onEnable() override {
-        for (const SceneObject& o : guarded) o.setActive(false);
-    }
-    void onDisable() override {
-        for (const SceneObject& o : guarded) o.setActive(true);
-    }
+    void onEnable() override;
+    void onDisable() override;
 };
 
 }  // namespace furrow

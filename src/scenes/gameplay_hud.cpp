@@ -1,0 +1,130 @@
+#include "hud/hand_on_of.hpp"
+#include "hud/pause_game.hpp"
+#include "scenes/gameplay_parts.hpp"
+
+namespace furrow::gameplay {
+
+namespace {
+
+SceneObject buildCompletePanel(Builder& b, Hud& out, SceneObject pauseMenu) {
+    UiBuilder& ui = b.ui;
+    SceneObject panel = ui.panel("LevelCompletePanel", out.hud, colours::Panel, false);
+    ui.text("CompleteTitle", panel, {{0.5f, 0.5f}, {0, 150}, {900, 90}}, "MISSION COMPLETE", 64);
+    out.nextBtn = ui.button("NextBtn", panel, {{0.5f, 0.5f}, {0, 10}, {320, 80}}, "NEXT", bindTo(pauseMenu, "Next"),
+                            colours::Green);
+    ui.button("RestartButton", panel, {{0.5f, 0.5f}, {-180, -110}, {300, 72}}, "RESTART", bindTo(pauseMenu, "Reload"));
+    ui.button("HomeButton", panel, {{0.5f, 0.5f}, {180, -110}, {300, 72}}, "MENU", bindTo(pauseMenu, "Home"));
+    return panel;
+}
+
+SceneObject buildFailPanel(Builder& b, const Hud& out, SceneObject pauseMenu) {
+    UiBuilder& ui = b.ui;
+    SceneObject panel =
+        ui.panel(b.cargo ? "LevelFailPanel" : "GameOverPanel", out.hud, Color{0.25f, 0.05f, 0.05f, 0.88f}, false);
+    ui.text("FailTitle", panel, {{0.5f, 0.5f}, {0, 150}, {900, 90}}, "MISSION FAILED", 64);
+    ui.button("RestartButton", panel, {{0.5f, 0.5f}, {-180, -40}, {300, 72}}, "TRY AGAIN", bindTo(pauseMenu, "Reload"),
+              colours::Green);
+    ui.button("HomeButton", panel, {{0.5f, 0.5f}, {180, -40}, {300, 72}}, "MENU", bindTo(pauseMenu, "Home"));
+    return panel;
+}
+
+// The pause panel with its steering and scenery switches, and the advert's loading cover.
+void buildPausePanel(Builder& b, Hud& out, PauseGame& pause) {
+    UiBuilder& ui = b.ui;
+    const SceneObject pauseMenu = pause.object();
+    SceneObject paused = ui.panel("Paused", out.hud, colours::Panel, false);
+    ui.text("PausedTitle", paused, {{0.5f, 0.5f}, {0, 220}, {900, 90}}, "PAUSED", 64);
+    ui.button("ResumeButton", paused, {{0.5f, 0.5f}, {0, 100}, {320, 80}}, "RESUME", bindTo(pauseMenu, "RGame"),
+              colours::Green);
+    ui.button("RestartButton", paused, {{0.5f, 0.5f}, {0, 0}, {320, 72}}, "RESTART", bindTo(pauseMenu, "Reload"));
+    ui.button("HomeButton", paused, {{0.5f, 0.5f}, {0, -90}, {320, 72}}, "MENU", bindTo(pauseMenu, "Home"));
+    // One steering button with three faces; each press sets the next mode.
+    out.ster = ui.button("ster", paused, {{0.5f, 0.5f}, {0, -200}, {420, 72}}, "STEERING: USE WHEEL",
+                         bindTo(pauseMenu, "Steer", {}, "PauseGame"));
+    out.tillt = ui.button("tillt", paused, {{0.5f, 0.5f}, {0, -200}, {420, 72}}, "STEERING: USE TILT",
+                          bindTo(pauseMenu, "Tilt", {}, "PauseGame"), colours::Button, false);
+    SceneObject both = ui.button("Both", paused, {{0.5f, 0.5f}, {0, -200}, {420, 72}}, "STEERING: USE BUTTONS",
+                                 bindTo(pauseMenu, "BothWay"), colours::Button, false);
+    ui.button("SailsButton", paused, {{0, 0}, {120, 60}, {200, 60}}, "WINDMILL", bindTo(pauseMenu, "A1_Active"));
+    ui.button("FlagButton", paused, {{0, 0}, {340, 60}, {200, 60}}, "FLAG", bindTo(pauseMenu, "A2_Active"));
+    SceneObject loadingAd = ui.panel("LoadingAd", out.hud, Color{0, 0, 0, 0.9f}, false);
+    ui.text("LoadingAdText", loadingAd, {{0.5f, 0.5f}, {}, {800, 80}}, "LOADING...", 48);
+
+    pause.Paused = paused;
+    pause.ster = out.ster;
+    pause.tillt = out.tillt;
+    pause.Both = both;
+    pause.LoadingAd = loadingAd;
+}
+
+}  // namespace
+
+Hud buildHud(Builder& b, const Farm& farm) {
+    World& world = b.world;
+    UiBuilder& ui = b.ui;
+    Hud out;
+    out.hud = ui.canvas("GameCanvas", 0);
+    // The driving controls lie under the HUD, so its panels (pause, results) cover and block them.
+    out.driveCanvas = ui.canvas("DriveCanvas", -1);
+    out.thirdCanvas = ui.canvas("ThirdCanvas", 1, false);
+    // Clear of the top-left banner: time left and gates passed side by side at the top.
+    out.timerText = ui.text("TimerText", out.hud, {{0.5f, 1}, {-150, -42}, {200, 64}}, "", 54);
+    ui.text("TimerCaption", out.hud, {{0.5f, 1}, {-150, -88}, {200, 30}}, "time left", 22);
+    out.checkText = ui.text("CheckText", out.hud, {{0.5f, 1}, {150, -42}, {260, 64}}, "", 48);
+    ui.text("CheckCaption", out.hud, {{0.5f, 1}, {150, -88}, {260, 30}}, "checkpoints", 22);
+    out.arrow = b.mesh({}, "Arrow", "arrow", {}, {4.0f, 2.5f, 3.4f}, {1.0f, 0.42f, 0.08f, 1});
+    out.airHint =
+        ui.text("AirHint", out.hud, {{0.5f, 0.5f}, {0, 120}, {600, 60}}, "HOLD ON!", 44, colours::Text, false);
+
+    SceneObject pauseMenu = world.create("PauseMenu", out.hud);
+    auto& pause = world.addBehaviour<PauseGame>(pauseMenu);
+    SceneObject pauseButton =
+        ui.button("PauseButton", out.hud, {{1, 1}, {-60, -50}, {90, 80}}, "II", bindTo(pauseMenu, "PGame"));
+    out.cameraButton = ui.button("CameraButton", out.hud, {{1, 1}, {-170, -50}, {110, 80}}, "CAM", {});
+    ui.button("ThirdPause", out.thirdCanvas, {{1, 1}, {-60, -50}, {90, 80}}, "II", bindTo(pauseMenu, "PGameThird"));
+
+    out.instruction =
+        ui.panel("InstructionPanel", out.hud, {{0.5f, 0.5f}, {0, -40}, {760, 420}}, colours::Panel, false);
+    ui.text("InstructionTitle", out.instruction, {{0.5f, 1}, {0, -50}, {700, 60}}, "YOUR MISSION", 44);
+    out.insText = ui.text("InsText", out.instruction, {{0.5f, 0.5f}, {0, 20}, {700, 200}}, "", 34);
+    SceneObject buttonHand =
+        ui.text("ButtonHand", out.instruction, {{0.5f, 0}, {170, 60}, {80, 60}}, "<-", 40, colours::Button);
+    SceneObject button1Hand =
+        ui.text("Button1Hand", out.hud, {{1, 1}, {-60, -120}, {80, 60}}, "^", 44, colours::Button, false);
+    out.hands = world.create("Hints", out.hud);
+    auto& hint = world.addBehaviour<HandOnOf>(out.hands);
+    hint.ButtonHand = buttonHand;
+    hint.Button1Hand = button1Hand;
+
+    out.completePanel = buildCompletePanel(b, out, pauseMenu);
+    out.failPanel = buildFailPanel(b, out, pauseMenu);
+    buildPausePanel(b, out, pause);
+    pause.P = Button(pauseButton);
+    pause.A1 = farm.a1;
+    pause.A2 = farm.a2;
+    pause.ThirdCanvas = out.thirdCanvas;
+    pause.DriveCanvas = out.driveCanvas;
+
+    if (b.cargo) {
+        out.sliderGame = ui.slider("SliderGame", out.hud, {{0.5f, 1}, {0, -128}, {360, 26}}, 0.0f, 10.0f, 0.0f, {});
+        out.sliderGame.components()->slider->interactable = false;
+    } else {
+        // Part of the instructions of the missions with a car to pull: it goes when they close.
+        out.join2 = ui.text("join2", out.instruction, {{0.5f, 0}, {0, 140}, {700, 40}},
+                            "Stand in the yellow zone in front of the car to hitch it", 24, colours::Text, false);
+    }
+    return out;
+}
+
+void bindControllerButtons(Builder& b, const Hud& hud, const Vehicles& vehicles) {
+    const std::string controller = b.cargo ? "GamePlay1" : "GamePlay";
+    SceneObject start =
+        b.ui.button("StartButton", hud.instruction, {{0.5f, 0}, {0, 60}, {260, 76}}, "START", {}, colours::Green);
+    for (const SceneObject& car : vehicles.cars) {
+        UiBuilder::alsoBind(start, bindTo(car, "InstExit", {}, controller));
+        UiBuilder::alsoBind(hud.cameraButton, bindTo(car, "CameraChange", {}, controller));
+    }
+    UiBuilder::alsoBind(start, bindTo(hud.hands, "ButtonDown"));
+}
+
+}  // namespace furrow::gameplay
