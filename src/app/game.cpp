@@ -6,11 +6,26 @@
 #include "scenes/terrain.hpp"
 #include "state/class_wide.hpp"
 #include "state/keys.hpp"
+#include "state/rules.hpp"
 
 namespace furrow {
 
 std::string prefsPathFor(const Options& options) {
     return options.prefsPath ? *options.prefsPath : defaultPrefsPath(options.campaign);
+}
+
+std::vector<PrefsKeySpec> prefsKeysFor(const Options& options) {
+    const int missionCount = options.campaign == "cargo" ? rules::CargoMissions : rules::TowMissions;
+    const PrefsRange missions{0, static_cast<double>(missionCount)};
+    std::vector<PrefsKeySpec> specs;
+    for (const keys::KeyInfo& k : keys::All) {
+        PrefsKeySpec spec{k.name, k.type == keys::KeyType::Float, std::nullopt};
+        if (k.name == keys::Level || k.name == keys::MissionCheck) spec.range = missions;
+        if (k.name == keys::CarNo) spec.range = PrefsRange{0, 1};
+        if (k.name == keys::Sound) spec.range = PrefsRange{0.0, 1.0};
+        specs.push_back(spec);
+    }
+    return specs;
 }
 
 std::optional<SceneSetup> loadSceneSetup(const Options& options, std::ostream& diagnostics) {
@@ -36,7 +51,7 @@ std::optional<SceneSetup> loadSceneSetup(const Options& options, std::ostream& d
 GameSession::GameSession(const Options& options, const SceneSetup& setup, std::ostream& diagnostics,
                          std::span<EngineSystem* const> platformInput)
     : m_options(options),
-      m_prefs(std::make_unique<FilePrefsStore>(prefsPathFor(options), diagnostics)),
+      m_prefs(std::make_unique<FilePrefsStore>(prefsPathFor(options), diagnostics, prefsKeysFor(options))),
       m_ads(setup.ads.network),
       m_audio(options.headless ? AudioSystem::Mode::Silent : AudioSystem::Mode::Device, diagnostics),
       m_engine(std::make_unique<Engine>(*m_prefs)) {
