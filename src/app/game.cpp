@@ -17,15 +17,15 @@ std::string prefsPathFor(const Options& options) {
 std::vector<PrefsKeySpec> prefsKeysFor(const Options& options) {
     const int missionCount = options.campaign == "cargo" ? rules::CargoMissions : rules::TowMissions;
     const PrefsRange missions{0, static_cast<double>(missionCount)};
-    std::vector<PrefsKeySpec> specs;
+    std::vector<PrefsKeySpec> all;
     for (const keys::KeyInfo& k : keys::All) {
-        PrefsKeySpec spec{k.name, k.type == keys::KeyType::Float, std::nullopt};
-        if (k.name == keys::Level || k.name == keys::MissionCheck) spec.range = missions;
-        if (k.name == keys::CarNo) spec.range = PrefsRange{0, 1};
-        if (k.name == keys::Sound) spec.range = PrefsRange{0.0, 1.0};
-        specs.push_back(spec);
+        PrefsKeySpec key{k.name, k.type == keys::KeyType::Float, std::nullopt};
+        if (k.name == keys::Level || k.name == keys::MissionCheck) key.range = missions;
+        if (k.name == keys::CarNo) key.range = PrefsRange{0, 1};
+        if (k.name == keys::Sound) key.range = PrefsRange{0.0, 1.0};
+        all.push_back(key);
     }
-    return specs;
+    return all;
 }
 
 std::optional<SceneSetup> loadSceneSetup(const Options& options, std::ostream& diagnostics) {

@@ -296,7 +296,8 @@ TEST_F(FilePrefs, KeyTheFileCannotHoldStaysInMemoryOnly) {
 
 struct LinkCase {
     const char* name;
-    // Links made in the test folder, in order: name and what it points at.
+    // Links made in the test folder, in order: name and what it points at ("TARGET": the target's
+    // absolute path).
     std::vector<std::pair<std::string, std::string>> links;
     bool targetExists;
 };
