@@ -132,7 +132,10 @@ void Engine::doLoad(const std::string& name) {
     m_world->startScene();
 }
 
-void Engine::setMasterVolume(float volume) { m_masterVolume = std::clamp(volume, 0.0f, 1.0f); }
+void Engine::setMasterVolume(float volume) {
+    // std::clamp lets a NaN through; it mutes instead, as in the mixer.
+    m_masterVolume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+}
 
 void Engine::log(std::string_view line) {
     m_log.emplace_back(line);

@@ -28,7 +28,7 @@ struct PrefsEntry {
 [[nodiscard]] std::optional<int> parsePrefsInt(std::string_view text);
 [[nodiscard]] std::optional<float> parsePrefsFloat(std::string_view text);
 
-// Text in double quotes, control characters escaped, so a message about it stays one line.
+// quoteText (engine/core/quoted_text.hpp), under the name the scenario messages know it by.
 [[nodiscard]] std::string quotePrefsText(std::string_view text);
 
 // A key the file can hold: non-empty, no blanks or control characters.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "test_world.hpp"
@@ -85,6 +87,21 @@ TEST_F(Ui, SliderKeepsItsRangeAndPassesItsValue) {
     t.frame();
     EXPECT_FLOAT_EQ(panel.volume, 1.0f);
     EXPECT_FLOAT_EQ(Slider(s).value(), 1.0f);
+}
+
+TEST(MasterVolume, StaysBetweenMutedAndFullWhateverItIsGiven) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float given;
+        float kept;
+    };
+    test::TestWorld t;
+    for (const Case c : {Case{0.5f, 0.5f}, Case{1.5f, 1.0f}, Case{-0.2f, 0.0f}, Case{kInf, 1.0f}, Case{-kInf, 0.0f},
+                         Case{std::nanf(""), 0.0f}, Case{-std::nanf(""), 0.0f}}) {
+        t.engine.setMasterVolume(0.7f);
+        t.engine.setMasterVolume(c.given);
+        EXPECT_EQ(t.engine.masterVolume(), c.kept) << c.given;
+    }
 }
 
 TEST(Urls, OnlyHttpAndHttpsAddressesAreOpened) {
