@@ -1,5 +1,7 @@
 #include "missions/mission_mechanics.hpp"
 
+#include <limits>
+
 #include "platform/components.hpp"
 #include "state/keys.hpp"
 
@@ -12,7 +14,8 @@ void freeze(SceneObject vehicle) {
 }
 
 bool openNextMission(PrefsStore& prefs, int level) {
-    if (prefs.getInt(keys::MissionCheck) != level) return false;
+    // A store set to the largest number while the game runs has no mission after it.
+    if (level == std::numeric_limits<int>::max() || prefs.getInt(keys::MissionCheck) != level) return false;
     prefs.setInt(keys::MissionCheck, level + 1);
     return true;
 }

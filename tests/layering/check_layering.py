@@ -18,7 +18,7 @@ GAME = ("state", "menu", "missions", "hud", "behaviours", "ads")
 # Which engine modules each engine module may include besides itself: one line per module.
 ENGINE = {
     "core": (),
-    "prefs": (),
+    "prefs": ("core",),
     "audio": ("core",),
     "physics": ("core",),
     "render": ("core",),

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "engine/ads/ad_names.hpp"
+#include "engine/core/quoted_text.hpp"
 
 namespace furrow {
 
@@ -15,7 +16,7 @@ constexpr std::size_t kListedArguments = 6;
 
 bool near(double a, double b) { return std::fabs(a - b) <= kTolerance; }
 
-std::string inQuotes(std::string_view text) { return quotePrefsText(text); }
+std::string inQuotes(std::string_view text) { return quoteText(text); }
 
 std::string times(long n) { return std::to_string(n) + (n == 1 ? " time" : " times"); }
 

@@ -1,6 +1,7 @@
 #include "app/scenario/scenario_script.hpp"
 
 #include "engine/ads/ad_names.hpp"
+#include "engine/core/quoted_text.hpp"
 
 #include <array>
 #include <cerrno>
@@ -34,7 +35,7 @@ struct LineError {
     throw LineError{"expected " + std::move(expected) + ", found " + std::move(found)};
 }
 
-std::string inQuotes(std::string_view text) { return quotePrefsText(text); }
+std::string inQuotes(std::string_view text) { return quoteText(text); }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 

@@ -65,8 +65,6 @@ std::optional<float> parsePrefsFloat(std::string_view text) {
     return value;
 }
 
-std::string quotePrefsText(std::string_view text) { return quoteText(text); }
-
 bool isStorablePrefsKey(std::string_view key) {
     if (key.empty()) return false;
     for (const char c : key) {
