@@ -1,8 +1,10 @@
 #include "engine/ads/ad_config.hpp"
 
+#include <array>
+#include <cerrno>
 #include <fstream>
 #include <initializer_list>
-#include <sstream>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +13,64 @@ namespace furrow {
 namespace {
 
 using Json = nlohmann::json;
+
+// Far beyond any configuration.
+constexpr std::uintmax_t kMaxConfigBytes = 16u << 20;
+
+// Until the store's bounded read is shared: a regular file of at most `limit` bytes. A FIFO or
+// a device is refused before it is opened, so it neither blocks nor fills memory.
+struct BoundedRead {
+    std::optional<std::string> text;
+    std::string found;  // what stood at the path instead, when there is no text
+    bool exists = false;
+};
+
+BoundedRead readBounded(const std::filesystem::path& path, std::uintmax_t limit) {
+    namespace fs = std::filesystem;
+    BoundedRead r;
+    std::error_code ec;
+    const fs::file_type type = fs::status(path, ec).type();
+    if (ec) {
+        r.found = ec.message();
+        return r;
+    }
+    r.exists = true;
+    const auto tooBig = [&](std::uintmax_t size) {
+        r.found = std::to_string(size) + " bytes, more than the limit of " + std::to_string(limit);
+    };
+    switch (type) {
+        case fs::file_type::regular: break;
+        case fs::file_type::directory: r.found = "a directory"; return r;
+        case fs::file_type::fifo: r.found = "a FIFO"; return r;
+        case fs::file_type::character:
+        case fs::file_type::block: r.found = "a device"; return r;
+        default: r.found = "something other than a regular file"; return r;
+    }
+    if (const std::uintmax_t size = fs::file_size(path, ec); !ec && size > limit) {
+        tooBig(size);
+        return r;
+    }
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        r.found = errno != 0 ? std::generic_category().message(errno) : "a file that cannot be opened";
+        return r;
+    }
+    std::string text;
+    std::array<char, 65536> buffer{};
+    while (in.read(buffer.data(), buffer.size()) || in.gcount() > 0) {
+        const auto n = static_cast<std::size_t>(in.gcount());
+        // The file grew since it was measured.
+        if (text.size() + n > limit) {
+            tooBig(text.size() + n);
+            return r;
+        }
+        text.append(buffer.data(), n);
+    }
+    if (in.bad()) r.found = "a read error";
+    else r.text = std::move(text);
+    return r;
+}
 
 class Reader {
 public:
@@ -122,11 +182,9 @@ AdConfigLoad parseAdConfig(std::string_view text, std::string_view fileName) {
 }
 
 AdConfigLoad loadAdConfig(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {std::nullopt, file.string() + ": cannot be read"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseAdConfig(text.str(), file.string());
+    const BoundedRead read = readBounded(file, kMaxConfigBytes);
+    if (!read.text) return {std::nullopt, file.string() + ": cannot be read" + (read.exists ? " (" + read.found + ")" : "")};
+    return parseAdConfig(*read.text, file.string());
 }
 
 }  // namespace furrow
