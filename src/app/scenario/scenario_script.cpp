@@ -2,13 +2,13 @@
 
 #include "engine/ads/ad_names.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 #include <utility>
 
@@ -19,6 +19,8 @@ namespace {
 // Long enough for any scenario, short enough that the frame count stays exact.
 constexpr double kMaxSeconds = 1e6;
 constexpr long kMaxFrames = 100'000'000;
+// Far beyond any hand-written scenario.
+constexpr std::uintmax_t kMaxScriptBytes = 16u << 20;
 
 struct Word {
     std::string text;
@@ -34,7 +36,7 @@ struct LineError {
     throw LineError{"expected " + std::move(expected) + ", found " + std::move(found)};
 }
 
-std::string inQuotes(std::string_view text) { return quotePrefsText(text); }
+std::string inQuotes(std::string_view text) { return quoteInput(text); }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -278,7 +280,7 @@ Check readCheck(LineReader& in, const std::string& after) {
         case CheckKind::Scene: c.name = in.word("a scene name after scene").text; break;
         case CheckKind::Pref:
             c.name = in.word("a key after pref").text;
-            c.prefValue = in.prefValue("a value after pref " + c.name);
+            c.prefValue = in.prefValue("a value after pref " + showInput(c.name));
             break;
         case CheckKind::Active:
         case CheckKind::Inactive: c.name = in.word("an object name after " + k).text; break;
@@ -286,7 +288,7 @@ Check readCheck(LineReader& in, const std::string& after) {
         case CheckKind::NoTagActive: c.name = in.word("a tag after " + k).text; break;
         case CheckKind::Text:
             c.name = in.word("an object name after text").text;
-            c.text = in.word("the text " + c.name + " should read").text;
+            c.text = in.word("the text " + showInput(c.name) + " should read").text;
             break;
         case CheckKind::Pressable: {
             c.binding = in.binding("a handler after pressable");
@@ -322,14 +324,14 @@ Check readCheck(LineReader& in, const std::string& after) {
             break;
         case CheckKind::Slider:
             c.name = in.word("an object name after slider").text;
-            c.value = in.number("a slider value after slider " + c.name);
+            c.value = in.number("a slider value after slider " + showInput(c.name));
             break;
         case CheckKind::Position:
             c.name = in.word("an object name after position").text;
-            c.point.x = static_cast<float>(in.number("x after position " + c.name));
-            c.point.y = static_cast<float>(in.number("y after position " + c.name));
-            c.point.z = static_cast<float>(in.number("z after position " + c.name));
-            c.tolerance = in.nonNegative("a tolerance in metres after position " + c.name + " X Y Z");
+            c.point.x = static_cast<float>(in.number("x after position " + showInput(c.name)));
+            c.point.y = static_cast<float>(in.number("y after position " + showInput(c.name)));
+            c.point.z = static_cast<float>(in.number("z after position " + showInput(c.name)));
+            c.tolerance = in.nonNegative("a tolerance in metres after position " + showInput(c.name) + " X Y Z");
             break;
     }
     return c;
@@ -379,7 +381,7 @@ Command readCommand(LineReader& in) {
         const Word& key = in.word("a key after set-pref");
         if (!isStorablePrefsKey(key.text)) fail("a key without blanks after set-pref", inQuotes(key.text));
         c.word = key.text;
-        c.prefValue = in.prefValue("a number after set-pref " + c.word);
+        c.prefValue = in.prefValue("a number after set-pref " + showInput(c.word));
     } else if (name == "ad-fill") {
         c.kind = CommandKind::AdFill;
         c.adKind = in.oneOf("an ad kind after ad-fill", named(kAdKinds));
@@ -404,6 +406,61 @@ Command readCommand(LineReader& in) {
     }
     in.end();
     return c;
+}
+
+// Until the store's bounded read is shared: a regular file of at most `limit` bytes. A FIFO or
+// a device is refused before it is opened, so it neither blocks nor fills memory.
+struct BoundedRead {
+    std::optional<std::string> text;
+    std::string found;  // what stood at the path instead, when there is no text
+    bool exists = false;
+};
+
+BoundedRead readBounded(const std::filesystem::path& path, std::uintmax_t limit) {
+    namespace fs = std::filesystem;
+    BoundedRead r;
+    std::error_code ec;
+    const fs::file_type type = fs::status(path, ec).type();
+    if (ec) {
+        r.found = ec.message();
+        return r;
+    }
+    r.exists = true;
+    const auto tooBig = [&](std::uintmax_t size) {
+        r.found = std::to_string(size) + " bytes, more than the limit of " + std::to_string(limit);
+    };
+    switch (type) {
+        case fs::file_type::regular: break;
+        case fs::file_type::directory: r.found = "a directory"; return r;
+        case fs::file_type::fifo: r.found = "a FIFO"; return r;
+        case fs::file_type::character:
+        case fs::file_type::block: r.found = "a device"; return r;
+        default: r.found = "something other than a regular file"; return r;
+    }
+    if (const std::uintmax_t size = fs::file_size(path, ec); !ec && size > limit) {
+        tooBig(size);
+        return r;
+    }
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        r.found = errno != 0 ? std::generic_category().message(errno) : "a file that cannot be opened";
+        return r;
+    }
+    std::string text;
+    std::array<char, 65536> buffer{};
+    while (in.read(buffer.data(), buffer.size()) || in.gcount() > 0) {
+        const auto n = static_cast<std::size_t>(in.gcount());
+        // The file grew since it was measured.
+        if (text.size() + n > limit) {
+            tooBig(text.size() + n);
+            return r;
+        }
+        text.append(buffer.data(), n);
+    }
+    if (in.bad()) r.found = "a read error";
+    else r.text = std::move(text);
+    return r;
 }
 
 }  // namespace
@@ -441,20 +498,14 @@ ScriptParse parseScript(std::string_view text, std::string file) {
 }
 
 ScriptParse loadScript(const std::string& path) {
-    auto unreadable = [&](const std::string& found) {
+    BoundedRead read = readBounded(path, kMaxScriptBytes);
+    if (!read.text) {
         ScriptParse r;
         r.script.file = path;
-        r.error = path + ":1: expected a readable script, found " + found;
+        r.error = path + ":1: expected a readable script, found " + read.found;
         return r;
-    };
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return unreadable("a directory");
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return unreadable(errno != 0 ? std::generic_category().message(errno) : "no such file");
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return unreadable("a read error");
-    return parseScript(text, path);
+    }
+    return parseScript(*read.text, path);
 }
 
 std::string_view steeringName(SteeringInputMode mode) {
@@ -483,9 +534,30 @@ std::optional<double> parseScriptNumber(std::string_view text) {
 }
 
 std::string describe(const BindingRef& ref) {
-    std::string s = ref.className.empty() ? ref.handler : ref.className + "." + ref.handler;
-    if (ref.arg) s += " " + (ref.arg->find_first_of(" \t\"\\\n") == std::string::npos ? *ref.arg : inQuotes(*ref.arg));
+    std::string s = showInput(ref.className.empty() ? ref.handler : ref.className + "." + ref.handler);
+    if (ref.arg) {
+        s += ' ';
+        s += showInput(*ref.arg);
+    }
     return s;
+}
+
+// Until the store's quoting helper is shared: its escaping, with a cut after kShownBytes.
+std::string quoteInput(std::string_view text) {
+    constexpr std::size_t kShownBytes = 64;
+    if (text.size() <= kShownBytes) return quotePrefsText(text);
+    std::size_t cut = kShownBytes;
+    // Not inside a UTF-8 character.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return quotePrefsText(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
+std::string showInput(std::string_view text) {
+    const bool plain = !text.empty() && text.size() <= 64 && std::ranges::none_of(text, [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u <= 0x20 || u == 0x7f || c == '"' || c == '\\';
+    });
+    return plain ? std::string(text) : quoteInput(text);
 }
 
 namespace {

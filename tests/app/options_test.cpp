@@ -1,0 +1,36 @@
+#include "app/options.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace furrow {
+namespace {
+
+TEST(Options, WindowSizesFromTheSmallestLayoutToTheLargestDisplay) {
+    struct Case {
+        const char* size;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"320x240", true},    {"7680x4320", true},   {"1280x720", true},    {"319x240", false},
+        {"320x239", false},   {"7681x4320", false},  {"7680x4321", false},  {"16384x16384", false},
+        {"-1280x720", false}, {"1280x720x2", false}, {"4294967616x480", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        const ParsedOptions p = parseOptions({"--window", c.size});
+        EXPECT_EQ(p.error.empty(), c.accepted) << p.error;
+        if (!c.accepted) {
+            EXPECT_EQ(p.error, std::string("--window needs a size like 1280x720, from 320x240 to 7680x4320, not \"") +
+                                   c.size + "\"");
+        }
+    }
+    const ParsedOptions largest = parseOptions({"--window", "7680x4320"});
+    EXPECT_EQ(largest.options.windowWidth, 7680);
+    EXPECT_EQ(largest.options.windowHeight, 4320);
+}
+
+}  // namespace
+}  // namespace furrow
