@@ -171,30 +171,25 @@ struct Reader {
 
 }  // namespace
 
-LevelLoadResult loadCampaignLayout(const std::string& path, bool cargo) {
+LevelLoadResult parseCampaignLayout(std::string_view text, const std::string& file, bool cargo) {
     LevelLoadResult result;
-    Reader r{path, {}};
-    const BoundedRead read = readBounded(path, kMaxLevelFileBytes);
-    if (!read.text) {
-        result.error = path + ": cannot be read" + (read.exists ? " (" + read.found + ")" : "");
-        return result;
-    }
-    json doc = json::parse(*read.text, nullptr, false);
+    Reader r{file, {}};
+    json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
-        result.error = path + ": not valid JSON";
+        result.error = file + ": not valid JSON";
         return result;
     }
     const std::size_t expected = cargo ? 20 : 14;
     if (!doc.is_object() || !doc.contains("levels") || !doc["levels"].is_array()) {
-        result.error = path + ": levels: expected a list of levels";
+        result.error = file + ": levels: expected a list of levels";
         return result;
     }
     if (doc["levels"].size() != expected) {
-        result.error = path + ": levels: expected " + std::to_string(expected) + " levels, found " +
+        result.error = file + ": levels: expected " + std::to_string(expected) + " levels, found " +
                        std::to_string(doc["levels"].size());
         return result;
     }
-    CampaignLayout campaign{path, {}};
+    CampaignLayout campaign{file, {}};
     for (std::size_t i = 0; i < expected; ++i) {
         LevelLayout level;
         if (!r.level(doc["levels"][i], "levels[" + std::to_string(i) + "]", static_cast<int>(i), cargo, level)) {
@@ -205,6 +200,12 @@ LevelLoadResult loadCampaignLayout(const std::string& path, bool cargo) {
     }
     result.campaign = std::move(campaign);
     return result;
+}
+
+LevelLoadResult loadCampaignLayout(const std::string& path, bool cargo) {
+    const BoundedRead read = readBounded(path, kMaxLevelFileBytes);
+    if (!read.text) return {std::nullopt, path + ": cannot be read" + (read.exists ? " (" + read.found + ")" : "")};
+    return parseCampaignLayout(*read.text, path, cargo);
 }
 
 }  // namespace furrow

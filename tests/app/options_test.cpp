@@ -32,5 +32,24 @@ TEST(Options, WindowSizesFromTheSmallestLayoutToTheLargestDisplay) {
     EXPECT_EQ(largest.options.windowHeight, 4320);
 }
 
+// Found by fuzz/options_fuzz.cpp: 64 control bytes, quoted as \xNN each, made a 300-character line.
+TEST(Options, RefusalsQuoteTheArgumentOnOneShortLine) {
+    std::string escaped;
+    for (int k = 0; k < 16; ++k) escaped += "\\x13";
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{"--campaign", "tow\n\x1b"}, "--campaign must be tow or cargo, not \"tow\\x0a\\x1b\""},
+        {{"--seed", std::string(100000, '9')},
+         "--seed needs a whole number, not \"" + std::string(64, '9') + "\"... (100000 bytes)"},
+        {{std::string(70, '\x13')}, "unknown option \"" + escaped + "\"... (70 bytes) (try --help)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        EXPECT_EQ(parseOptions(c.args).error, c.error);
+    }
+}
+
 }  // namespace
 }  // namespace furrow

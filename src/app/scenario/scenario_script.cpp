@@ -542,11 +542,17 @@ std::string describe(const BindingRef& ref) {
     return s;
 }
 
-// Until the store's quoting helper is shared: its escaping, with a cut after kShownBytes.
+// Until the store's quoting helper is shared: its escaping, cut once the quoted text would pass
+// kShownChars, so that even a run of control bytes stays short.
 std::string quoteInput(std::string_view text) {
-    constexpr std::size_t kShownBytes = 64;
-    if (text.size() <= kShownBytes) return quotePrefsText(text);
-    std::size_t cut = kShownBytes;
+    constexpr std::size_t kShownChars = 64;
+    std::size_t cut = 0;
+    for (std::size_t shown = 0; cut < text.size(); ++cut) {
+        const auto u = static_cast<unsigned char>(text[cut]);
+        shown += u < 0x20 || u == 0x7f ? 4 : u == '"' || u == '\\' ? 2 : 1;
+        if (shown > kShownChars) break;
+    }
+    if (cut == text.size()) return quotePrefsText(text);
     // Not inside a UTF-8 character.
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
     return quotePrefsText(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes)";

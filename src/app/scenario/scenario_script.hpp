@@ -125,8 +125,8 @@ inline constexpr double kDefaultUntilSeconds = 30.0;
 [[nodiscard]] const std::vector<std::string_view>& adEventNames();
 // A decimal as scripts write numbers: "2", "0.5", "-1"; nothing else.
 [[nodiscard]] std::optional<double> parseScriptNumber(std::string_view text);
-// Input as a message shows it: in double quotes, control characters escaped, anything past 64
-// bytes cut and the whole length given, so that the message stays one short line.
+// Input as a message shows it: in double quotes, control characters escaped, cut after about 64
+// characters with the whole length given, so that the message stays one short line.
 [[nodiscard]] std::string quoteInput(std::string_view text);
 // A plain short word as it is, anything else as quoteInput shows it.
 [[nodiscard]] std::string showInput(std::string_view text);

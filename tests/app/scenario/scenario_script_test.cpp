@@ -222,6 +222,8 @@ TEST(ScenarioScript, ErrorsQuoteWhatTheScriptSaidAndCutLongFields) {
     const std::string nines(10u << 20, '9');
     std::string wide;
     for (int k = 0; k < 40; ++k) wide += "\u00e9";
+    std::string escapes;
+    for (int k = 0; k < 15; ++k) escapes += "\\x01";
     const struct {
         std::string text;
         std::string message;
@@ -233,6 +235,9 @@ TEST(ScenarioScript, ErrorsQuoteWhatTheScriptSaidAndCutLongFields) {
         {"expect pref Level\x7f x", "t.scn:1: expected a value after pref \"Level\\x7f\", found \"x\""},
         {"wait " + nines,
          "t.scn:1: expected seconds after wait (0 to 1000000), found \"" + nines.substr(0, 64) + "\"... (10485760 bytes)"},
+        // Escapes count towards the cut: a run of control bytes stays as short.
+        {"wiat" + std::string(100, '\x01'),
+         "t.scn:1: expected a command, found \"wiat" + escapes + "\"... (104 bytes)"},
         // Cut between characters, never inside one.
         {"wiat!" + wide, "t.scn:1: expected a command, found \"wiat!" + wide.substr(0, 58) + "\"... (85 bytes)"},
     };
