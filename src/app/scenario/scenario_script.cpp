@@ -21,6 +21,8 @@ constexpr double kMaxSeconds = 1e6;
 constexpr long kMaxFrames = 100'000'000;
 // Far beyond any hand-written scenario.
 constexpr std::uintmax_t kMaxScriptBytes = 16u << 20;
+// How much of a word a message shows, escapes counted as they print.
+constexpr std::size_t kShownChars = 64;
 
 struct Word {
     std::string text;
@@ -418,49 +420,28 @@ struct BoundedRead {
 
 BoundedRead readBounded(const std::filesystem::path& path, std::uintmax_t limit) {
     namespace fs = std::filesystem;
-    BoundedRead r;
     std::error_code ec;
     const fs::file_type type = fs::status(path, ec).type();
-    if (ec) {
-        r.found = ec.message();
-        return r;
+    if (ec) return {std::nullopt, ec.message(), false};
+    if (type != fs::file_type::regular) {
+        const bool device = type == fs::file_type::character || type == fs::file_type::block;
+        return {std::nullopt,
+                type == fs::file_type::directory ? "a directory"
+                : type == fs::file_type::fifo    ? "a FIFO"
+                : device                         ? "a device"
+                                                 : "something other than a regular file",
+                true};
     }
-    r.exists = true;
-    const auto tooBig = [&](std::uintmax_t size) {
-        r.found = std::to_string(size) + " bytes, more than the limit of " + std::to_string(limit);
-    };
-    switch (type) {
-        case fs::file_type::regular: break;
-        case fs::file_type::directory: r.found = "a directory"; return r;
-        case fs::file_type::fifo: r.found = "a FIFO"; return r;
-        case fs::file_type::character:
-        case fs::file_type::block: r.found = "a device"; return r;
-        default: r.found = "something other than a regular file"; return r;
-    }
-    if (const std::uintmax_t size = fs::file_size(path, ec); !ec && size > limit) {
-        tooBig(size);
-        return r;
-    }
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec) return {std::nullopt, ec.message(), true};
+    if (size > limit)
+        return {std::nullopt, std::to_string(size) + " bytes, more than the limit of " + std::to_string(limit), true};
     errno = 0;
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        r.found = errno != 0 ? std::generic_category().message(errno) : "a file that cannot be opened";
-        return r;
-    }
-    std::string text;
-    std::array<char, 65536> buffer{};
-    while (in.read(buffer.data(), buffer.size()) || in.gcount() > 0) {
-        const auto n = static_cast<std::size_t>(in.gcount());
-        // The file grew since it was measured.
-        if (text.size() + n > limit) {
-            tooBig(text.size() + n);
-            return r;
-        }
-        text.append(buffer.data(), n);
-    }
-    if (in.bad()) r.found = "a read error";
-    else r.text = std::move(text);
-    return r;
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (!in.read(text.data(), static_cast<std::streamsize>(size)))
+        return {std::nullopt, errno != 0 ? std::generic_category().message(errno) : "a read error", true};
+    return {std::move(text), {}, true};
 }
 
 }  // namespace
@@ -498,7 +479,7 @@ ScriptParse parseScript(std::string_view text, std::string file) {
 }
 
 ScriptParse loadScript(const std::string& path) {
-    BoundedRead read = readBounded(path, kMaxScriptBytes);
+    const BoundedRead read = readBounded(path, kMaxScriptBytes);
     if (!read.text) {
         ScriptParse r;
         r.script.file = path;
@@ -545,7 +526,6 @@ std::string describe(const BindingRef& ref) {
 // Until the store's quoting helper is shared: its escaping, cut once the quoted text would pass
 // kShownChars, so that even a run of control bytes stays short.
 std::string quoteInput(std::string_view text) {
-    constexpr std::size_t kShownChars = 64;
     std::size_t cut = 0;
     for (std::size_t shown = 0; cut < text.size(); ++cut) {
         const auto u = static_cast<unsigned char>(text[cut]);
@@ -559,7 +539,7 @@ std::string quoteInput(std::string_view text) {
 }
 
 std::string showInput(std::string_view text) {
-    const bool plain = !text.empty() && text.size() <= 64 && std::ranges::none_of(text, [](char c) {
+    const bool plain = !text.empty() && text.size() <= kShownChars && std::ranges::none_of(text, [](char c) {
         const auto u = static_cast<unsigned char>(c);
         return u <= 0x20 || u == 0x7f || c == '"' || c == '\\';
     });

@@ -1,6 +1,5 @@
 #include "engine/ads/ad_config.hpp"
 
-#include <array>
 #include <cerrno>
 #include <fstream>
 #include <initializer_list>
@@ -27,49 +26,28 @@ struct BoundedRead {
 
 BoundedRead readBounded(const std::filesystem::path& path, std::uintmax_t limit) {
     namespace fs = std::filesystem;
-    BoundedRead r;
     std::error_code ec;
     const fs::file_type type = fs::status(path, ec).type();
-    if (ec) {
-        r.found = ec.message();
-        return r;
+    if (ec) return {std::nullopt, ec.message(), false};
+    if (type != fs::file_type::regular) {
+        const bool device = type == fs::file_type::character || type == fs::file_type::block;
+        return {std::nullopt,
+                type == fs::file_type::directory ? "a directory"
+                : type == fs::file_type::fifo    ? "a FIFO"
+                : device                         ? "a device"
+                                                 : "something other than a regular file",
+                true};
     }
-    r.exists = true;
-    const auto tooBig = [&](std::uintmax_t size) {
-        r.found = std::to_string(size) + " bytes, more than the limit of " + std::to_string(limit);
-    };
-    switch (type) {
-        case fs::file_type::regular: break;
-        case fs::file_type::directory: r.found = "a directory"; return r;
-        case fs::file_type::fifo: r.found = "a FIFO"; return r;
-        case fs::file_type::character:
-        case fs::file_type::block: r.found = "a device"; return r;
-        default: r.found = "something other than a regular file"; return r;
-    }
-    if (const std::uintmax_t size = fs::file_size(path, ec); !ec && size > limit) {
-        tooBig(size);
-        return r;
-    }
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec) return {std::nullopt, ec.message(), true};
+    if (size > limit)
+        return {std::nullopt, std::to_string(size) + " bytes, more than the limit of " + std::to_string(limit), true};
     errno = 0;
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        r.found = errno != 0 ? std::generic_category().message(errno) : "a file that cannot be opened";
-        return r;
-    }
-    std::string text;
-    std::array<char, 65536> buffer{};
-    while (in.read(buffer.data(), buffer.size()) || in.gcount() > 0) {
-        const auto n = static_cast<std::size_t>(in.gcount());
-        // The file grew since it was measured.
-        if (text.size() + n > limit) {
-            tooBig(text.size() + n);
-            return r;
-        }
-        text.append(buffer.data(), n);
-    }
-    if (in.bad()) r.found = "a read error";
-    else r.text = std::move(text);
-    return r;
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (!in.read(text.data(), static_cast<std::streamsize>(size)))
+        return {std::nullopt, errno != 0 ? std::generic_category().message(errno) : "a read error", true};
+    return {std::move(text), {}, true};
 }
 
 class Reader {
