@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/core/quoted_text.hpp"
+
 namespace furrow {
 
 namespace {
@@ -13,11 +15,16 @@ bool parseNumber(const std::string& s, T& out) {
     return ec == std::errc() && end == s.data() + s.size();
 }
 
+// From the smallest layout the screens fit to the largest display made; a bigger window only
+// costs gigabytes of framebuffer.
+constexpr int kMinWindowWidth = 320, kMinWindowHeight = 240;
+constexpr int kMaxWindowWidth = 7680, kMaxWindowHeight = 4320;
+
 bool parseWindow(const std::string& s, int& w, int& h) {
     const auto x = s.find('x');
     if (x == std::string::npos) return false;
-    return parseNumber(s.substr(0, x), w) && parseNumber(s.substr(x + 1), h) && w >= 320 && h >= 240 &&
-           w <= 16384 && h <= 16384;
+    return parseNumber(s.substr(0, x), w) && parseNumber(s.substr(x + 1), h) && w >= kMinWindowWidth &&
+           h >= kMinWindowHeight && w <= kMaxWindowWidth && h <= kMaxWindowHeight;
 }
 
 }  // namespace
@@ -67,7 +74,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             const std::string* v = value("tow or cargo");
             if (!v) return r;
             if (*v != "tow" && *v != "cargo") {
-                r.error = "--campaign must be tow or cargo, not \"" + *v + "\"";
+                r.error = "--campaign must be tow or cargo, not " + quoteText(*v, kQuotedWordLimit);
                 return r;
             }
             o.campaign = *v;
@@ -83,14 +90,16 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             const std::string* v = value("a size like 1280x720");
             if (!v) return r;
             if (!parseWindow(*v, o.windowWidth, o.windowHeight)) {
-                r.error = "--window needs a size like 1280x720, not \"" + *v + "\"";
+                r.error = "--window needs a size like 1280x720, from " + std::to_string(kMinWindowWidth) + "x" +
+                          std::to_string(kMinWindowHeight) + " to " + std::to_string(kMaxWindowWidth) + "x" +
+                          std::to_string(kMaxWindowHeight) + ", not " + quoteText(*v, kQuotedWordLimit);
                 return r;
             }
         } else if (a == "--seed") {
             const std::string* v = value("a number");
             if (!v) return r;
             if (!parseNumber(*v, o.seed)) {
-                r.error = "--seed needs a whole number, not \"" + *v + "\"";
+                r.error = "--seed needs a whole number, not " + quoteText(*v, kQuotedWordLimit);
                 return r;
             }
         } else if (a == "--frames") {
@@ -98,12 +107,12 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             if (!v) return r;
             long n = 0;
             if (!parseNumber(*v, n) || n < 0) {
-                r.error = "--frames needs a whole number, not \"" + *v + "\"";
+                r.error = "--frames needs a whole number, not " + quoteText(*v, kQuotedWordLimit);
                 return r;
             }
             o.frames = n;
         } else {
-            r.error = "unknown option \"" + a + "\" (try --help)";
+            r.error = "unknown option " + quoteText(a, kQuotedWordLimit) + " (try --help)";
             return r;
         }
     }

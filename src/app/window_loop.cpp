@@ -3,9 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <future>
 #include <iostream>
 #include <system_error>
@@ -88,21 +86,26 @@ double clampFrameSeconds(double seconds) {
 }
 
 std::string nextScreenshotName(const std::filesystem::path& folder) {
-    int highest = 0;
+    // Numbers are kept as digits and compared by length, then by text, so that no count can
+    // overflow and wrap onto a name that is already taken.
+    std::string highest = "0";
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
         constexpr std::string_view prefix = "furrow-", suffix = ".png";
         if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix)) continue;
-        const char* first = name.data() + prefix.size();
-        const char* last = name.data() + name.size() - suffix.size();
-        int n = 0;
-        const auto [end, err] = std::from_chars(first, last, n);
-        if (err == std::errc() && end == last && n > highest) highest = n;
+        std::string_view digits(name.data() + prefix.size(), name.size() - prefix.size() - suffix.size());
+        if (!std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; })) continue;
+        digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
+        if (digits.size() > highest.size() || (digits.size() == highest.size() && digits > highest)) highest = digits;
     }
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "furrow-%04d.png", highest + 1);
-    return buffer;
+    std::string next = highest;
+    auto digit = next.rbegin();
+    for (; digit != next.rend() && *digit == '9'; ++digit) *digit = '0';
+    if (digit == next.rend()) next.insert(next.begin(), '1');
+    else ++*digit;
+    if (next.size() < 4) next.insert(0, 4 - next.size(), '0');
+    return "furrow-" + next + ".png";
 }
 
 bool pressBoundButton(Engine& engine, std::string_view handler, const std::optional<std::string>& arg) {

@@ -57,6 +57,30 @@ TEST_F(ScreenshotFolder, NumbersGrowPastFourDigits) {
     EXPECT_EQ(nextScreenshotName(m_dir), "furrow-10000.png");
 }
 
+// Past the largest int and past any machine word, the next shot is still one more and never
+// reuses a name.
+TEST_F(ScreenshotFolder, NumbersNeverOverflowOntoATakenName) {
+    struct Case {
+        const char* highest;
+        const char* next;
+    };
+    const Case cases[] = {
+        {"furrow-2147483647.png", "furrow-2147483648.png"},
+        {"furrow-18446744073709551615.png", "furrow-18446744073709551616.png"},
+        {"furrow-999999999999999999999999999999.png", "furrow-1000000000000000000000000000000.png"},
+        {"furrow-00000000000000000000000000000041.png", "furrow-0042.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.highest);
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir);
+        for (const char* other : {"furrow-0001.png", "furrow--5.png", "furrow-+7.png", c.highest}) touch(other);
+        const std::string next = nextScreenshotName(m_dir);
+        EXPECT_EQ(next, c.next);
+        EXPECT_FALSE(std::filesystem::exists(m_dir / next));
+    }
+}
+
 TEST_F(ScreenshotFolder, MissingFolderStartsAtOne) { EXPECT_EQ(nextScreenshotName(m_dir / "gone"), "furrow-0001.png"); }
 
 // The game, headless, driven into tow mission 0 by a script.

@@ -391,12 +391,23 @@ TEST(GamePlay1ClassWide, InsFollowsTheLatestControllerAndReadsEmptyOnceItsSceneI
     EXPECT_FALSE(GamePlay1::ins);
 }
 
-TEST(GamePlay1Controls, HandlersAreBoundByTheirNames) {
+// START sits on the instruction panel it closes: a double click runs one countdown, which
+// takes one second off per second.
+TEST(GamePlay1Controls, StartButtonDoubleClickedStartsOneCountdown) {
     CargoRun run(1);
-    for (const char* name : {"CameraChange", "OnLevelComplete", "OnGameComplete", "OnGameOver", "InstExit"})
-        EXPECT_TRUE(run.gp.hasHandler(name)) << name;
-    EXPECT_FALSE(run.gp.hasHandler("Steer"));
-    EXPECT_FALSE(run.gp.hasHandler("Tilt"));
+    SceneObject start = run.t.create("StartButton", run.s.InstructionPanel);
+    start.components()->button = ButtonData{true, {Binding{run.s.vehicle, "InstExit", {}, "GamePlay1"}}};
+    run.begin(0);
+    run.t.engine.queueClick(start);
+    run.t.engine.queueClick(start);
+    run.t.frame();
+    EXPECT_FALSE(run.s.InstructionPanel.activeSelf());
+    EXPECT_EQ(run.running("TimerCo"), 1);
+    const int limit = run.s.levelTimes[0];
+    for (const int shown : {limit, limit - 1, limit - 2}) {
+        run.t.frames(framesIn(1.0));
+        EXPECT_EQ(run.s.TimerText.text(), std::to_string(shown));
+    }
 }
 
 TEST(GamePlay1Controls, CameraCycleOnItsOwnCameras) {

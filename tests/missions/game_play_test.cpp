@@ -477,10 +477,31 @@ TEST(GamePlayEnding, PanelComesWithTheBottomRightBannerThenTheInterstitial) {
     }
 }
 
-TEST(GamePlayControls, HandlersAreBoundByTheirNames) {
+// The mission scene binds START and the camera button to the controllers of both tractors; only
+// the chosen tractor is active, so only its controller answers, once however often START is hit.
+TEST(GamePlayControls, StartAndCameraButtonsReachOnlyTheChosenTractorsController) {
     Tow tow(1);
-    for (const char* name : {"CameraChange", "OnLevelComplete", "OnGameOver", "Steer", "Tilt", "InstExit"})
-        EXPECT_TRUE(tow.gp.hasHandler(name)) << name;
+    SceneObject spare = tow.t.create("Tractor2", "Player", {}, false);
+    GamePlay& spareController = tow.t.add<GamePlay>(spare);
+    SceneObject start = tow.t.create("StartButton", tow.s.InstructionPanel);
+    start.components()->button = ButtonData{
+        true, {Binding{tow.s.vehicle, "InstExit", {}, "GamePlay"}, Binding{spare, "InstExit", {}, "GamePlay"}}};
+    SceneObject camera = tow.t.create("CameraButton");
+    camera.components()->button = ButtonData{
+        true, {Binding{tow.s.vehicle, "CameraChange", {}, "GamePlay"}, Binding{spare, "CameraChange", {}, "GamePlay"}}};
+    tow.begin(0);
+    ASSERT_TRUE(tow.s.InstructionPanel.activeSelf());
+
+    tow.t.engine.queueClick(start);
+    tow.t.engine.queueClick(start);
+    tow.t.engine.queueClick(camera);
+    tow.t.frame();
+    EXPECT_FALSE(tow.s.InstructionPanel.activeSelf());
+    EXPECT_EQ(tow.running("TimerCo"), 1);
+    EXPECT_TRUE(tow.s.Camera1.activeSelf());
+    EXPECT_FALSE(tow.s.VehicleCamera.activeSelf());
+    EXPECT_EQ(tow.t.engine.scheduler().running(spareController, "TimerCo"), 0);
+    EXPECT_EQ(spareController.cam, 0);
 }
 
 TEST(GamePlayControls, CameraCycleComesBackToTheChaseCamera) {

@@ -1,15 +1,16 @@
 #include "app/scenario/scenario_script.hpp"
 
 #include "engine/ads/ad_names.hpp"
+#include "engine/core/bounded_read.hpp"
 #include "engine/core/quoted_text.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 #include <utility>
 
@@ -20,6 +21,9 @@ namespace {
 // Long enough for any scenario, short enough that the frame count stays exact.
 constexpr double kMaxSeconds = 1e6;
 constexpr long kMaxFrames = 100'000'000;
+// Far beyond any hand-written scenario.
+constexpr std::size_t kMaxScriptBytes = 16u << 20;
+// How much of a word a message shows, escapes counted as they print.
 
 struct Word {
     std::string text;
@@ -35,7 +39,7 @@ struct LineError {
     throw LineError{"expected " + std::move(expected) + ", found " + std::move(found)};
 }
 
-std::string inQuotes(std::string_view text) { return quoteText(text); }
+std::string inQuotes(std::string_view text) { return quoteText(text, kQuotedWordLimit); }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -279,7 +283,7 @@ Check readCheck(LineReader& in, const std::string& after) {
         case CheckKind::Scene: c.name = in.word("a scene name after scene").text; break;
         case CheckKind::Pref:
             c.name = in.word("a key after pref").text;
-            c.prefValue = in.prefValue("a value after pref " + c.name);
+            c.prefValue = in.prefValue("a value after pref " + showInput(c.name));
             break;
         case CheckKind::Active:
         case CheckKind::Inactive: c.name = in.word("an object name after " + k).text; break;
@@ -287,7 +291,7 @@ Check readCheck(LineReader& in, const std::string& after) {
         case CheckKind::NoTagActive: c.name = in.word("a tag after " + k).text; break;
         case CheckKind::Text:
             c.name = in.word("an object name after text").text;
-            c.text = in.word("the text " + c.name + " should read").text;
+            c.text = in.word("the text " + showInput(c.name) + " should read").text;
             break;
         case CheckKind::Pressable: {
             c.binding = in.binding("a handler after pressable");
@@ -323,14 +327,14 @@ Check readCheck(LineReader& in, const std::string& after) {
             break;
         case CheckKind::Slider:
             c.name = in.word("an object name after slider").text;
-            c.value = in.number("a slider value after slider " + c.name);
+            c.value = in.number("a slider value after slider " + showInput(c.name));
             break;
         case CheckKind::Position:
             c.name = in.word("an object name after position").text;
-            c.point.x = static_cast<float>(in.number("x after position " + c.name));
-            c.point.y = static_cast<float>(in.number("y after position " + c.name));
-            c.point.z = static_cast<float>(in.number("z after position " + c.name));
-            c.tolerance = in.nonNegative("a tolerance in metres after position " + c.name + " X Y Z");
+            c.point.x = static_cast<float>(in.number("x after position " + showInput(c.name)));
+            c.point.y = static_cast<float>(in.number("y after position " + showInput(c.name)));
+            c.point.z = static_cast<float>(in.number("z after position " + showInput(c.name)));
+            c.tolerance = in.nonNegative("a tolerance in metres after position " + showInput(c.name) + " X Y Z");
             break;
     }
     return c;
@@ -380,7 +384,7 @@ Command readCommand(LineReader& in) {
         const Word& key = in.word("a key after set-pref");
         if (!isStorablePrefsKey(key.text)) fail("a key without blanks after set-pref", inQuotes(key.text));
         c.word = key.text;
-        c.prefValue = in.prefValue("a number after set-pref " + c.word);
+        c.prefValue = in.prefValue("a number after set-pref " + showInput(c.word));
     } else if (name == "ad-fill") {
         c.kind = CommandKind::AdFill;
         c.adKind = in.oneOf("an ad kind after ad-fill", named(kAdKinds));
@@ -442,20 +446,14 @@ ScriptParse parseScript(std::string_view text, std::string file) {
 }
 
 ScriptParse loadScript(const std::string& path) {
-    auto unreadable = [&](const std::string& found) {
+    const FileRead read = readFileUpTo(path, kMaxScriptBytes);
+    if (read.failure != ReadFailure::None) {
         ScriptParse r;
         r.script.file = path;
-        r.error = path + ":1: expected a readable script, found " + found;
+        r.error = path + ":1: expected a readable script, but " + read.error;
         return r;
-    };
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return unreadable("a directory");
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return unreadable(errno != 0 ? std::generic_category().message(errno) : "no such file");
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return unreadable("a read error");
-    return parseScript(text, path);
+    }
+    return parseScript(read.text, path);
 }
 
 std::string_view steeringName(SteeringInputMode mode) {
@@ -484,9 +482,20 @@ std::optional<double> parseScriptNumber(std::string_view text) {
 }
 
 std::string describe(const BindingRef& ref) {
-    std::string s = ref.className.empty() ? ref.handler : ref.className + "." + ref.handler;
-    if (ref.arg) s += " " + (ref.arg->find_first_of(" \t\"\\\n") == std::string::npos ? *ref.arg : inQuotes(*ref.arg));
+    std::string s = showInput(ref.className.empty() ? ref.handler : ref.className + "." + ref.handler);
+    if (ref.arg) {
+        s += ' ';
+        s += showInput(*ref.arg);
+    }
     return s;
+}
+
+std::string showInput(std::string_view text) {
+    const bool plain = !text.empty() && text.size() <= kQuotedWordLimit && std::ranges::none_of(text, [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u <= 0x20 || u == 0x7f || c == '"' || c == '\\';
+    });
+    return plain ? std::string(text) : inQuotes(text);
 }
 
 namespace {

@@ -125,6 +125,8 @@ inline constexpr double kDefaultUntilSeconds = 30.0;
 [[nodiscard]] const std::vector<std::string_view>& adEventNames();
 // A decimal as scripts write numbers: "2", "0.5", "-1"; nothing else.
 [[nodiscard]] std::optional<double> parseScriptNumber(std::string_view text);
+// A plain short word as it is, anything else in quotes as quoteText shows a word.
+[[nodiscard]] std::string showInput(std::string_view text);
 // "setlevel 3", "PauseGame.Steer".
 [[nodiscard]] std::string describe(const BindingRef& ref);
 // The shortest text that reads back as the same double: "30", "2.5", "0.0001".

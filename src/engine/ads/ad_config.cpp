@@ -1,16 +1,19 @@
 #include "engine/ads/ad_config.hpp"
 
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/bounded_read.hpp"
 
 namespace furrow {
 
 namespace {
 
 using Json = nlohmann::json;
+
+// Far beyond any configuration.
+constexpr std::size_t kMaxConfigBytes = 16u << 20;
 
 class Reader {
 public:
@@ -122,11 +125,9 @@ AdConfigLoad parseAdConfig(std::string_view text, std::string_view fileName) {
 }
 
 AdConfigLoad loadAdConfig(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {std::nullopt, file.string() + ": cannot be read"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseAdConfig(text.str(), file.string());
+    const FileRead read = readFileUpTo(file.string(), kMaxConfigBytes);
+    if (read.failure != ReadFailure::None) return {std::nullopt, read.error};
+    return parseAdConfig(read.text, file.string());
 }
 
 }  // namespace furrow

@@ -129,6 +129,7 @@ void Engine::doLoad(const std::string& name) {
     m_currentScene = name;
     m_world->beginSceneBuild();
     it->second(*m_world);
+    for (const std::string& line : unresolvedBindings(*m_world)) std::cerr << "furrow: " << line << '\n';
     m_world->startScene();
 }
 
@@ -185,6 +186,31 @@ std::optional<RaycastHit> Engine::raycastFromCamera(Vec2 screenPoint) {
 BannerAdSdk& Engine::bannerAds() { return *m_banner; }
 
 VideoAdSdk& Engine::videoAds() { return *m_video; }
+
+std::vector<std::string> unresolvedBindings(World& world) {
+    std::vector<std::string> out;
+    auto check = [&](ObjectId control, std::string_view kind, const std::vector<Binding>& bindings) {
+        for (const Binding& b : bindings) {
+            const bool answered =
+                b.target.valid() && std::ranges::any_of(world.behaviours(b.target.id()), [&](const auto& behaviour) {
+                    return (b.className.empty() || behaviour->className() == b.className) &&
+                           behaviour->hasHandler(b.handler);
+                });
+            if (answered) continue;
+            const std::string handler = b.className.empty() ? b.handler : b.className + "." + b.handler;
+            const std::string target = b.target.valid() ? "\"" + world.name(b.target.id()) + "\"" : "no object";
+            out.push_back(std::string(kind) + " \"" + world.name(control) + "\" is bound to \"" + handler +
+                          "\", which no behaviour on " + target + " has");
+        }
+    };
+    for (const ObjectId id : world.objects()) {
+        const Components* c = world.components(id);
+        if (c == nullptr) continue;
+        if (c->button) check(id, "button", c->button->onClick);
+        if (c->slider) check(id, "slider", c->slider->onValueChanged);
+    }
+    return out;
+}
 
 bool isOpenableUrl(std::string_view url) {
     auto startsWithNoCase = [&](std::string_view prefix) {

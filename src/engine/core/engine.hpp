@@ -132,6 +132,10 @@ private:
     bool m_quit = false;
 };
 
+// The button and slider bindings in `world` that no behaviour on their target answers, one line
+// each, so that a misspelt handler is reported instead of doing nothing when pressed.
+[[nodiscard]] std::vector<std::string> unresolvedBindings(World& world);
+
 // Whether an address may be handed to the system's opener: http or https, no spaces or controls.
 [[nodiscard]] bool isOpenableUrl(std::string_view url);
 

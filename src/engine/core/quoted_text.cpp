@@ -48,23 +48,28 @@ std::size_t utf8Length(std::string_view s) {
 std::string quoteText(std::string_view text, std::size_t limit) {
     std::string q = "\"";
     std::size_t i = 0;
-    while (i < text.size() && i < limit) {
+    // The cut counts what is shown, so that a run of escapes stays as short as plain text.
+    auto fits = [&](std::size_t shown) { return q.size() - 1 + shown <= limit; };
+    while (i < text.size()) {
         const char c = text[i];
         const auto u = static_cast<unsigned char>(c);
         const std::size_t n = u < 0x80 ? 1 : utf8Length(text.substr(i));
         // A byte that is not part of a UTF-8 character is shown as a byte, as a control one is.
         if (n == 0 || u < 0x20 || u == 0x7f) {
+            if (!fits(4)) break;
             appendEscape(q, "\\x", u);
             ++i;
         } else if (c == '"' || c == '\\') {
+            if (!fits(2)) break;
             q += '\\';
             q += c;
             ++i;
         } else if (n == 2 && u == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0) {
             // U+0080 to U+009F: terminals act on these as they do on the ASCII controls.
+            if (!fits(6)) break;
             appendEscape(q, "\\u00", static_cast<unsigned char>(text[i + 1]));
             i += 2;
-        } else if (i + n > limit) {
+        } else if (!fits(n)) {
             break;
         } else {
             q.append(text.substr(i, n));

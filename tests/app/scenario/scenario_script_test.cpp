@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+
+#include "odd_files.hpp"
 
 namespace furrow {
 namespace {
@@ -213,11 +216,55 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"until position Tractor1 1 2 3 0.5 soon",
                 "t.scn:1: expected seconds to wait at most (0 to 1000000), found \"soon\""}));
 
+// What a script says reaches the terminal only quoted: control bytes escaped, a name that would
+// break the line quoted, a long field cut to its start and its length.
+TEST(ScenarioScript, ErrorsQuoteWhatTheScriptSaidAndCutLongFields) {
+    const std::string nines(10u << 20, '9');
+    std::string wide;
+    for (int k = 0; k < 40; ++k) wide += "\u00e9";
+    std::string escapes;
+    for (int k = 0; k < 15; ++k) escapes += "\\x01";
+    const struct {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"wiat\x1b[2J", "t.scn:1: expected a command, found \"wiat\\x1b[2J\""},
+        {"expect text \"Two\\nlines\"", "t.scn:1: expected the text \"Two\\x0alines\" should read, found the end of the line"},
+        {"expect pressable setlevel \"a\\nb\" maybe",
+         "t.scn:1: expected true or false after pressable setlevel \"a\\x0ab\", found \"maybe\""},
+        {"expect pref Level\x7f x", "t.scn:1: expected a value after pref \"Level\\x7f\", found \"x\""},
+        {"wait " + nines,
+         "t.scn:1: expected seconds after wait (0 to 1000000), found \"" + nines.substr(0, 64) + "\"... (10485760 bytes in all)"},
+        // Escapes count towards the cut: a run of control bytes stays as short.
+        {"wiat" + std::string(100, '\x01'),
+         "t.scn:1: expected a command, found \"wiat" + escapes + "\"... (104 bytes in all)"},
+        // Cut between characters, never inside one.
+        {"wiat!" + wide, "t.scn:1: expected a command, found \"wiat!" + wide.substr(0, 58) + "\"... (85 bytes in all)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const ScriptParse p = parseScript(c.text, "t.scn");
+        EXPECT_EQ(p.error, c.message);
+        EXPECT_TRUE(std::ranges::none_of(p.error, [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }));
+    }
+}
+
 TEST(ScenarioScript, AScriptThatCannotBeReadSaysSo) {
     const ScriptParse missing = loadScript("no-such-dir/none.scn");
-    EXPECT_EQ(missing.error, "no-such-dir/none.scn:1: expected a readable script, found No such file or directory");
+    EXPECT_EQ(missing.error, "no-such-dir/none.scn:1: expected a readable script, but cannot read "
+                             "\"no-such-dir/none.scn\" (No such file or directory)");
     const ScriptParse folder = loadScript(".");
-    EXPECT_EQ(folder.error, ".:1: expected a readable script, found a directory");
+    EXPECT_EQ(folder.error, ".:1: expected a readable script, but \".\" is a folder, not a regular file");
+}
+
+TEST(ScenarioScript, OnlyARegularFileOfAtMostSixteenMegabytesIsRead) {
+    const test::OddFiles files(16u << 20);
+    for (const auto& [path, error] : files.odd) {
+        SCOPED_TRACE(path);
+        const ScriptParse p = loadScript(path);
+        EXPECT_EQ(p.error, path + ":1: expected a readable script, but " + error);
+        EXPECT_TRUE(p.script.commands.empty());
+    }
 }
 
 TEST(ScenarioScript, LoadsAFileUnderItsOwnName) {

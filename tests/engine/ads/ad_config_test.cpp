@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/ads/ad_config.hpp"
+#include "odd_files.hpp"
 
 namespace furrow {
 namespace {
@@ -82,7 +83,17 @@ TEST(AdConfig, ErrorsNameTheFileAndTheField) {
 TEST(AdConfig, MissingFileIsReported) {
     const AdConfigLoad load = loadAdConfig("no-such-dir/ads.json");
     EXPECT_FALSE(load.config);
-    EXPECT_EQ(load.error, "no-such-dir/ads.json: cannot be read");
+    EXPECT_EQ(load.error, "cannot read \"no-such-dir/ads.json\" (No such file or directory)");
+}
+
+TEST(AdConfig, OnlyARegularFileOfAtMostSixteenMegabytesIsRead) {
+    const test::OddFiles files(16u << 20);
+    for (const auto& [path, error] : files.odd) {
+        SCOPED_TRACE(path);
+        const AdConfigLoad load = loadAdConfig(path);
+        EXPECT_FALSE(load.config);
+        EXPECT_EQ(load.error, error);
+    }
 }
 
 }  // namespace

@@ -104,6 +104,26 @@ TEST(MasterVolume, StaysBetweenMutedAndFullWhateverItIsGiven) {
     }
 }
 
+TEST_F(Ui, BindingsThatNoBehaviourAnswersAreReportedAndTheSceneStillLoads) {
+    SceneObject fine = button("Open");
+    SceneObject misspelt = button("Opne");
+    SceneObject wrongClass = button("Open");
+    wrongClass.components()->button->onClick[0].className = "Menu";
+    SceneObject nobody = t.create("Label");
+    SceneObject toLabel = t.create("Slider");
+    toLabel.components()->slider = SliderData{0.0f, 1.0f, 0.5f, {Binding{nobody, "Sound", {}, {}}}};
+    EXPECT_EQ(unresolvedBindings(t.world()), (std::vector<std::string>{
+                                                 R"(button "Button" is bound to "Opne", which no behaviour on "Controller" has)",
+                                                 R"(button "Button" is bound to "Menu.Open", which no behaviour on "Controller" has)",
+                                                 R"(slider "Slider" is bound to "Sound", which no behaviour on "Label" has)",
+                                             }));
+    t.startScene();
+    t.engine.queueClick(fine);
+    t.engine.queueClick(misspelt);
+    t.frame();
+    EXPECT_EQ(panel.opened, 1);
+}
+
 TEST(Urls, OnlyHttpAndHttpsAddressesAreOpened) {
     struct Case {
         const char* url;

@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                       QuoteCase{"CutWithTheWholeLength", std::string(300, 'a'), 200,
                                 "\"" + std::string(200, 'a') + "\"... (300 bytes in all)"},
                       QuoteCase{"CutNeverSplitsACharacter", "a\xc3\xa9z", 2, "\"a\"... (4 bytes in all)"},
-                      QuoteCase{"EscapesCountAsTheirBytes", "\n\n\n", 2, "\"\\x0a\\x0a\"... (3 bytes in all)"}),
+                      QuoteCase{"EscapesCountAsWhatTheyShow", "\n\n\n", 8, "\"\\x0a\\x0a\"... (3 bytes in all)"}),
     [](const ::testing::TestParamInfo<QuoteCase>& info) { return std::string(info.param.name); });
 
 TEST(QuoteText, TenMegabytesGiveAShortLine) {
