@@ -45,7 +45,7 @@ struct Farm {
 };
 
 struct Hud {
-    SceneObject hud, driveCanvas, thirdCanvas, timerText, checkText, arrow, airHint, cameraButton, instruction, insText,
+    SceneObject hud, driveCanvas, thirdCanvas, panels, timerText, checkText, arrow, airHint, cameraButton, instruction, insText,
         hands, completePanel, nextBtn, failPanel, ster, tillt, sliderGame, join2;
 };
 
