@@ -18,11 +18,12 @@ SceneObject buildCompletePanel(Builder& b, Hud& out, SceneObject pauseMenu) {
     return panel;
 }
 
-SceneObject buildFailPanel(Builder& b, const Hud& out, SceneObject pauseMenu) {
+SceneObject buildFailPanel(Builder& b, Hud& out, SceneObject pauseMenu) {
     UiBuilder& ui = b.ui;
     SceneObject panel =
         ui.panel(b.cargo ? "LevelFailPanel" : "GameOverPanel", out.panels, Color{0.25f, 0.05f, 0.05f, 0.88f}, false);
     ui.text("FailTitle", panel, {{0.5f, 0.5f}, {0, 150}, {900, 90}}, "MISSION FAILED", 64);
+    out.failReason = ui.text("FailReason", panel, {{0.5f, 0.5f}, {0, 80}, {900, 50}}, "", 36, Color{1, 0.85f, 0.6f, 1});
     ui.button("RestartButton", panel, {{0.5f, 0.5f}, {-180, -40}, {300, 72}}, "TRY AGAIN", bindTo(pauseMenu, "Reload"),
               colours::Green);
     ui.button("HomeButton", panel, {{0.5f, 0.5f}, {180, -40}, {300, 72}}, "MENU", bindTo(pauseMenu, "Home"));
