@@ -1,6 +1,8 @@
 #include "hud/hand_on_of.hpp"
 #include "hud/hide_on_show.hpp"
 #include "hud/pause_game.hpp"
+#include "hud/steering_faces.hpp"
+#include "hud/time_limit_text.hpp"
 #include "scenes/gameplay_parts.hpp"
 
 namespace furrow::gameplay {
@@ -40,13 +42,21 @@ void buildPausePanel(Builder& b, Hud& out, PauseGame& pause) {
               colours::Green);
     ui.button("RestartButton", paused, {{0.5f, 0.5f}, {0, 0}, {320, 72}}, "RESTART", bindTo(pauseMenu, "Reload"));
     ui.button("HomeButton", paused, {{0.5f, 0.5f}, {0, -90}, {320, 72}}, "MENU", bindTo(pauseMenu, "Home"));
-    // One steering button with three faces; each press sets the next mode.
-    out.ster = ui.button("ster", paused, {{0.5f, 0.5f}, {0, -200}, {420, 72}}, "STEERING: USE WHEEL",
-                         bindTo(pauseMenu, "Steer", {}, "PauseGame"));
-    out.tillt = ui.button("tillt", paused, {{0.5f, 0.5f}, {0, -200}, {420, 72}}, "STEERING: USE TILT",
-                          bindTo(pauseMenu, "Tilt", {}, "PauseGame"), colours::Button, false);
-    SceneObject both = ui.button("Both", paused, {{0.5f, 0.5f}, {0, -200}, {420, 72}}, "STEERING: USE BUTTONS",
-                                 bindTo(pauseMenu, "BothWay"), colours::Button, false);
+    // One steering button with three faces; each press sets the next mode. Their two-line labels
+    // say the mode in force and the one a press sets.
+    auto& faces = b.world.addBehaviour<SteeringFaces>(pauseMenu);
+    const auto face = [&](std::string name, std::string handler, std::string className, SteeringInputMode sets) {
+        const Place place{{0.5f, 0.5f}, {0, -200}, {420, 72}};
+        SceneObject button = ui.button(std::move(name), paused, place, "",
+                                       bindTo(pauseMenu, std::move(handler), {}, std::move(className)));
+        const SceneObject label =
+            ui.text("SteeringLabel", button, {{0.5f, 0.5f}, {}, place.size}, "", 24, colours::ButtonText);
+        faces.faces.push_back({button, UiText(label), sets});
+        return button;
+    };
+    out.ster = face("ster", "Steer", "PauseGame", SteeringInputMode::SteeringWheel);
+    out.tillt = face("tillt", "Tilt", "PauseGame", SteeringInputMode::GyroTilt);
+    SceneObject both = face("Both", "BothWay", {}, SteeringInputMode::TouchButtons);
     ui.button("SailsButton", paused, {{0, 0}, {120, 60}, {200, 60}}, "WINDMILL", bindTo(pauseMenu, "A1_Active"));
     ui.button("FlagButton", paused, {{0, 0}, {340, 60}, {200, 60}}, "FLAG", bindTo(pauseMenu, "A2_Active"));
 
@@ -70,6 +80,9 @@ Hud buildHud(Builder& b, const Farm& farm) {
     out.panels = ui.canvas("PanelCanvas", 2);
     // Clear of the top-left banner: time left and gates passed side by side at the top.
     out.timerText = ui.text("TimerText", out.hud, {{0.5f, 1}, {-150, -42}, {200, 64}}, "", 54);
+    auto& limit = world.addBehaviour<TimeLimitText>(out.timerText);
+    limit.TimerText = UiText(out.timerText);
+    for (const LevelLayout& l : b.layout().levels) limit.SetLevelTime.push_back(l.time);
     ui.text("TimerCaption", out.hud, {{0.5f, 1}, {-150, -88}, {200, 30}}, "time left", 22);
     out.checkText = ui.text("CheckText", out.hud, {{0.5f, 1}, {150, -42}, {260, 64}}, "", 48);
     ui.text("CheckCaption", out.hud, {{0.5f, 1}, {150, -88}, {260, 30}}, "checkpoints", 22);
@@ -134,6 +147,7 @@ void bindControllerButtons(Builder& b, const Hud& hud, const Vehicles& vehicles)
         UiBuilder::alsoBind(hud.cameraButton, bindTo(car, "CameraChange", {}, controller));
     }
     UiBuilder::alsoBind(start, bindTo(hud.hands, "ButtonDown"));
+    UiBuilder::alsoBind(start, bindTo(hud.timerText, "ShowTimeLimit"));
 }
 
 }  // namespace furrow::gameplay

@@ -169,6 +169,8 @@ struct MenuBuilder {
         menu.Both =
             button("Both", menu.SettingPannel, {{0.5f, 0.5f}, {0, -140}, {260, 72}}, "BUTTONS", "CarControl", 1);
         menu.Tilt = button("Tilt", menu.SettingPannel, {{0.5f, 0.5f}, {300, -140}, {260, 72}}, "TILT", "CarControl", 2);
+        // The mode in force is the button that cannot be pressed: it looks chosen.
+        for (SceneObject mode : {menu.Steer, menu.Both, menu.Tilt}) mode.components()->button->choice = true;
         button("BackButton", menu.SettingPannel, {{0.5f, 0.5f}, {0, -280}, kWide}, "BACK", "Off_Setting");
     }
 
