@@ -1,19 +1,34 @@
+#include "hud/active_text.hpp"
 #include "hud/hand_on_of.hpp"
 #include "hud/hide_on_show.hpp"
 #include "hud/pause_game.hpp"
 #include "hud/steering_faces.hpp"
 #include "hud/time_limit_text.hpp"
+#include "hud/type_on_show.hpp"
 #include "scenes/gameplay_parts.hpp"
 
 namespace furrow::gameplay {
 
 namespace {
 
+// A title typed letter by letter in `colour` ("Red", "Green" or "Yellow") whenever it is shown,
+// quickly enough to be whole before a result panel freezes the game a second later.
+void typed(Builder& b, SceneObject title, std::string colour) {
+    auto& text = b.world.addBehaviour<ActiveText>(title);
+    text.textArea = UiText(title);
+    text.strings = {UiText(title).text()};
+    text.font = {Font{"DejaVuSans-Bold"}};
+    text.speed = 0.03f;
+    auto& request = b.world.addBehaviour<TypeOnShow>(title);
+    request.textArea = UiText(title);
+    request.color = std::move(colour);
+}
+
 SceneObject buildCompletePanel(Builder& b, Hud& out, SceneObject pauseMenu) {
     UiBuilder& ui = b.ui;
     SceneObject panel = ui.panel("LevelCompletePanel", out.panels, colours::Panel, false);
-    ui.text("CompleteTitle", panel, {{0.5f, 0.5f}, {0, 150}, {900, 90}}, "MISSION COMPLETE", 64);
-    out.nextBtn = ui.button("NextBtn", panel, {{0.5f, 0.5f}, {0, 10}, {320, 80}}, "NEXT", bindTo(pauseMenu, "Next"),
+    typed(b, ui.text("CompleteTitle", panel, {{0.5f, 0.5f}, {0, 150}, {900, 90}}, "MISSION COMPLETE", 64), "Green");
+    out.nextBtn = ui.button("NextBtn", panel, {{0.5f, 0.5f}, {0, 10}, {320, 80}}, "NEXT", bindTo(pauseMenu, "NextAd"),
                             colours::Green);
     ui.button("RestartButton", panel, {{0.5f, 0.5f}, {-180, -110}, {300, 72}}, "RESTART", bindTo(pauseMenu, "Reload"));
     ui.button("HomeButton", panel, {{0.5f, 0.5f}, {180, -110}, {300, 72}}, "MENU", bindTo(pauseMenu, "Home"));
@@ -24,9 +39,10 @@ SceneObject buildFailPanel(Builder& b, Hud& out, SceneObject pauseMenu) {
     UiBuilder& ui = b.ui;
     SceneObject panel =
         ui.panel(b.cargo ? "LevelFailPanel" : "GameOverPanel", out.panels, Color{0.25f, 0.05f, 0.05f, 0.88f}, false);
-    ui.text("FailTitle", panel, {{0.5f, 0.5f}, {0, 150}, {900, 90}}, "MISSION FAILED", 64);
+    typed(b, ui.text("FailTitle", panel, {{0.5f, 0.5f}, {0, 150}, {900, 90}}, "MISSION FAILED", 64), "Red");
     out.failReason = ui.text("FailReason", panel, {{0.5f, 0.5f}, {0, 80}, {900, 50}}, "", 36, Color{1, 0.85f, 0.6f, 1});
-    ui.button("RestartButton", panel, {{0.5f, 0.5f}, {-180, -40}, {300, 72}}, "TRY AGAIN", bindTo(pauseMenu, "Reload"),
+    // Trying again goes through the loading cover and its advert, a video when no interstitial is there.
+    ui.button("RestartButton", panel, {{0.5f, 0.5f}, {-180, -40}, {300, 72}}, "TRY AGAIN", bindTo(pauseMenu, "RelodAd"),
               colours::Green);
     ui.button("HomeButton", panel, {{0.5f, 0.5f}, {180, -40}, {300, 72}}, "MENU", bindTo(pauseMenu, "Home"));
     return panel;
@@ -105,7 +121,8 @@ Hud buildHud(Builder& b, const Farm& farm) {
 
     out.instruction =
         ui.panel("InstructionPanel", out.panels, {{0.5f, 0.5f}, {0, -40}, {760, 420}}, colours::Panel, false);
-    ui.text("InstructionTitle", out.instruction, {{0.5f, 1}, {0, -50}, {700, 60}}, "YOUR MISSION", 44);
+    typed(b, ui.text("InstructionTitle", out.instruction, {{0.5f, 1}, {0, -50}, {700, 60}}, "YOUR MISSION", 44),
+          "Yellow");
     out.insText = ui.text("InsText", out.instruction, {{0.5f, 0.5f}, {0, 20}, {700, 200}}, "", 34);
     SceneObject buttonHand =
         ui.text("ButtonHand", out.instruction, {{0.5f, 0}, {170, 60}, {80, 60}}, "<-", 40, colours::Button);
@@ -125,7 +142,7 @@ Hud buildHud(Builder& b, const Farm& farm) {
     out.completePanel = buildCompletePanel(b, out, pauseMenu);
     out.failPanel = buildFailPanel(b, out, pauseMenu);
     for (SceneObject result : {out.completePanel, out.failPanel})
-        world.addBehaviour<HideOnShow>(result).hidden = {pauseButton, pause.Paused, button1Hand};
+        world.addBehaviour<HideOnShow>(result).hidden = {pauseButton, pause.Paused, button1Hand, out.instruction};
     SceneObject loadingAd = ui.panel("LoadingAd", out.panels, Color{0, 0, 0, 0.9f}, false);
     ui.text("LoadingAdText", loadingAd, {{0.5f, 0.5f}, {}, {800, 80}}, "LOADING...", 48);
 
