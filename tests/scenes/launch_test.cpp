@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <sstream>
 
 #include "ads/ads_script.hpp"
@@ -81,6 +83,52 @@ TEST_F(Launch, HomeFromAFrozenGameReachesTheMenuInRealSecondsWithOneAdManager) {
     }
     // The banner was shown through the first manager each time.
     EXPECT_GE(s.ads().count("banner-show"), 4);
+}
+
+// The texts a panel shows of its own, its buttons' labels left out, by panel.
+std::map<std::string, std::vector<std::string>> panelTexts(World& w) {
+    std::map<std::string, std::vector<std::string>> out;
+    const ObjectId controller = w.find("levelSelection");
+    const std::function<void(ObjectId, const std::string&)> gather = [&](ObjectId id, const std::string& panel) {
+        const Components* c = w.components(id);
+        if (c != nullptr && c->button) return;
+        if (c != nullptr && c->text && !c->text->text.empty()) out[panel].push_back(c->text->text);
+        for (int i = 0; i < w.childCount(id); ++i) gather(w.child(id, i), panel);
+    };
+    for (int i = 0; i < w.childCount(controller); ++i) {
+        const ObjectId panel = w.child(controller, i);
+        gather(panel, w.name(panel));
+    }
+    return out;
+}
+
+TEST_F(Launch, NoTwoMenuPanelsShowTheSameText) {
+    for (const char* campaign : {"tow", "cargo"}) {
+        SCOPED_TRACE(campaign);
+        options.campaign = campaign;
+        std::filesystem::remove(m_path);
+        GameSession& s = start();
+        seconds(2.5);
+        ASSERT_EQ(s.engine().currentScene(), "main");
+        const auto texts = panelTexts(s.engine().world());
+        for (const char* panel :
+             {"main", "mission", "levelsel", "VechilePannel", "SettingPannel", "ShopPannel", "about"})
+            EXPECT_TRUE(texts.contains(panel)) << panel << " shows no text of its own";
+        std::map<std::string, std::string> seenIn;
+        for (const auto& [panel, list] : texts)
+            for (const std::string& text : list) {
+                const auto [it, fresh] = seenIn.emplace(text, panel);
+                EXPECT_TRUE(fresh || it->second == panel) << "\"" << text << "\" on " << it->second << " and " << panel;
+            }
+        // What the about panel owes the libraries and fonts it is made with.
+        std::string about;
+        for (const std::string& text : texts.at("about")) about += text + "\n";
+        for (const char* credit :
+             {"SDL2 (zlib licence)", "Bullet Physics (zlib licence)", "stb_truetype (public domain",
+              "nlohmann/json (MIT licence)", "DejaVu fonts (Bitstream Vera licence)", "version 0.1"})
+            EXPECT_NE(about.find(credit), std::string::npos) << credit;
+        session.reset();
+    }
 }
 
 TEST_F(Launch, ANewSessionStartsClassWideValuesOver) {
