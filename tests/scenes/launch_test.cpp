@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -7,6 +8,7 @@
 
 #include "ads/ads_script.hpp"
 #include "app/game.hpp"
+#include "engine/ui/ui_layout.hpp"
 #include "state/keys.hpp"
 
 namespace furrow {
@@ -127,6 +129,61 @@ TEST_F(Launch, NoTwoMenuPanelsShowTheSameText) {
              {"SDL2 (zlib licence)", "Bullet Physics (zlib licence)", "stb_truetype (public domain",
               "nlohmann/json (MIT licence)", "DejaVu fonts (Bitstream Vera licence)", "version 0.1"})
             EXPECT_NE(about.find(credit), std::string::npos) << credit;
+        session.reset();
+    }
+}
+
+ObjectId named(World& w, std::string_view name) {
+    for (const ObjectId id : w.objects())
+        if (w.name(id) == name) return id;
+    return {};
+}
+
+bool within(World& w, ObjectId id, std::string_view ancestor) {
+    for (ObjectId o = id; w.alive(o); o = w.parent(o))
+        if (w.name(o) == ancestor) return true;
+    return false;
+}
+
+TEST_F(Launch, EveryPanelDrawsOverTheHudTheFillBarAndTheDrivingControls) {
+    for (const char* campaign : {"tow", "cargo"}) {
+        SCOPED_TRACE(campaign);
+        options.campaign = campaign;
+        std::filesystem::remove(m_path);
+        GameSession& s = start();
+        seconds(2.5);
+        s.engine().loadScene("NewGame");
+        seconds(0.1);
+        World& w = s.engine().world();
+        const bool cargo = std::string(campaign) == "cargo";
+        // Every panel up at once; the result panels first, as they put the pause panel away.
+        const std::vector<std::string> panels = {"LevelCompletePanel", cargo ? "LevelFailPanel" : "GameOverPanel",
+                                                 "LoadingAd", "Paused", "InstructionPanel"};
+        for (const std::string& panel : panels) w.handle(named(w, panel)).setActive(true);
+        UiLayout layout;
+        layout.build(w, {1280, 720});
+        std::size_t lastUnder = 0, firstPanel = layout.nodes().size();
+        bool sawFillBar = false;
+        for (std::size_t i = 0; i < layout.nodes().size(); ++i) {
+            const ObjectId id = layout.nodes()[i].id;
+            sawFillBar = sawFillBar || w.name(id) == "SliderGame";
+            const bool onAPanel =
+                std::any_of(panels.begin(), panels.end(), [&](const std::string& p) { return within(w, id, p); });
+            if (onAPanel)
+                firstPanel = std::min(firstPanel, i);
+            else if (layout.nodes()[i].graphic)
+                lastUnder = i;
+        }
+        EXPECT_EQ(sawFillBar, cargo);
+        EXPECT_LT(lastUnder, firstPanel);
+        // Among the panels a result covers the pause panel, and the loading cover everything.
+        const auto at = [&](std::string_view name) {
+            for (std::size_t i = 0; i < layout.nodes().size(); ++i)
+                if (w.name(layout.nodes()[i].id) == name) return i;
+            return layout.nodes().size();
+        };
+        EXPECT_LT(at("Paused"), at("LevelCompletePanel"));
+        EXPECT_LT(at(cargo ? "LevelFailPanel" : "GameOverPanel"), at("LoadingAd"));
         session.reset();
     }
 }
