@@ -37,6 +37,14 @@ protected:
     void seconds(double s) {
         for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) session->frame(1.0 / 60);
     }
+    // A launch of `campaign` on a fresh store, on to its menu.
+    GameSession& menuOf(std::string campaign) {
+        options.campaign = std::move(campaign);
+        std::filesystem::remove(m_path);
+        GameSession& s = start();
+        seconds(2.5);
+        return s;
+    }
     int adManagers() {
         int n = 0;
         World& w = session->engine().world();
@@ -107,10 +115,7 @@ std::map<std::string, std::vector<std::string>> panelTexts(World& w) {
 TEST_F(Launch, NoTwoMenuPanelsShowTheSameText) {
     for (const char* campaign : {"tow", "cargo"}) {
         SCOPED_TRACE(campaign);
-        options.campaign = campaign;
-        std::filesystem::remove(m_path);
-        GameSession& s = start();
-        seconds(2.5);
+        GameSession& s = menuOf(campaign);
         ASSERT_EQ(s.engine().currentScene(), "main");
         const auto texts = panelTexts(s.engine().world());
         for (const char* panel :
@@ -148,10 +153,7 @@ bool within(World& w, ObjectId id, std::string_view ancestor) {
 TEST_F(Launch, EveryPanelDrawsOverTheHudTheFillBarAndTheDrivingControls) {
     for (const char* campaign : {"tow", "cargo"}) {
         SCOPED_TRACE(campaign);
-        options.campaign = campaign;
-        std::filesystem::remove(m_path);
-        GameSession& s = start();
-        seconds(2.5);
+        GameSession& s = menuOf(campaign);
         s.engine().loadScene("NewGame");
         seconds(0.1);
         World& w = s.engine().world();
