@@ -75,14 +75,14 @@ void GamePlay::onTriggerEnter(const Collider& other) {
         if (prefs.getInt(keys::MissionCheck) == level + 1) prefs.setInt(keys::MissionCheck, level + 2);
         startSequence("Complete", Complete());
     } else if (touched.compareTag("Water")) {
-        if (fail) startFailed();
+        if (fail) startFailed(FailCause::Water);
     }
 }
 
-void GamePlay::startFailed() {
+void GamePlay::startFailed(FailCause cause) {
     if (ended()) return;
     fail = false;
-    startSequence("Failed", Failed());
+    startSequence("Failed", Failed(cause));
 }
 
 void GamePlay::onTriggerStay(const Collider& other) {
@@ -128,7 +128,7 @@ void GamePlay::OnLevelComplete() {
 
 void GamePlay::OnGameOver() {
     if (ended()) return;
-    startSequence("Failed", Failed());
+    startSequence("Failed", Failed(FailCause::TimeUp));
 }
 
 void GamePlay::Steer() {

@@ -54,7 +54,7 @@ private:
     // Every ending raises StopCo in its first step and only set-up clears it, so a raised flag
     // means this mission has already ended and a later ending must not start.
     [[nodiscard]] static bool ended() { return StopCo; }
-    void startFailed() override;
+    void startFailed(FailCause cause) override;
 
     void beginComplete() override;
     [[nodiscard]] SceneObject failPanel() const override { return GameOverPanel; }

@@ -51,7 +51,7 @@ void GamePlay1::SetLevel() {
 void GamePlay1::onTriggerEnter(const Collider& other) {
     const SceneObject touched = other.object;
     if (touched.compareTag("CheckPoints")) chainStep(touched);
-    if (touched.compareTag("Water") && fail) startFailed();
+    if (touched.compareTag("Water") && fail) startFailed(FailCause::Water);
 }
 
 void GamePlay1::fillBar() { SliderGame.setValue(SliderGame.value() + 5.0f * app().deltaTime()); }
@@ -102,11 +102,11 @@ void GamePlay1::showEndAdverts() {
     if (AdsScript* ads = AdsScript::instance.get()) ads->ShowInterstitial();
 }
 
-void GamePlay1::startFailed() {
+void GamePlay1::startFailed(FailCause cause) {
     if (ending != Ending::None) return;
     fail = false;
     ending = Ending::Failing;
-    startSequence("Failed", Failed());
+    startSequence("Failed", Failed(cause));
 }
 
 void GamePlay1::OnLevelComplete() {
@@ -118,8 +118,9 @@ void GamePlay1::OnLevelComplete() {
 
 void GamePlay1::OnGameComplete() { OnLevelComplete(); }
 
+// The countdown and the cargo-drop hazard both end here.
 void GamePlay1::OnGameOver() {
-    if (fail) startFailed();
+    if (fail) startFailed(timeUp ? FailCause::TimeUp : FailCause::CargoDropped);
 }
 
 }  // namespace furrow

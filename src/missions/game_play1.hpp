@@ -62,7 +62,7 @@ private:
     void SetLevel();
     TimedSequence Fadded();
 
-    void startFailed() override;
+    void startFailed(FailCause cause) override;
     [[nodiscard]] bool mayComplete() const { return ending == Ending::None || ending == Ending::Loading; }
     void fillBar();
 

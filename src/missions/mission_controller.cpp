@@ -69,7 +69,7 @@ void MissionController::update() {
 }
 
 void MissionController::onCollisionEnter(const Collision& collision) {
-    if (collision.compareTag("Water") && fail) startFailed();
+    if (collision.compareTag("Water") && fail) startFailed(FailCause::Water);
 }
 
 void MissionController::chainStep(SceneObject touched) {
@@ -94,6 +94,7 @@ bool MissionController::lightNextCheckPoint() {
 TimedSequence MissionController::TimerCo() {
     for (;;) {
         if (LevelTime <= 0) {
+            timeUp = true;
             OnGameOver();
             co_return;
         }
@@ -129,7 +130,16 @@ TimedSequence MissionController::Complete() {
     app().setTimeScale(timescale::Frozen);
 }
 
-TimedSequence MissionController::Failed() {
+const char* MissionController::failText(FailCause cause) {
+    switch (cause) {
+        case FailCause::Water: return "fell into the water";
+        case FailCause::TimeUp: return "time ran out";
+        case FailCause::CargoDropped: return "the cargo fell off";
+    }
+    return "";
+}
+
+TimedSequence MissionController::Failed(FailCause cause) {
     app().setMasterVolume(0.0f);
     GamePlay::StopCo = true;
     co_await wait(0.5);
@@ -137,6 +147,7 @@ TimedSequence MissionController::Failed() {
     mission::freeze(object());
     co_await wait(2.0);
 
+    FailReason.setText(failText(cause));
     failPanel().setActive(true);
     showEndAdverts();
     co_await wait(1.0);

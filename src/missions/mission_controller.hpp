@@ -51,8 +51,13 @@ public:
     float time = 0.0f;
     AudioClip CpSound;
     AudioSource Source;
+    // On the failure panel beside its title: why the mission failed.
+    UiText FailReason;
 
 protected:
+    enum class FailCause : std::uint8_t { Water, TimeUp, CargoDropped };
+    [[nodiscard]] static const char* failText(FailCause cause);
+
     MissionController();
 
     std::int32_t LevelTime = 0;
@@ -70,6 +75,8 @@ protected:
     Transform target;
     bool ArrowOn = true;
     bool fail = true;
+    // Set by the countdown as it runs out, so that OnGameOver knows it was the clock.
+    bool timeUp = false;
 
     // The set-up in three parts; each controller runs its level table between them where its
     // rules put it.
@@ -95,11 +102,11 @@ protected:
 
     TimedSequence TimerCo();
     TimedSequence Complete();
-    TimedSequence Failed();
+    TimedSequence Failed(FailCause cause);
 
     // What differs in how the two controllers end a mission.
     // Starts `Failed` unless this mission may no longer fail.
-    virtual void startFailed() = 0;
+    virtual void startFailed(FailCause cause) = 0;
     // What the first step of `Complete` adds.
     virtual void beginComplete() {}
     // The panel that `Failed` shows.

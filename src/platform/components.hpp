@@ -71,6 +71,9 @@ struct UiTextData {
 struct ButtonData {
     bool interactable = true;
     std::vector<Binding> onClick;
+    // One of a set of options, the one in force being the one that cannot be pressed: drawn
+    // chosen rather than greyed out while not interactable.
+    bool choice = false;
 };
 
 struct SliderData {

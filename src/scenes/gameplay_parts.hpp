@@ -45,8 +45,8 @@ struct Farm {
 };
 
 struct Hud {
-    SceneObject hud, driveCanvas, thirdCanvas, timerText, checkText, arrow, airHint, cameraButton, instruction, insText,
-        hands, completePanel, nextBtn, failPanel, ster, tillt, sliderGame, join2;
+    SceneObject hud, driveCanvas, thirdCanvas, panels, timerText, checkText, arrow, airHint, cameraButton, instruction,
+        insText, hands, completePanel, nextBtn, failPanel, failReason, ster, tillt, sliderGame, join2;
 };
 
 // One entry per level in each list; `cargoInLevel` only in the cargo campaign, empty where a

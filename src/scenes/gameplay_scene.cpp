@@ -39,6 +39,7 @@ void wireShared(Builder& b, const Parts& p, Controller& g, SceneObject car, std:
     g.Camera2 = p.vehicles.camera2;
     g.CpSound = AudioClip{"checkpoint"};
     g.Source = AudioSource(car);
+    g.FailReason = UiText(p.hud.failReason);
 }
 
 void buildControllers(Builder& b, const Parts& p) {

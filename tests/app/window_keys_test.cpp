@@ -136,6 +136,14 @@ TEST_F(WindowKeys, EscapePausesAndThenResumes) {
     run("expect inactive Paused\n");
 }
 
+TEST_F(WindowKeys, EscapeOverAResultPanelDoesNothing) {
+    intoMission();
+    run("touch Water\nuntil active GameOverPanel 3\n");
+    EXPECT_FALSE(pauseOrResume(engine()));
+    host->frame();
+    run("expect inactive Paused\nexpect timescale 1\n");
+}
+
 TEST_F(WindowKeys, EscapeInTheMenuDoesNothing) {
     run("wait 2.5\nexpect scene main\n");
     EXPECT_FALSE(pauseOrResume(engine()));

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "menu/lock_gate.hpp"
+#include "menu/mission_states.hpp"
+#include "menu/panel_switch.hpp"
 #include "menu/slider_from_pref.hpp"
 #include "state/keys.hpp"
 #include "test_world.hpp"
@@ -67,6 +73,85 @@ TEST(SliderFromPref, ShowsTheStoredValueWithinTheSliderRangeOnTheFirstFrame) {
         t.frame();
         EXPECT_FLOAT_EQ(Slider(volume).value(), c.shown);
     }
+}
+
+TEST(MissionStates, WonBelowTheHighestOpenMissionLockedAboveItWrittenEachShowing) {
+    struct Case {
+        int missionCheck;
+        std::vector<std::string> shown;  // four missions
+    };
+    const Case cases[] = {
+        {0, {"1\nOPEN", "2\nLOCKED", "3\nLOCKED", "4\nLOCKED"}},
+        {2, {"1\nWON", "2\nWON", "3\nOPEN", "4\nLOCKED"}},
+        {3, {"1\nWON", "2\nWON", "3\nWON", "4\nOPEN"}},
+        // The last mission won: "MissionCheck" points past the campaign.
+        {4, {"1\nWON", "2\nWON", "3\nWON", "4\nWON"}},
+        // An edited store: the first mission is open all the same, as on the level map.
+        {-3, {"1\nOPEN", "2\nLOCKED", "3\nLOCKED", "4\nLOCKED"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.missionCheck);
+        test::TestWorld t;
+        SceneObject panel = t.create("mission", {}, false);
+        auto& states = t.add<MissionStates>(panel);
+        for (int i = 0; i < 4; ++i) {
+            SceneObject tile = t.create("tiles[" + std::to_string(i) + "]", panel);
+            tile.components()->text = UiTextData{};
+            states.tiles.push_back(UiText(tile));
+        }
+        t.startScene();
+        t.prefs.setInt(keys::MissionCheck, c.missionCheck);
+        panel.setActive(true);
+        std::vector<std::string> shown;
+        std::map<std::string, Color> colours;
+        for (const UiText& tile : states.tiles) {
+            shown.push_back(tile.text());
+            const std::string state = tile.text().substr(tile.text().find('\n') + 1);
+            if (colours.contains(state)) {
+                EXPECT_EQ(colours[state], tile.object().components()->text->color);
+            }
+            colours[state] = tile.object().components()->text->color;
+        }
+        EXPECT_EQ(shown, c.shown);
+        for (const auto& [a, ca] : colours) {
+            for (const auto& [b, cb] : colours) {
+                if (a != b) {
+                    EXPECT_NE(ca, cb) << a << " and " << b << " look the same";
+                }
+            }
+        }
+    }
+}
+
+TEST(MissionStates, ShowingAgainReadsTheStoreAgain) {
+    test::TestWorld t;
+    SceneObject panel = t.create("mission", {}, false);
+    SceneObject tile = t.create("tiles[0]", panel);
+    tile.components()->text = UiTextData{};
+    t.add<MissionStates>(panel).tiles = {UiText(tile)};
+    t.startScene();
+    panel.setActive(true);
+    EXPECT_EQ(UiText(tile).text(), "1\nOPEN");
+    panel.setActive(false);
+    t.prefs.setInt(keys::MissionCheck, 1);
+    panel.setActive(true);
+    EXPECT_EQ(UiText(tile).text(), "1\nWON");
+}
+
+TEST(PanelSwitch, OpenShowsItsPanelInPlaceOfTheOtherAndCloseGoesBack) {
+    test::TestWorld t;
+    SceneObject main = t.create("main");
+    SceneObject about = t.create("about", {}, false);
+    auto& swap = t.add<PanelSwitch>(t.create("AboutSwitch"));
+    swap.from = main;
+    swap.to = about;
+    t.startScene();
+    ASSERT_TRUE(swap.invoke("Open"));
+    EXPECT_FALSE(main.activeSelf());
+    EXPECT_TRUE(about.activeSelf());
+    ASSERT_TRUE(swap.invoke("Close"));
+    EXPECT_TRUE(main.activeSelf());
+    EXPECT_FALSE(about.activeSelf());
 }
 
 }  // namespace

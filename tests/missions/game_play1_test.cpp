@@ -263,6 +263,36 @@ TEST(GamePlay1Ending, FailureKeepsTheCountdownRunningAndStartsOnce) {
     EXPECT_EQ(run.t.engine.timeScale(), 0.0001f);
 }
 
+TEST(GamePlay1Ending, FailurePanelSaysWhy) {
+    struct Case {
+        const char* name;
+        std::function<void(CargoRun&)> fail;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"water", [](CargoRun& run) { run.s.enter(run.s.thing("Lake", "Water")); }, "fell into the water"},
+        {"the cargo dropped", [](CargoRun&) { GamePlay1::ins->OnGameOver(); }, "the cargo fell off"},
+        {"the countdown", [](CargoRun& run) { run.t.seconds(2.0); }, "time ran out"},
+        {"the cargo dropped, then the countdown",
+         [](CargoRun& run) {
+             run.t.seconds(1.5);
+             GamePlay1::ins->OnGameOver();
+         },
+         "the cargo fell off"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CargoRun run(1);
+        run.gp.SetLevelTime[0] = 2;
+        run.begin(0);
+        run.gp.invoke("InstExit");
+        c.fail(run);
+        run.t.seconds(3.0);
+        ASSERT_TRUE(run.s.FailPanel.activeSelf());
+        EXPECT_EQ(run.s.FailReason.text(), c.reason);
+    }
+}
+
 TEST(GamePlay1Ending, CountdownOutFailsOnceEvenAfterWater) {
     CargoRun run(1);
     run.gp.SetLevelTime[0] = 1;

@@ -391,6 +391,38 @@ TEST(GamePlayEnding, FailedFreezesAfterHalfASecondAndShowsThePanel) {
     EXPECT_EQ(tow.t.engine.masterVolume(), 0.0f) << "muted again at the end";
 }
 
+TEST(GamePlayEnding, FailurePanelSaysWhy) {
+    struct Case {
+        const char* name;
+        std::function<void(Tow&)> fail;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"water by trigger", [](Tow& tow) { tow.s.enter(tow.s.thing("Lake", "Water")); }, "fell into the water"},
+        {"water by collision", [](Tow& tow) { tow.s.hit(tow.s.thing("Lake", "Water")); }, "fell into the water"},
+        {"the countdown", [](Tow& tow) { tow.t.seconds(2.0); }, "time ran out"},
+        // The clock runs out in the half second before the vehicle is frozen: the first cause stays.
+        {"water, then the countdown",
+         [](Tow& tow) {
+             tow.t.seconds(1.9);
+             tow.s.hit(tow.s.thing("Lake", "Water"));
+         },
+         "fell into the water"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tow tow(1);
+        tow.gp.SetLevelTime[0] = 2;
+        tow.begin(0);
+        tow.gp.invoke("InstExit");
+        c.fail(tow);
+        EXPECT_EQ(tow.s.FailReason.text(), "") << "written with the panel";
+        tow.t.seconds(3.0);
+        ASSERT_TRUE(tow.s.FailPanel.activeSelf());
+        EXPECT_EQ(tow.s.FailReason.text(), c.reason);
+    }
+}
+
 TEST(GamePlayEnding, OnlyTheFirstWaterContactFails) {
     Tow tow(1);
     tow.begin(0);

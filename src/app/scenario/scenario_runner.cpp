@@ -16,6 +16,7 @@ const char* commandName(CommandKind kind) {
         case CommandKind::RClick: return "rclick";
         case CommandKind::AdFill: return "ad-fill";
         case CommandKind::AdLatency: return "ad-latency";
+        case CommandKind::AdCap: return "ad-cap";
         default: return "this command";
     }
 }
@@ -51,7 +52,8 @@ int ScenarioRunner::run(const Script& script) {
 }
 
 std::string ScenarioRunner::execute(const Command& c) {
-    const bool setsNetwork = c.kind == CommandKind::AdFill || c.kind == CommandKind::AdLatency;
+    const bool setsNetwork =
+        c.kind == CommandKind::AdFill || c.kind == CommandKind::AdLatency || c.kind == CommandKind::AdCap;
     if (!setsNetwork && !m_host.launched()) m_host.launch();
     switch (c.kind) {
         case CommandKind::Wait:
@@ -69,7 +71,8 @@ std::string ScenarioRunner::execute(const Command& c) {
             return m_host.writePref(c.word, c.prefValue, error) ? std::string() : error;
         }
         case CommandKind::AdFill:
-        case CommandKind::AdLatency: return adSetting(c);
+        case CommandKind::AdLatency:
+        case CommandKind::AdCap: return adSetting(c);
         case CommandKind::Relaunch:
             m_host.relaunch();
             reapplyAdSettings();
@@ -161,8 +164,10 @@ std::string ScenarioRunner::vehicle(const Command& c) {
 std::string ScenarioRunner::adSetting(const Command& c) {
     if (c.kind == CommandKind::AdFill) {
         m_fill[c.adKind] = c.on;
-    } else {
+    } else if (c.kind == CommandKind::AdLatency) {
         m_latency = c.seconds;
+    } else {
+        m_cap = c.seconds;
     }
     if (m_host.ads() == nullptr)
         return std::string("expected the simulated ad network for ") + commandName(c.kind) + ", found it not available";
@@ -175,6 +180,7 @@ void ScenarioRunner::reapplyAdSettings() {
     if (ads == nullptr) return;
     for (const auto& [kind, on] : m_fill) ads->setFill(kind, on);
     if (m_latency) ads->setLatency(*m_latency);
+    if (m_cap) ads->setFrequencyCap(*m_cap);
 }
 
 }  // namespace furrow

@@ -39,6 +39,7 @@ private:
     std::ostream& m_err;
     std::map<AdKind, bool> m_fill;
     std::optional<double> m_latency;
+    std::optional<double> m_cap;
 };
 
 }  // namespace furrow

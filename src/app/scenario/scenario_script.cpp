@@ -392,6 +392,9 @@ Command readCommand(LineReader& in) {
     } else if (name == "ad-latency") {
         c.kind = CommandKind::AdLatency;
         c.seconds = in.seconds("seconds after ad-latency");
+    } else if (name == "ad-cap") {
+        c.kind = CommandKind::AdCap;
+        c.seconds = in.seconds("seconds after ad-cap");
     } else if (name == "relaunch") {
         c.kind = CommandKind::Relaunch;
     } else if (name == "dump") {

@@ -77,6 +77,7 @@ enum class CommandKind : std::uint8_t {
     SetPref,
     AdFill,
     AdLatency,
+    AdCap,
     Relaunch,
     Dump,
     Screenshot,
@@ -88,7 +89,7 @@ struct Command {
     CommandKind kind = CommandKind::Wait;
     int line = 0;
     long frames = 0;        // wait, frames; until: the most frames to run
-    double seconds = 0.0;   // wait, until, ad-latency
+    double seconds = 0.0;   // wait, until, ad-latency, ad-cap
     BindingRef binding;     // press, slide
     float value = 0.0f;     // slide
     float throttle = 0.0f;  // drive

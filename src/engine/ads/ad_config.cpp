@@ -104,9 +104,10 @@ AdConfigLoad parseAdConfig(std::string_view text, std::string_view fileName) {
     r.text(root, "", "VideoAdsId", c.videoAdsId);
 
     if (const Json* net = r.section(root, "", "network")) {
-        r.onlyKeys(*net, "network", {"latency", "videoLength", "fill", "testIds"});
+        r.onlyKeys(*net, "network", {"latency", "videoLength", "frequencyCapSeconds", "fill", "testIds"});
         r.seconds(*net, "network", "latency", c.network.latency, true);
         r.seconds(*net, "network", "videoLength", c.network.videoLength, false);
+        r.seconds(*net, "network", "frequencyCapSeconds", c.network.frequencyCap, true);
         if (const Json* fill = r.section(*net, "network", "fill")) {
             r.onlyKeys(*fill, "network.fill", {"interstitial", "video", "banner"});
             r.flag(*fill, "network.fill", "interstitial", c.network.fillInterstitial, false);

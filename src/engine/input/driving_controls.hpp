@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <vector>
@@ -19,6 +20,7 @@ class DrivingControls {
 public:
     static constexpr float kMaxWheelDegrees = 450.0f;
     static constexpr float kWheelReturnDegreesPerSecond = 900.0f;
+    static constexpr float kKeyWheelDegreesPerSecond = 1800.0f;
     static constexpr float kMaxTiltDegrees = 30.0f;
     static constexpr float kTiltDeadZoneDegrees = 2.0f;
 
@@ -44,7 +46,11 @@ public:
     void setTilt(std::optional<float> degrees) { m_tilt = degrees; }
     [[nodiscard]] float tiltCentre() const { return m_tiltCentre; }
 
-    // Lets a released wheel spring back.
+    // Steering from the keyboard, -1 to 1: a wheel nobody holds is drawn turning with it, so it
+    // never shows straight ahead while the tractor turns. It steers nothing itself.
+    void setKeySteer(float steer) { m_keySteer = std::clamp(steer, -1.0f, 1.0f); }
+
+    // Lets a released wheel spring back and the drawn wheel follow the keys.
     void advance(double realSeconds);
 
     [[nodiscard]] DriveInput drive() const;
@@ -79,6 +85,8 @@ private:
     float m_wheelRadius = 0.0f;
     std::map<PointerId, Pointer> m_pointers;
     float m_wheelAngle = 0.0f;
+    float m_keySteer = 0.0f;
+    float m_keyWheelAngle = 0.0f;
     std::optional<float> m_grabAngle;  // pointer's bearing from the wheel centre last seen
     std::optional<float> m_tilt;
     float m_tiltCentre = 0.0f;

@@ -48,10 +48,12 @@ void PlayerInput::apply(Engine& engine, const InputFrame& frame, double realSeco
         in.mouseHeld[i + 1] = frame.otherButtonsHeld[i];
     }
 
+    const DriveInput keys = driveFromKeys(frame.keys);
     m_controls.setTilt(frame.tiltDegrees);
+    m_controls.setKeySteer(keys.steer);
     m_controls.advance(realSeconds);
     m_ui.flush(engine);
-    in.drive = mergeDrive(driveFromKeys(frame.keys), m_controls.drive());
+    in.drive = mergeDrive(keys, m_controls.drive());
     if (frame.quit) engine.quit();
 }
 

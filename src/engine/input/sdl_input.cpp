@@ -165,12 +165,10 @@ std::optional<float> SdlInput::readTilt() const {
         if (SDL_SensorGetData(m_accelerometer.get(), data, 3) == 0)
             return tiltFromAccelerometer({data[0], data[1], data[2]}, orientationOfDisplay());
     }
-    // No sensor: the mouse across the window stands in for the device's roll.
-    if (m_mouse && m_drawableSize.x > 0) {
-        const float across = std::clamp(m_mouse->x / m_drawableSize.x, 0.0f, 1.0f);
-        return (across * 2.0f - 1.0f) * DrivingControls::kMaxTiltDegrees;
-    }
-    return std::nullopt;
+    // No sensor: the left and right keys stand in for the device's roll. The mouse would not do:
+    // it has to cross the screen to the pedals, and would steer on its way and while it holds one.
+    const float roll = (m_frame.keys.right ? 1.0f : 0.0f) - (m_frame.keys.left ? 1.0f : 0.0f);
+    return roll * DrivingControls::kMaxTiltDegrees;
 }
 
 void SdlInput::apply(Engine& engine, double realSeconds) {

@@ -16,6 +16,9 @@ struct ButtonLook {
     Color normal{1, 1, 1, 1};
     Color pressed{0.78f, 0.78f, 0.78f, 1};
     Color disabled{0.6f, 0.6f, 0.6f, 0.55f};
+    // A chosen option keeps its colour, inside a light ring and with a tick.
+    Color chosenRing{1, 1, 1, 0.95f};
+    Color tick{1, 1, 1, 1};
 };
 
 // Drawing that belongs to one canvas and goes right after its elements (the driving controls
@@ -51,6 +54,7 @@ private:
 
     void drawNode(World& world, const UiNode& node, const SceneObject& pressedTarget, QuadList& out);
     void drawPlate(const UiNode& node, Color color, QuadList& out) const;
+    void drawChosen(const UiNode& node, Color plate, QuadList& out);
     void drawImage(const UiNode& node, const ImageData& image, Color tint, QuadList& out) const;
     void drawSlider(const UiNode& node, const SliderData& slider, bool hasImage, QuadList& out) const;
     void drawText(const UiNode& node, const UiTextData& text, QuadList& out);

@@ -349,11 +349,12 @@ TEST(ScenarioRunner, RelaunchKeepsTheStoreAndStartsTheGameOver) {
 
 TEST(ScenarioRunner, AdNetworkSettingsOutlastARelaunch) {
     auto host = makeHost();
-    ASSERT_EQ(host.run("ad-fill banner off\nad-latency 2\nrelaunch\n"), 0) << host.err.str();
+    ASSERT_EQ(host.run("ad-fill banner off\nad-latency 2\nad-cap 30\nrelaunch\n"), 0) << host.err.str();
     ASSERT_NE(host.ads(), nullptr);
     EXPECT_FALSE(host.ads()->fill(AdKind::Banner));
     EXPECT_TRUE(host.ads()->fill(AdKind::Interstitial));
     EXPECT_DOUBLE_EQ(host.ads()->latency(), 2.0);
+    EXPECT_DOUBLE_EQ(host.ads()->frequencyCap(), 30.0);
 }
 
 // Asks for an interstitial at scene start, as the game's ad manager does, and says how it went.

@@ -96,6 +96,9 @@ TEST(ScenarioScript, ReadsEveryCommandAndCheck) {
     EXPECT_EQ(fill.adKind, AdKind::Video);
     EXPECT_FALSE(fill.on);
     EXPECT_EQ(only("ad-latency 0.25").seconds, 0.25);
+    const Command cap = only("ad-cap 0");
+    EXPECT_EQ(cap.kind, CommandKind::AdCap);
+    EXPECT_EQ(cap.seconds, 0.0);
     EXPECT_EQ(only("relaunch").kind, CommandKind::Relaunch);
     EXPECT_EQ(only("dump").kind, CommandKind::Dump);
     EXPECT_EQ(only("screenshot \"out dir/a.png\"").word, "out dir/a.png");
@@ -150,6 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"wait -1", "t.scn:1: expected seconds after wait (0 to 1000000), found \"-1\""},
         BadLine{"wait 1e3", "t.scn:1: expected seconds after wait (0 to 1000000), found \"1e3\""},
         BadLine{"wait .5", "t.scn:1: expected seconds after wait (0 to 1000000), found \".5\""},
+        BadLine{"ad-cap -60", "t.scn:1: expected seconds after ad-cap (0 to 1000000), found \"-60\""},
         BadLine{"wait 2 3", "t.scn:1: expected the end of the line, found \"3\""},
         BadLine{"wait 2 # two seconds", "t.scn:1: expected the end of the line, found \"#\""},
         BadLine{"frames 1.5", "t.scn:1: expected a number of frames after frames, found \"1.5\""},
