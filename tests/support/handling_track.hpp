@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "engine/vehicle/handling.hpp"
@@ -18,33 +19,42 @@ struct HandlingTrack {
     static constexpr float kStep = 0.02f;
     static constexpr float kHalfSize = 300.0f;
 
-    // Ground that rises towards +z at `slopeDegrees`; the vehicle starts above `start`, turned
+    // Ground of the given height at each point; the vehicle starts above `start`, turned
     // `yawDegrees` from +z towards +x, and settles on its wheels.
-    explicit HandlingTrack(const VehicleSpec& design, float slopeDegrees = 0.0f, Vec3 start = {0, 0, -250},
-                           float yawDegrees = 0.0f)
+    HandlingTrack(const VehicleSpec& design, const std::function<float(float x, float z)>& ground, Vec3 start,
+                  float yawDegrees = 0.0f)
         : vehicle(design) {
         t.engine.setPhysics(physics);
-        const float rise = std::tan(slopeDegrees * kDegToRad);
         HeightField field;
         field.columns = field.rows = 301;
         field.cellSize = 2.0f * kHalfSize / 300.0f;
         for (int r = 0; r < field.rows; ++r)
             for (int c = 0; c < field.columns; ++c)
-                field.heights.push_back(rise * (static_cast<float>(r) * field.cellSize - kHalfSize));
+                field.heights.push_back(ground(static_cast<float>(c) * field.cellSize - kHalfSize,
+                                               static_cast<float>(r) * field.cellSize - kHalfSize));
         (void)physics.shapes().addHeightField("track", std::move(field));
-        SceneObject ground = t.create("Ground");
-        ground.transform().setPosition({-kHalfSize, 0, -kHalfSize});
-        ColliderData land;
-        land.shape = ColliderShape::HeightField;
-        land.mesh = "track";
-        ground.components()->colliders = {land};
+        SceneObject land = t.create("Ground");
+        land.transform().setPosition({-kHalfSize, 0, -kHalfSize});
+        ColliderData c;
+        c.shape = ColliderShape::HeightField;
+        c.mesh = "track";
+        land.components()->colliders = {c};
         chassis = t.create("Tractor1");
-        chassis.transform().setPosition(start + Vec3{0, rise * start.z + 1.2f, 0});
+        chassis.transform().setPosition({start.x, ground(start.x, start.z) + 1.2f, start.z});
         chassis.transform().setRotation(Quat::axisAngle(Vec3::up(), yawDegrees));
         const VehicleRig rig = rigVehicle(t.world(), chassis, design);
         vehicle.attach(physics, chassis, rig.wheels);
         t.startScene();
         steps({0, 0, 1, false}, 50);
+    }
+    // Flat ground, or ground rising towards +z at `slopeDegrees`.
+    explicit HandlingTrack(const VehicleSpec& design, float slopeDegrees = 0.0f, Vec3 start = {0, 0, -250},
+                           float yawDegrees = 0.0f)
+        : HandlingTrack(design, slope(slopeDegrees), start, yawDegrees) {}
+
+    static std::function<float(float, float)> slope(float degrees) {
+        const float rise = std::tan(degrees * kDegToRad);
+        return [rise](float, float z) { return rise * z; };
     }
 
     void step(const DriveInput& in) {
