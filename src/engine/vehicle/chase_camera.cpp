@@ -160,8 +160,6 @@ void ChaseCamera::lateUpdate() {
     if (!followed) return;
     refreshSettings(followed);
     const Transform t = followed.transform();
-    // The camera travels with the target it has been following and only eases its way round
-    // it, so that it keeps its distance at any speed.
     Vec3 p = transform().position();
     if (followed == m_followed) p = p + (t.position() - m_followedAt);
     m_followed = followed;

@@ -30,11 +30,11 @@ using SightProbe = std::function<std::optional<float>(Vec3, Vec3)>;
 // Where a chase camera wants to be: behind the target's heading and above it.
 [[nodiscard]] Vec3 chasePlace(const Pose& target, const ChaseCameraSettings& s, Vec3 fallbackBack);
 
-// One frame of a chase camera. It keeps up with the target's travel at once and swings round
-// behind its heading, out to its distance and up to its height, at a rate independent of the
-// frame time, so it never cuts through the target in a sharp turn. It never sinks under the
-// ground, comes in front of whatever blocks its view of the target, and looks at a point ahead
-// of the target, so that in a turn it looks into the turn.
+// One frame of a chase camera. From where it stands it swings round the target to behind its
+// heading, out to its distance and up to its height, at a rate independent of the frame time,
+// so that it never cuts through the target in a sharp turn. It never sinks under the ground,
+// comes in front of whatever blocks its view of the target, and looks at a point ahead of the
+// target, so that in a turn it looks into the turn.
 [[nodiscard]] Pose chaseCameraStep(const Pose& camera, const Pose& target, const ChaseCameraSettings& s, float dt,
                                    const GroundProbe& ground, const SightProbe& sight = {});
 
@@ -50,7 +50,8 @@ using SightProbe = std::function<std::optional<float>(Vec3, Vec3)>;
 
 // The vehicle package's chase camera on a camera object: it follows the target of its object's
 // chase camera data, or of its orbit camera data, or else `target`; it is placed at once on its
-// first frame, with the distance and height of the target's camera configuration, if it has one.
+// first frame, with the distance and height of the target's camera configuration, if it has one,
+// and travels with the target, so that it keeps its distance at any speed.
 class ChaseCamera final : public Behaviour {
 public:
     ChaseCamera(PhysicsBackend& physics, World& world, SceneObject target, ChaseCameraSettings settings = {});

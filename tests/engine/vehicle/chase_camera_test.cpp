@@ -153,8 +153,9 @@ TEST(OrbitCamera, CirclesItsTargetAtItsDistanceAndHeight) {
 
 // A tractor on a track, followed by a chase camera frame by frame through the engine.
 struct Chase : test::HandlingTrack {
-    Chase(const std::function<float(float, float)>& ground, Vec3 start, const ChaseCameraSettings& s)
-        : HandlingTrack(VehicleSpec::tractor(), ground, start), settings(s) {
+    Chase(const std::function<float(float, float)>& ground, Vec3 start, const ChaseCameraSettings& s,
+          float yawDegrees = 0.0f)
+        : HandlingTrack(VehicleSpec::tractor(), ground, start, yawDegrees), settings(s) {
         camera = t.create("VehicleCamera");
         t.add<ChaseCamera>(camera, physics, t.world(), chassis, s);
     }
@@ -167,7 +168,7 @@ struct Chase : test::HandlingTrack {
     }
     [[nodiscard]] Vec3 cameraAt() const { return camera.transform().position(); }
     [[nodiscard]] Vec3 view() const { return camera.transform().forward(); }
-    // Degrees about the vertical from the way the camera looks to the way it should.
+    // Degrees about the vertical from one direction to another, positive towards the right.
     [[nodiscard]] static float yawBetween(Vec3 from, Vec3 to) {
         return std::remainder(std::atan2(to.x, to.z) - std::atan2(from.x, from.z), 2.0f * kPi) * kRadToDeg;
     }
@@ -180,8 +181,7 @@ const std::function<float(float, float)> kFlat = [](float, float) { return 0.0f;
 
 TEST(ChaseCameraDriving, StaysAboveTheHillBehindWhileDrivingDownIt) {
     const auto hill = test::HandlingTrack::slope(18.0f);
-    Chase c(hill, {0, 0, 150}, {8.0f, 1.5f, 1.0f, 4.0f, 0.5f, 4.0f});  // low, so the hill reaches it
-    c.chassis.transform().setRotation(Quat::axisAngle(Vec3::up(), 180));
+    Chase c(hill, {0, 0, 150}, {8.0f, 1.5f, 1.0f, 4.0f, 0.5f, 4.0f}, 180.0f);  // low, so the hill reaches it
     int kept = 0;
     for (int i = 0; i < 1200; ++i) {
         c.frame({1, 0.6f * std::sin(static_cast<float>(i) / 50.0f), 0, false});
@@ -218,7 +218,7 @@ TEST(ChaseCameraDriving, MovesSmoothlyAtAConstantSpeedStraightAndInATurn) {
 TEST(ChaseCameraDriving, LooksIntoATurnAndSettlesBehindTheHeadingOutOfIt) {
     Chase c(kFlat, {0, 0, -100}, {8.0f, 5.0f, 1.2f, 4.0f, 0.5f, 5.0f});
     c.frames({1, 0, 0, false}, 120);
-    for (int i = 0; i < 240; ++i) c.cruise(5.0f, 1.0f), c.frame({});
+    for (int i = 0; i < 240; ++i) c.frame({c.speed() < 5.0f ? 1.0f : 0.0f, 1.0f, 0, false});
     // Turning right: the camera looks to the right of the tractor.
     EXPECT_GT(Chase::yawBetween(c.position() - c.cameraAt(), c.view()), 5.0f);
 
@@ -230,7 +230,7 @@ TEST(ChaseCameraDriving, LooksIntoATurnAndSettlesBehindTheHeadingOutOfIt) {
 
 // The hitched rig: a car on a tow bar behind the tractor, followed as the tow mission's camera
 // is, through the target of its orbit camera data.
-TEST(ChaseCameraDriving, FramesATowRigFromBehindLookingThroughTheCarInTow) {
+TEST(ChaseCameraDriving, FramesATowRigFromBehindWithTheWayAheadInView) {
     Chase c(kFlat, {0, 0, -200}, {});
     constexpr Vec3 kHitch{0, 0, -2.2f};
     constexpr Vec3 kHook{0, 0, 2.5f};
