@@ -14,6 +14,15 @@ namespace furrow::gameplay {
 
 namespace {
 
+// The camera cycle's views, each looking ahead of the tractor along its heading: the tractor's own
+// chase camera, a low one just over the cab that sees far down the way, and a high one that shows
+// the ground around the route.
+constexpr ChaseCameraSettings kChaseView{9.0f, 4.2f, 1.4f, 4.0f, 0.5f, 4.0f};
+constexpr ChaseCameraSettings kCloseView{4.5f, 2.9f, 2.0f, 6.0f, 0.5f, 20.0f};
+constexpr ChaseCameraSettings kHighView{10.0f, 18.0f, 0.0f, 3.0f, 0.5f, 6.0f};
+// Behind the hitched rig and high enough to see over the car in tow to the way ahead.
+constexpr ChaseCameraSettings kRigView{18.0f, 9.0f, 1.5f, 3.0f, 0.5f, 6.0f};
+
 void tractorShape(Builder& b, SceneObject chassis, const VehicleSpec& design, Color paint) {
     const Vec3 c = design.chassisCenter;
     const Vec3 s = design.chassisSize;
@@ -58,7 +67,7 @@ void buildTractor(Builder& b, Vehicles& out, const Hud& hud, int index, const Ve
     wheels.pos = 1.0f;
 
     SceneObject cam = b.camera("Cam[" + std::to_string(index) + "]", 0, false);
-    world.addBehaviour<ChaseCamera>(cam, b.services.physics, world, car);
+    world.addBehaviour<ChaseCamera>(cam, b.services.physics, world, car, kChaseView);
     SceneObject label = b.ui.text("Inexit[" + std::to_string(index) + "]", hud.hud, {{0.5f, 0}, {0, 28}, {280, 40}},
                                   index == 0 ? "FIELD HAND" : "BIG RED", 24, colours::Text, false);
     out.cars.push_back(car);
@@ -127,8 +136,10 @@ void buildRig(Builder& b, Vehicles& out, const Hud& hud, const Levels& levels) {
     takeOver.candidates = out.cars;
 
     out.cameraView = b.camera("CameraView", 10, false);
-    out.cameraView.components()->orbitCamera = OrbitCameraData{out.join1.transform(), 14.0f, 6.0f};
-    world.addBehaviour<OrbitCameraFollow>(out.cameraView, b.services.physics, world, 0.0f);
+    // The orbit camera data names the vehicle in play, which a secondary click may change.
+    out.cameraView.components()->orbitCamera =
+        OrbitCameraData{out.join1.transform(), kRigView.distance, kRigView.height};
+    world.addBehaviour<ChaseCamera>(out.cameraView, b.services.physics, world, SceneObject{}, kRigView);
     world.addBehaviour<LevelManager>(world.create("LevelManager"));
 }
 
@@ -138,8 +149,8 @@ Vehicles buildVehicles(Builder& b, const Hud& hud, const Levels& levels) {
     Vehicles out;
     buildTractor(b, out, hud, 0, VehicleSpec::tractor(), {0.15f, 0.55f, 0.2f, 1});
     buildTractor(b, out, hud, 1, VehicleSpec::heavyTractor(), {0.75f, 0.12f, 0.1f, 1});
-    out.camera1 = followingCamera(b, out, "Camera1", ChaseCameraSettings{7.0f, 2.6f, 1.6f, 6.0f, 0.5f});
-    out.camera2 = followingCamera(b, out, "Camera2", ChaseCameraSettings{20.0f, 16.0f, 0.0f, 3.0f, 0.5f});
+    out.camera1 = followingCamera(b, out, "Camera1", kCloseView);
+    out.camera2 = followingCamera(b, out, "Camera2", kHighView);
     if (b.cargo)
         buildCargo(b, out);
     else
