@@ -205,6 +205,9 @@ void WindowInput::beginFrame(Engine& engine, double realSeconds) {
     if (m_advertUp && m_demo && (m_advertSeconds += realSeconds) >= kDemoAdvertSeconds) (void)m_view.adverts().back();
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
+        // The demo plays on for whoever watches it.
+        if (const std::optional<Presence> p = presenceChange(e); p && !m_demo)
+            *p == Presence::Left ? engine.applicationLeft() : engine.applicationReturned();
         if (m_advertUp && isPlayerEvent(e)) advertEvent(e);
         else m_sdl.translate(e);
     }

@@ -64,6 +64,37 @@ protected:
             SDL_PushEvent(&e);
         }
     }
+    void windowEvent(SDL_WindowEventID what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = view->window().id();
+        e.window.event = static_cast<Uint8>(what);
+        SDL_PushEvent(&e);
+    }
+    // Tow mission 0 with its instructions closed, the interstitial on the way in closed.
+    void intoMission() {
+        seconds(2.5);
+        ASSERT_TRUE(pressBoundButton(engine(), "ActiveLevelFromMain"));
+        seconds(0.1);
+        ASSERT_TRUE(pressBoundButton(engine(), "setlevel", "0"));
+        for (int i = 0; i < 240 && engine().currentScene() != "NewGame"; ++i) {
+            if (session->ads().fullScreenAdUp()) session->ads().closeInterstitial();
+            seconds(1.0 / 60);
+        }
+        ASSERT_EQ(engine().currentScene(), "NewGame");
+        seconds(0.1);
+        ASSERT_TRUE(pressBoundButton(engine(), "InstExit"));
+        seconds(0.1);
+        ASSERT_FLOAT_EQ(engine().timeScale(), 1.0f);
+    }
+    int advertRequests() const {
+        const SimulatedAdNetwork& ads = session->ads();
+        return ads.count(adevent::InterstitialLoad) + ads.count(adevent::InterstitialShow) + ads.count(adevent::VideoShow);
+    }
+    bool paused() {
+        const SceneObject panel = engine().world().handle(engine().world().find("Paused"));
+        return panel.activeInHierarchy() && engine().timeScale() < 0.001f;
+    }
     Engine& engine() { return session->engine(); }
 
     std::unique_ptr<GameView> view;
@@ -142,6 +173,57 @@ TEST_F(WindowInputTest, TheDemoClosesAFullScreenAdvertAfterAWhile) {
     EXPECT_TRUE(session->ads().fullScreenAdUp());
     seconds(0.6);
     EXPECT_FALSE(session->ads().fullScreenAdUp());
+}
+
+TEST_F(WindowInputTest, LosingFocusInAMissionPausesItWithoutAnAdvertAndItStaysPaused) {
+    intoMission();
+    key(SDL_SCANCODE_UP, true);
+    seconds(0.2);
+    ASSERT_EQ(engine().input().drive.throttle, 1.0f);
+    const int before = advertRequests();
+
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    seconds(1.0 / 60);
+    EXPECT_TRUE(engine().away());
+    EXPECT_EQ(engine().audibleVolume(), 0.0f);
+    EXPECT_EQ(engine().input().drive.throttle, 0.0f) << "the held key is let go";
+    seconds(0.5);
+    EXPECT_TRUE(paused());
+    EXPECT_EQ(advertRequests(), before);
+
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    seconds(2.0);
+    EXPECT_FALSE(engine().away());
+    EXPECT_TRUE(paused()) << "nothing resumes by itself";
+    EXPECT_EQ(advertRequests(), before);
+    ASSERT_TRUE(pauseOrResume(engine()));
+    seconds(1.0 / 60);
+    EXPECT_FALSE(paused());
+}
+
+TEST_F(WindowInputTest, MinimisingOrGoingToTheBackgroundPausesTooAndTheMenuOnlyGoesQuiet) {
+    seconds(2.5);
+    ASSERT_EQ(engine().currentScene(), "main");
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    seconds(0.2);
+    EXPECT_EQ(engine().audibleVolume(), 0.0f);
+    EXPECT_EQ(engine().currentScene(), "main");
+    EXPECT_FLOAT_EQ(engine().timeScale(), 1.0f);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    seconds(1.0 / 60);
+    EXPECT_GT(engine().audibleVolume(), 0.0f);
+
+    intoMission();
+    SDL_Event e{};
+    e.type = SDL_APP_WILLENTERBACKGROUND;
+    SDL_PushEvent(&e);
+    seconds(0.2);
+    EXPECT_TRUE(paused());
+    e.type = SDL_APP_DIDENTERFOREGROUND;
+    SDL_PushEvent(&e);
+    seconds(0.2);
+    EXPECT_FALSE(engine().away());
+    EXPECT_TRUE(paused());
 }
 
 TEST_F(WindowInputTest, TheWindowsCloseButtonQuits) {

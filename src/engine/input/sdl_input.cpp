@@ -31,6 +31,23 @@ ScreenOrientation orientationOfDisplay() {
 
 }  // namespace
 
+std::optional<Presence> presenceChange(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: return Presence::Left;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: return Presence::Returned;
+                default: return std::nullopt;
+            }
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND: return Presence::Left;
+        case SDL_APP_DIDENTERFOREGROUND: return Presence::Returned;
+        default: return std::nullopt;
+    }
+}
+
 float tiltFromAccelerometer(Vec3 a, ScreenOrientation orientation) {
     // The component of "up" along the screen's left edge, against the rest: steady however far
     // the device leans towards or away from the player.

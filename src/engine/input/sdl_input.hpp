@@ -25,6 +25,11 @@ enum class ScreenOrientation : std::uint8_t { Landscape, LandscapeFlipped, Portr
 // orientation; gravity reads as up). Clockwise is positive.
 [[nodiscard]] float tiltFromAccelerometer(Vec3 accel, ScreenOrientation orientation);
 
+// Whether an SDL event says the player left the game (focus lost, minimised, hidden, sent to
+// the background) or came back to it.
+enum class Presence : std::uint8_t { Left, Returned };
+[[nodiscard]] std::optional<Presence> presenceChange(const SDL_Event& event);
+
 // The SDL edge of input: events into an InputFrame each frame, handed to PlayerInput before the
 // engine's input step. Touches are pointers of their own; the mouse's left button is one more.
 // Touch-made mouse events and mouse-made touches are dropped, so nothing counts twice.

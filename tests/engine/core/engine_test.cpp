@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "test_world.hpp"
 
@@ -85,6 +86,71 @@ TEST_F(Ui, SliderKeepsItsRangeAndPassesItsValue) {
     t.frame();
     EXPECT_FLOAT_EQ(panel.volume, 1.0f);
     EXPECT_FLOAT_EQ(Slider(s).value(), 1.0f);
+}
+
+class PauseListener : public Behaviour {
+public:
+    std::string_view className() const override { return "PauseListener"; }
+    void onPauseRequest() override { ++asked; }
+    int asked = 0;
+};
+
+class AwayWatcher : public EngineSystem {
+public:
+    void awayChanged(Engine& engine) override { seen.push_back(engine.away()); }
+    std::vector<bool> seen;
+};
+
+TEST(LeavingTheGame, QuietensAtOnceAndAsksToPauseEveryFrameUntilThePlayerIsBack) {
+    test::TestWorld t;
+    AwayWatcher watcher;
+    t.engine.addSystem(watcher);
+    PauseListener& listener = t.add<PauseListener>(t.create("Listener"));
+    t.startScene();
+    t.frame();
+    t.engine.setMasterVolume(0.8f);
+
+    t.engine.applicationLeft();
+    t.engine.applicationLeft();
+    EXPECT_TRUE(t.engine.away());
+    EXPECT_EQ(t.engine.audibleVolume(), 0.0f);
+    EXPECT_FLOAT_EQ(t.engine.masterVolume(), 0.8f) << "the game's own volume is left alone";
+    EXPECT_EQ(watcher.seen, std::vector<bool>{true}) << "told once, at once";
+    EXPECT_EQ(listener.asked, 0) << "asked in the input step, not inside the backend's call";
+    t.frames(3);
+    EXPECT_EQ(listener.asked, 3);
+
+    t.engine.applicationReturned();
+    EXPECT_FLOAT_EQ(t.engine.audibleVolume(), 0.8f);
+    EXPECT_EQ(watcher.seen, (std::vector<bool>{true, false}));
+    t.frames(3);
+    EXPECT_EQ(listener.asked, 3);
+}
+
+TEST(LeavingTheGame, ALeaveAndReturnBetweenTwoFramesStillAsksOnce) {
+    test::TestWorld t;
+    PauseListener& listener = t.add<PauseListener>(t.create("Listener"));
+    t.startScene();
+    t.frame();
+    t.engine.applicationLeft();
+    t.engine.applicationReturned();
+    t.frames(2);
+    EXPECT_EQ(listener.asked, 1);
+    t.engine.requestPause();
+    t.frame();
+    EXPECT_EQ(listener.asked, 2);
+}
+
+TEST(LeavingTheGame, OnlyBehavioursPastTheirFirstFrameAreAsked) {
+    test::TestWorld t;
+    PauseListener& early = t.add<PauseListener>(t.create("Early"));
+    t.startScene();
+    t.frame();
+    PauseListener& late = t.add<PauseListener>(t.create("Late"));
+    t.engine.requestPause();
+    t.frame();
+    EXPECT_EQ(early.asked, 1);
+    EXPECT_EQ(late.asked, 0) << "its first frame comes after the input step";
 }
 
 TEST(Urls, OnlyHttpAndHttpsAddressesAreOpened) {
