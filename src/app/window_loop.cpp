@@ -12,6 +12,7 @@
 
 #include "app/scenario/scenario_checks.hpp"
 #include "app/scenario/scenario_script.hpp"
+#include "app/window_loop_rumble.hpp"
 #include "engine/core/url_opener.hpp"
 #include "engine/vehicle/vehicle_behaviour.hpp"
 #include "scenes/terrain.hpp"
@@ -43,14 +44,6 @@ std::vector<float> terrainSplat(const HeightField& field) {
     return splat;
 }
 
-RaycastVehicle* raycastVehicleOf(World& world, SceneObject vehicle) {
-    if (!vehicle) return nullptr;
-    for (const auto& b : world.behaviours(vehicle.id())) {
-        if (auto* v = dynamic_cast<VehicleBehaviour*>(b.get())) return &v->vehicle();
-    }
-    return nullptr;
-}
-
 bool isPlayerEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_KEYDOWN:
@@ -61,7 +54,9 @@ bool isPlayerEvent(const SDL_Event& e) {
         case SDL_MOUSEWHEEL:
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
-        case SDL_FINGERMOTION: return true;
+        case SDL_FINGERMOTION:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: return true;
         default: return false;
     }
 }
@@ -81,6 +76,14 @@ Vec2 windowToPixels(Window& window, int x, int y) {
 }
 
 }  // namespace
+
+const RaycastVehicle* raycastVehicleOf(World& world, SceneObject vehicle) {
+    if (!vehicle) return nullptr;
+    for (const auto& b : world.behaviours(vehicle.id())) {
+        if (auto* v = dynamic_cast<VehicleBehaviour*>(b.get())) return &v->vehicle();
+    }
+    return nullptr;
+}
 
 double clampFrameSeconds(double seconds) {
     if (!(seconds > 0.0)) return 0.0;
@@ -119,6 +122,17 @@ bool pressBoundButton(Engine& engine, std::string_view handler, const std::optio
 bool pauseOrResume(Engine& engine) {
     // The third canvas, up while another vehicle is driven, has a pause button of its own.
     return pressBoundButton(engine, "RGame") || pressBoundButton(engine, "PGame") || pressBoundButton(engine, "PGameThird");
+}
+
+bool goBack(Engine& engine) {
+    World& world = engine.world();
+    for (const std::string_view name : {"BackButton", "HomeButton"}) {
+        const SceneObject button = world.handle(world.find(name));
+        if (!button.activeInHierarchy() || !Button(button).interactable()) continue;
+        engine.queueClick(button);
+        return true;
+    }
+    return false;
 }
 
 std::optional<float> engineHumSpeed(World& world, SceneObject vehicle, float throttle) {
@@ -233,6 +247,9 @@ void WindowInput::advertEvent(const SDL_Event& e) {
             // The window's own keys still work over an advert.
             if (e.key.keysym.scancode == SDL_SCANCODE_F11 || e.key.keysym.scancode == SDL_SCANCODE_F12) m_sdl.translate(e);
             break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) (void)adverts.back();
+            break;
         default: break;
     }
 }
@@ -240,6 +257,13 @@ void WindowInput::advertEvent(const SDL_Event& e) {
 void WindowInput::appKey(Engine& engine, AppKey key) {
     switch (key) {
         case AppKey::Escape:
+            if (!m_advertUp) (void)(pauseOrResume(engine) || goBack(engine));
+            break;
+        case AppKey::Back:
+            // While driving, B is left alone: only a menu or panel on screen takes it.
+            if (!m_advertUp && m_sdl.player().focus().menuUp()) (void)(pauseOrResume(engine) || goBack(engine));
+            break;
+        case AppKey::Pause:
             if (!m_advertUp) (void)pauseOrResume(engine);
             break;
         case AppKey::Camera:
@@ -302,12 +326,19 @@ int runWindow(const Options& options, std::ostream& err) {
     WindowInput input(*view);
     input.setDemo(options.demo);
     EngineSystem* const platform[] = {&input};
-    std::optional<EngineHum> hum;  // outlives the session, whose engine calls it
+    // Both outlive the session, whose engine calls them.
+    std::optional<EngineHum> hum;
+    std::optional<RumbleCues> rumble;
     GameSession session(options, *setup, err, platform);
     Engine& engine = session.engine();
     engine.setUrlOpener(spawnUrlOpener);
     hum.emplace(session.audio(), session.driver());
     engine.addSystem(*hum);
+    rumble.emplace(session.audio(), session.driver(), [&input](RumbleCue cue) {
+        const RumbleFeel feel = rumbleFeel(cue);
+        input.sdl().rumble(feel.strength, feel.milliseconds);
+    });
+    engine.addSystem(*rumble);
     view->attach(session, [&input] { return input.sdl().player().drivingControlsLayout(); });
     session.launch();
 
