@@ -46,6 +46,10 @@ int main(int argc, char** argv) {
         std::cout << furrow::usageText();
         return 0;
     }
+    if (options.version) {
+        std::cout << furrow::versionText() << '\n';
+        return 0;
+    }
     if (options.prefsCommand) return runPrefs(options);
     if (options.script)
         return options.headless ? furrow::runScenarioFile(options, std::cout, std::cerr)

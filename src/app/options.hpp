@@ -20,6 +20,7 @@ struct Options {
     // `furrow prefs ...`: the words after "prefs".
     std::optional<std::vector<std::string>> prefsCommand;
     bool help = false;
+    bool version = false;
 };
 
 struct ParsedOptions {
@@ -29,5 +30,7 @@ struct ParsedOptions {
 
 [[nodiscard]] ParsedOptions parseOptions(const std::vector<std::string>& args);
 [[nodiscard]] const char* usageText();
+// "furrow 0.1": the name and the version it was built as.
+[[nodiscard]] std::string versionText();
 
 }  // namespace furrow
