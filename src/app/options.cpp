@@ -91,6 +91,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
                 r.error = "--window needs a size like 1280x720, not \"" + *v + "\"";
                 return r;
             }
+            o.windowSizeGiven = true;
         } else if (a == "--seed") {
             const std::string* v = value("a number");
             if (!v) return r;

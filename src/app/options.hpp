@@ -15,6 +15,7 @@ struct Options {
     bool demo = false;
     int windowWidth = 1280;
     int windowHeight = 720;
+    bool windowSizeGiven = false;  // --window: the size asked for beats the one remembered
     std::uint64_t seed = 1;
     std::optional<long> frames;
     // `furrow prefs ...`: the words after "prefs".

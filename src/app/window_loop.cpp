@@ -12,6 +12,7 @@
 
 #include "app/scenario/scenario_checks.hpp"
 #include "app/scenario/scenario_script.hpp"
+#include "app/window_loop_placement.hpp"
 #include "app/window_loop_rumble.hpp"
 #include "engine/core/url_opener.hpp"
 #include "engine/vehicle/vehicle_behaviour.hpp"
@@ -317,12 +318,22 @@ WindowConfig windowConfigFor(const Options& options) {
 int runWindow(const Options& options, std::ostream& err) {
     const std::optional<SceneSetup> setup = loadSceneSetup(options, err);
     if (!setup) return 2;
+    // Where the window was last time, fitted to the display as it is now.
+    const std::filesystem::path placementPath = windowPlacementPath(prefsPathFor(options));
+    WindowConfig config = windowConfigFor(options);
+    const WindowPlacement placement = placementToOpen(placementPath, config.width, config.height, options.windowSizeGiven);
+    config.width = placement.width;
+    config.height = placement.height;
+    config.fullscreen = placement.fullscreen;
     std::string error;
-    std::unique_ptr<GameView> view = GameView::open(windowConfigFor(options), error);
+    std::unique_ptr<GameView> view = GameView::open(config, error);
     if (!view) {
         err << "furrow: " << error << '\n';
         return 1;
     }
+    SDL_Window* const sdlWindow = view->window().sdlWindow();
+    if (placement.x && placement.y) SDL_SetWindowPosition(sdlWindow, *placement.x, *placement.y);
+    WindowKeeper keeper(placement);
     WindowInput input(*view);
     input.setDemo(options.demo);
     EngineSystem* const platform[] = {&input};
@@ -350,7 +361,8 @@ int runWindow(const Options& options, std::ostream& err) {
     for (long frame = 0; !engine.quitRequested(); ++frame) {
         if (options.frames && frame >= *options.frames) break;
         session.frame(dt);
-        if ((SDL_GetWindowFlags(view->window().sdlWindow()) & SDL_WINDOW_MINIMIZED) != 0) SDL_Delay(30);
+        keeper.sample(sdlWindow);
+        if ((SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_MINIMIZED) != 0) SDL_Delay(30);
         Uint64 now = SDL_GetPerformanceCounter();
         if (paced) {
             const double spent = static_cast<double>(now - last) / ticks;
@@ -360,6 +372,9 @@ int runWindow(const Options& options, std::ostream& err) {
         dt = clampFrameSeconds(static_cast<double>(now - last) / ticks);
         last = now;
     }
+    // An offscreen window has no place on a display to remember.
+    if (!view->window().offscreen() && !saveWindowPlacement(placementPath, keeper.placement()))
+        err << "furrow: could not keep the window's place in " << placementPath.string() << '\n';
     return 0;
 }
 
