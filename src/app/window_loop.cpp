@@ -321,7 +321,8 @@ int runWindow(const Options& options, std::ostream& err) {
     // Where the window was last time, fitted to the display as it is now.
     const std::filesystem::path placementPath = windowPlacementPath(prefsPathFor(options));
     WindowConfig config = windowConfigFor(options);
-    const WindowPlacement placement = placementToOpen(placementPath, config.width, config.height, options.windowSizeGiven);
+    const WindowPlacement placement =
+        placementToOpen(placementPath, config.width, config.height, options.windowSizeGiven);
     config.width = placement.width;
     config.height = placement.height;
     config.fullscreen = placement.fullscreen;

@@ -15,10 +15,14 @@ constexpr std::string_view kFailPanels[] = {"GameOverPanel", "LevelFailPanel"};
 
 RumbleFeel rumbleFeel(RumbleCue cue) {
     switch (cue) {
-        case RumbleCue::Checkpoint: return {0.25f, 120};
-        case RumbleCue::Hitch: return {0.4f, 220};
-        case RumbleCue::Collision: return {0.45f, 160};
-        case RumbleCue::Failure: return {0.55f, 350};
+        case RumbleCue::Checkpoint:
+            return {0.25f, 120};
+        case RumbleCue::Hitch:
+            return {0.4f, 220};
+        case RumbleCue::Collision:
+            return {0.45f, 160};
+        case RumbleCue::Failure:
+            return {0.55f, 350};
     }
     return {0.0f, 0};
 }

@@ -17,7 +17,8 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_path = std::filesystem::temp_directory_path() /
-                 ("furrow-window-input-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".prefs");
+                 ("furrow-window-input-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".prefs");
         std::filesystem::remove(m_path);
         WindowConfig config;
         config.offscreen = true;
@@ -90,7 +91,8 @@ protected:
     }
     int advertRequests() const {
         const SimulatedAdNetwork& ads = session->ads();
-        return ads.count(adevent::InterstitialLoad) + ads.count(adevent::InterstitialShow) + ads.count(adevent::VideoShow);
+        return ads.count(adevent::InterstitialLoad) + ads.count(adevent::InterstitialShow) +
+               ads.count(adevent::VideoShow);
     }
     bool paused() {
         const SceneObject panel = engine().world().handle(engine().world().find("Paused"));

@@ -5,12 +5,13 @@
 #include <cmath>
 
 #include "engine/vehicle/raycast_vehicle.hpp"
+#include "virtual_pad.hpp"
 #include "window_fixture.hpp"
 
 namespace furrow {
 namespace {
 
-constexpr Sint16 kReleased = -32768;
+constexpr Sint16 kReleased = test::VirtualPad::kReleased;
 
 struct WindowGamepad : test::WindowTest {
     void SetUp() override {
@@ -19,33 +20,18 @@ struct WindowGamepad : test::WindowTest {
         WindowTest::SetUp();
     }
     void TearDown() override {
-        if (joystick != nullptr) unplug();
+        if (pad.plugged()) pad.unplug();
         WindowTest::TearDown();
     }
 
     void plug() {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "Test pad";
-        device = SDL_JoystickAttachVirtualEx(&desc);
-        ASSERT_GE(device, 0) << SDL_GetError();
-        joystick = SDL_JoystickOpen(device);
-        ASSERT_NE(joystick, nullptr) << SDL_GetError();
-        axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, kReleased);
-        axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, kReleased);
+        pad.plug();
         seconds(1.0 / 60);
         ASSERT_EQ(input->sdl().controllers(), 1);
     }
-    void unplug() {
-        SDL_JoystickClose(joystick);
-        joystick = nullptr;
-        SDL_JoystickDetachVirtual(device);
-    }
-    void axis(SDL_GameControllerAxis a, Sint16 value) { SDL_JoystickSetVirtualAxis(joystick, a, value); }
-    void hold(SDL_GameControllerButton b, bool down) { SDL_JoystickSetVirtualButton(joystick, b, down ? 1 : 0); }
+    void unplug() { pad.unplug(); }
+    void axis(SDL_GameControllerAxis a, Sint16 value) { pad.axis(a, value); }
+    void hold(SDL_GameControllerButton b, bool down) { pad.button(b, down); }
     void tap(SDL_GameControllerButton b) {
         hold(b, true);
         seconds(1.0 / 60);
@@ -58,8 +44,7 @@ struct WindowGamepad : test::WindowTest {
         return v != nullptr ? v->forwardSpeed() : 0.0f;
     }
 
-    int device = -1;
-    SDL_Joystick* joystick = nullptr;
+    test::VirtualPad pad;
 };
 
 TEST_F(WindowGamepad, FromTheMenuIntoAMissionDrivingAndPausingWithThePadAlone) {
@@ -78,8 +63,10 @@ TEST_F(WindowGamepad, FromTheMenuIntoAMissionDrivingAndPausingWithThePadAlone) {
     tap(SDL_CONTROLLER_BUTTON_A);
     for (int i = 0; i < 300 && engine().currentScene() != "NewGame"; ++i) {
         // B closes the interstitial on the way in, as Esc does.
-        if (session->ads().fullScreenAdUp()) tap(SDL_CONTROLLER_BUTTON_B);
-        else seconds(1.0 / 60);
+        if (session->ads().fullScreenAdUp())
+            tap(SDL_CONTROLLER_BUTTON_B);
+        else
+            seconds(1.0 / 60);
     }
     ASSERT_EQ(engine().currentScene(), "NewGame");
     seconds(0.2);

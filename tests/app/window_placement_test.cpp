@@ -45,11 +45,11 @@ TEST_F(PlacementFile, WhatIsSavedComesBackIntoAFolderNotYetMade) {
 TEST_F(PlacementFile, AMissingOrDamagedFileIsIgnored) {
     EXPECT_FALSE(loadWindowPlacement(file()));
     const char* damaged[] = {
-        "width 1600\n",                            // no height
-        "width 1600\nheight 9x0\n",                // not a number
-        "width 100\nheight 100\n",                 // too small to play in
-        "width 1600\nheight 900\ncolour red\n",    // not ours
-        "width1600\nheight 900\n",                 // no separator
+        "width 1600\n",                          // no height
+        "width 1600\nheight 9x0\n",              // not a number
+        "width 100\nheight 100\n",               // too small to play in
+        "width 1600\nheight 900\ncolour red\n",  // not ours
+        "width1600\nheight 900\n",               // no separator
     };
     for (const char* text : damaged) {
         write(text);
@@ -73,7 +73,8 @@ TEST(FitToDisplay, ALargerSizeIsReducedAndTheWindowMovedOntoTheDisplay) {
         {"too wide and tall", {2560, 1440, 1920, 0, true}, {1366, 728, 1920, 0, true}},
         {"sticks out to the right", {1280, 700, 2500, 10, false}, {1280, 700, 2006, 10, false}},
         {"left of the display", {1000, 600, 1500, 50, false}, {1000, 600, 1920, 50, false}},
-        {"no position: stays centred", {3000, 2000, std::nullopt, std::nullopt, false},
+        {"no position: stays centred",
+         {3000, 2000, std::nullopt, std::nullopt, false},
          {1366, 728, std::nullopt, std::nullopt, false}},
     };
     for (const Case& c : cases) EXPECT_EQ(fitToDisplay(c.in, display), c.out) << c.what;
@@ -83,7 +84,8 @@ TEST(FitToDisplay, ALargerSizeIsReducedAndTheWindowMovedOntoTheDisplay) {
 }
 
 TEST_F(PlacementFile, TheSizeAskedForOnTheCommandLineBeatsTheOneRemembered) {
-    EXPECT_EQ(placementToOpen(file(), 1024, 768, false), (WindowPlacement{1024, 768, std::nullopt, std::nullopt, false}))
+    EXPECT_EQ(placementToOpen(file(), 1024, 768, false),
+              (WindowPlacement{1024, 768, std::nullopt, std::nullopt, false}))
         << "the first time: the asked size, centred";
     ASSERT_TRUE(saveWindowPlacement(file(), {800, 600, 10, 20, true}));
     const WindowPlacement given = placementToOpen(file(), 1024, 768, true);

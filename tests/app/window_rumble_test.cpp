@@ -3,13 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <sstream>
 
-#include "app/scenario/scenario_runner.hpp"
-#include "app/scenario/scenario_script.hpp"
-#include "app/scenario_session.hpp"
 #include "app/window_loop_rumble.hpp"
+#include "headless_game.hpp"
 
 namespace furrow {
 namespace {
@@ -31,37 +27,13 @@ private:
     std::optional<RumbleCues> m_cues;
 };
 
-class Rumble : public ::testing::Test {
-protected:
-    Rumble() {
-        m_path = std::filesystem::temp_directory_path() /
-                 ("furrow-rumble-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".prefs");
-        std::filesystem::remove(m_path);
-        Options options;
-        options.headless = true;
-        options.prefsPath = m_path.string();
-        const auto setup = loadSceneSetup(options, m_log);
-        EXPECT_TRUE(setup) << m_log.str();
-        m_host = std::make_unique<GameSessionHost>(options, *setup, m_log, &view);
-    }
-    ~Rumble() override {
-        m_host.reset();
-        std::filesystem::remove(m_path);
-    }
-    void run(std::string_view script) {
-        const ScriptParse parsed = parseScript(script, "rumble.scn");
-        ASSERT_TRUE(parsed.error.empty()) << parsed.error;
-        std::ostringstream out, err;
-        ScenarioRunner runner(*m_host, out, err);
-        ASSERT_EQ(runner.run(parsed.script), 0) << err.str();
-    }
-
+struct WithRumbleView {
     RumbleView view;
+};
 
-private:
-    std::filesystem::path m_path;
-    std::ostringstream m_log;
-    std::unique_ptr<GameSessionHost> m_host;
+class Rumble : public WithRumbleView, public test::HeadlessGame {
+protected:
+    Rumble() : HeadlessGame(&view) {}
 };
 
 TEST_F(Rumble, EveryCheckpointAndTheHitchShakeThePad) {

@@ -84,15 +84,26 @@ void MenuFocus::apply(Engine& engine, const UiLayout& layout, bool driving, std:
         keys = keys.subspan(1);
     }
     // A panel that opened or closed takes the focus to its first button.
-    if (current() == nullptr) m_focused = m_shown && !m_candidates.empty() ? m_candidates.front().button : SceneObject{};
+    if (current() == nullptr)
+        m_focused = m_shown && !m_candidates.empty() ? m_candidates.front().button : SceneObject{};
     for (const NavKey key : keys) {
         if (!m_focused) break;
         switch (key) {
-            case NavKey::Up: move({0, -1}); break;
-            case NavKey::Down: move({0, 1}); break;
-            case NavKey::Left: move({-1, 0}); break;
-            case NavKey::Right: move({1, 0}); break;
-            case NavKey::Press: engine.queueClick(m_focused); break;
+            case NavKey::Up:
+                move({0, -1});
+                break;
+            case NavKey::Down:
+                move({0, 1});
+                break;
+            case NavKey::Left:
+                move({-1, 0});
+                break;
+            case NavKey::Right:
+                move({1, 0});
+                break;
+            case NavKey::Press:
+                engine.queueClick(m_focused);
+                break;
         }
     }
     engine.input().focus = m_shown ? m_focused.id() : ObjectId{};

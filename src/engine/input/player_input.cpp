@@ -46,7 +46,8 @@ void PlayerInput::apply(Engine& engine, const InputFrame& frame, double realSeco
     m_controls.setTilt(frame.tiltDegrees);
     m_controls.advance(realSeconds);
     m_ui.flush(engine);
-    in.drive = mergeDrive(mergeDrive(driveFromKeys(frame.keys), driveFromPad(m_routing ? frame.pad : PadState{})), m_controls.drive());
+    const DriveInput pad = driveFromPad(m_routing ? frame.pad : PadState{});
+    in.drive = mergeDrive(mergeDrive(driveFromKeys(frame.keys), pad), m_controls.drive());
     if (frame.padLost) engine.requestPause();
     if (frame.quit) engine.quit();
 }

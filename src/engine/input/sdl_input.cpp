@@ -122,11 +122,11 @@ void SdlInput::padButton(std::uint8_t button) {
 PadState SdlInput::readPads() const {
     PadState state;
     for (const auto& [instance, pad] : m_pads) {
-        const float x = axisValue(SDL_GameControllerGetAxis(pad.get(), SDL_CONTROLLER_AXIS_LEFTX));
+        const auto axis = [&](SDL_GameControllerAxis a) { return axisValue(SDL_GameControllerGetAxis(pad.get(), a)); };
+        const float x = axis(SDL_CONTROLLER_AXIS_LEFTX);
         if (std::abs(x) > std::abs(state.stickX)) state.stickX = x;
-        state.leftTrigger = std::max(state.leftTrigger, axisValue(SDL_GameControllerGetAxis(pad.get(), SDL_CONTROLLER_AXIS_TRIGGERLEFT)));
-        state.rightTrigger =
-            std::max(state.rightTrigger, axisValue(SDL_GameControllerGetAxis(pad.get(), SDL_CONTROLLER_AXIS_TRIGGERRIGHT)));
+        state.leftTrigger = std::max(state.leftTrigger, axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT));
+        state.rightTrigger = std::max(state.rightTrigger, axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
         state.brake = state.brake || SDL_GameControllerGetButton(pad.get(), SDL_CONTROLLER_BUTTON_X) != 0;
     }
     return state;
@@ -134,9 +134,10 @@ PadState SdlInput::readPads() const {
 
 void SdlInput::rumble(float strength, int milliseconds) {
     const auto level = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 65535.0f);
+    const auto ms = static_cast<Uint32>(std::max(milliseconds, 0));
     for (const auto& [instance, pad] : m_pads)
         if (SDL_GameControllerHasRumble(pad.get()))
-            (void)SDL_GameControllerRumble(pad.get(), level, static_cast<Uint16>(level / 2), static_cast<Uint32>(milliseconds));
+            (void)SDL_GameControllerRumble(pad.get(), level, static_cast<Uint16>(level / 2), ms);
 }
 
 void SdlInput::setSizes(Vec2 window, Vec2 drawable) {
@@ -195,7 +196,8 @@ void SdlInput::translate(const SDL_Event& e) {
             if (e.key.repeat == 0)
                 if (const auto key = appKeyFor(code)) m_frame.appKeys.push_back(*key);
             // A held arrow keeps moving the focus; a held Enter presses once.
-            if (const auto nav = navKeyFor(code); nav && (e.key.repeat == 0 || *nav != NavKey::Press)) m_frame.nav.push_back(*nav);
+            if (const auto nav = navKeyFor(code); nav && (e.key.repeat == 0 || *nav != NavKey::Press))
+                m_frame.nav.push_back(*nav);
             break;
         }
         case SDL_CONTROLLERDEVICEADDED: padPlugged(e.cdevice.which); break;

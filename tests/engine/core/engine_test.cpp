@@ -101,15 +101,21 @@ public:
     std::vector<bool> seen;
 };
 
-TEST(LeavingTheGame, QuietensAtOnceAndAsksToPauseEveryFrameUntilThePlayerIsBack) {
+// A scene whose one behaviour counts the requests to pause, past its first frame.
+struct LeavingTheGame : ::testing::Test {
+    LeavingTheGame() {
+        t.engine.addSystem(watcher);
+        t.startScene();
+        t.frame();
+    }
+
     test::TestWorld t;
     AwayWatcher watcher;
-    t.engine.addSystem(watcher);
     PauseListener& listener = t.add<PauseListener>(t.create("Listener"));
-    t.startScene();
-    t.frame();
-    t.engine.setMasterVolume(0.8f);
+};
 
+TEST_F(LeavingTheGame, QuietensAtOnceAndAsksToPauseEveryFrameUntilThePlayerIsBack) {
+    t.engine.setMasterVolume(0.8f);
     t.engine.applicationLeft();
     t.engine.applicationLeft();
     EXPECT_TRUE(t.engine.away());
@@ -127,11 +133,7 @@ TEST(LeavingTheGame, QuietensAtOnceAndAsksToPauseEveryFrameUntilThePlayerIsBack)
     EXPECT_EQ(listener.asked, 3);
 }
 
-TEST(LeavingTheGame, ALeaveAndReturnBetweenTwoFramesStillAsksOnce) {
-    test::TestWorld t;
-    PauseListener& listener = t.add<PauseListener>(t.create("Listener"));
-    t.startScene();
-    t.frame();
+TEST_F(LeavingTheGame, ALeaveAndReturnBetweenTwoFramesStillAsksOnce) {
     t.engine.applicationLeft();
     t.engine.applicationReturned();
     t.frames(2);
@@ -141,15 +143,11 @@ TEST(LeavingTheGame, ALeaveAndReturnBetweenTwoFramesStillAsksOnce) {
     EXPECT_EQ(listener.asked, 2);
 }
 
-TEST(LeavingTheGame, OnlyBehavioursPastTheirFirstFrameAreAsked) {
-    test::TestWorld t;
-    PauseListener& early = t.add<PauseListener>(t.create("Early"));
-    t.startScene();
-    t.frame();
+TEST_F(LeavingTheGame, OnlyBehavioursPastTheirFirstFrameAreAsked) {
     PauseListener& late = t.add<PauseListener>(t.create("Late"));
     t.engine.requestPause();
     t.frame();
-    EXPECT_EQ(early.asked, 1);
+    EXPECT_EQ(listener.asked, 1);
     EXPECT_EQ(late.asked, 0) << "its first frame comes after the input step";
 }
 

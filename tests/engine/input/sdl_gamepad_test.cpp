@@ -8,6 +8,7 @@
 
 #include "engine/input/sdl_input.hpp"
 #include "test_world.hpp"
+#include "virtual_pad.hpp"
 
 namespace furrow {
 namespace {
@@ -19,46 +20,18 @@ public:
     int asked = 0;
 };
 
-constexpr Sint16 kReleased = -32768;
+constexpr Sint16 kReleased = test::VirtualPad::kReleased;
 
 struct Gamepad : ::testing::Test {
     Gamepad() : listener(t.add<PauseListener>(t.create("Listener"))) {
         t.startScene();
         t.frame();
     }
-    ~Gamepad() override {
-        if (joystick != nullptr) unplug();
-    }
 
-    static int recordRumble(void* self, Uint16 low, Uint16 high) {
-        static_cast<Gamepad*>(self)->rumbles.push_back({low, high});
-        return 0;
-    }
-    void plug() {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "Test pad";
-        desc.userdata = this;
-        desc.Rumble = &Gamepad::recordRumble;
-        device = SDL_JoystickAttachVirtualEx(&desc);
-        ASSERT_GE(device, 0) << SDL_GetError();
-        joystick = SDL_JoystickOpen(device);
-        ASSERT_NE(joystick, nullptr) << SDL_GetError();
-        // A trigger's axis spans the whole range; let go, it rests at the low end. SDL takes the
-        // first values it reads as where the axes rest, so these come before any press.
-        axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, kReleased);
-        axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, kReleased);
-    }
-    void unplug() {
-        SDL_JoystickClose(joystick);
-        joystick = nullptr;
-        SDL_JoystickDetachVirtual(device);
-    }
-    void axis(SDL_GameControllerAxis a, Sint16 value) { SDL_JoystickSetVirtualAxis(joystick, a, value); }
-    void button(SDL_GameControllerButton b, bool down) { SDL_JoystickSetVirtualButton(joystick, b, down ? 1 : 0); }
+    void plug() { pad.plug(); }
+    void unplug() { pad.unplug(); }
+    void axis(SDL_GameControllerAxis a, Sint16 value) { pad.axis(a, value); }
+    void button(SDL_GameControllerButton b, bool down) { pad.button(b, down); }
     // One frame of the game with SDL polled by the edge itself.
     void frame() {
         sdl.beginFrame(t.engine, test::TestWorld::kFrame);
@@ -69,9 +42,8 @@ struct Gamepad : ::testing::Test {
     test::TestWorld t;
     PauseListener& listener;
     SdlInput sdl;
-    int device = -1;
-    SDL_Joystick* joystick = nullptr;
-    std::vector<std::pair<Uint16, Uint16>> rumbles;
+    test::VirtualPad pad;
+    std::vector<std::pair<Uint16, Uint16>>& rumbles = pad.rumbles;
 };
 
 TEST_F(Gamepad, APadPluggedInWhileTheGameRunsDrivesAtOnce) {
