@@ -45,6 +45,10 @@ int main(int argc, char** argv) {
         std::cout << furrow::usageText();
         return 0;
     }
+    if (options.version) {
+        std::cout << furrow::versionText() << '\n';
+        return 0;
+    }
     // Refused before anything runs: a store that is a device or a FIFO must never be written.
     if (const std::string why = furrow::notRegularFileError(furrow::prefsPathFor(options)); !why.empty()) {
         std::cerr << "furrow: the store " << why << '\n';

@@ -42,11 +42,14 @@ const char* usageText() {
            "  --seed N              seed of the game's randomness (default 1)\n"
            "  --frames N            stop after N frames\n"
            "  --help                show this text\n"
+           "  --version             show the version\n"
            "\n"
            "  prefs list            print every stored key and value\n"
            "  prefs get KEY         print one value (0 when never written)\n"
            "  prefs set KEY VALUE   store a value, e.g. `furrow prefs set RemoveAds 1` switches adverts off\n";
 }
+
+std::string versionText() { return std::string("furrow ") + FURROW_VERSION; }
 
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
     ParsedOptions r;
@@ -66,6 +69,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         }
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--demo") {
@@ -95,6 +100,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
                           std::to_string(kMaxWindowHeight) + ", not " + quoteText(*v, kQuotedWordLimit);
                 return r;
             }
+            o.windowSizeGiven = true;
         } else if (a == "--seed") {
             const std::string* v = value("a number");
             if (!v) return r;

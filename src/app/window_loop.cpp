@@ -10,6 +10,8 @@
 
 #include "app/scenario/scenario_checks.hpp"
 #include "app/scenario/scenario_script.hpp"
+#include "app/window_loop_placement.hpp"
+#include "app/window_loop_rumble.hpp"
 #include "engine/core/url_opener.hpp"
 #include "engine/vehicle/vehicle_behaviour.hpp"
 #include "scenes/terrain.hpp"
@@ -41,14 +43,6 @@ std::vector<float> terrainSplat(const HeightField& field) {
     return splat;
 }
 
-RaycastVehicle* raycastVehicleOf(World& world, SceneObject vehicle) {
-    if (!vehicle) return nullptr;
-    for (const auto& b : world.behaviours(vehicle.id())) {
-        if (auto* v = dynamic_cast<VehicleBehaviour*>(b.get())) return &v->vehicle();
-    }
-    return nullptr;
-}
-
 bool isPlayerEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_KEYDOWN:
@@ -59,7 +53,9 @@ bool isPlayerEvent(const SDL_Event& e) {
         case SDL_MOUSEWHEEL:
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
-        case SDL_FINGERMOTION: return true;
+        case SDL_FINGERMOTION:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: return true;
         default: return false;
     }
 }
@@ -79,6 +75,14 @@ Vec2 windowToPixels(Window& window, int x, int y) {
 }
 
 }  // namespace
+
+const RaycastVehicle* raycastVehicleOf(World& world, SceneObject vehicle) {
+    if (!vehicle) return nullptr;
+    for (const auto& b : world.behaviours(vehicle.id())) {
+        if (auto* v = dynamic_cast<VehicleBehaviour*>(b.get())) return &v->vehicle();
+    }
+    return nullptr;
+}
 
 double clampFrameSeconds(double seconds) {
     if (!(seconds > 0.0)) return 0.0;
@@ -122,6 +126,17 @@ bool pressBoundButton(Engine& engine, std::string_view handler, const std::optio
 bool pauseOrResume(Engine& engine) {
     // The third canvas, up while another vehicle is driven, has a pause button of its own.
     return pressBoundButton(engine, "RGame") || pressBoundButton(engine, "PGame") || pressBoundButton(engine, "PGameThird");
+}
+
+bool goBack(Engine& engine) {
+    World& world = engine.world();
+    for (const std::string_view name : {"BackButton", "HomeButton"}) {
+        const SceneObject button = world.handle(world.find(name));
+        if (!button.activeInHierarchy() || !Button(button).interactable()) continue;
+        engine.queueClick(button);
+        return true;
+    }
+    return false;
 }
 
 std::optional<float> engineHumSpeed(World& world, SceneObject vehicle, float throttle) {
@@ -208,6 +223,9 @@ void WindowInput::beginFrame(Engine& engine, double realSeconds) {
     if (m_advertUp && m_demo && (m_advertSeconds += realSeconds) >= kDemoAdvertSeconds) (void)m_view.adverts().back();
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
+        // The demo plays on for whoever watches it.
+        if (const std::optional<Presence> p = presenceChange(e); p && !m_demo)
+            *p == Presence::Left ? engine.applicationLeft() : engine.applicationReturned();
         if (m_advertUp && isPlayerEvent(e)) advertEvent(e);
         else m_sdl.translate(e);
     }
@@ -233,6 +251,9 @@ void WindowInput::advertEvent(const SDL_Event& e) {
             // The window's own keys still work over an advert.
             if (e.key.keysym.scancode == SDL_SCANCODE_F11 || e.key.keysym.scancode == SDL_SCANCODE_F12) m_sdl.translate(e);
             break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) (void)adverts.back();
+            break;
         default: break;
     }
 }
@@ -240,6 +261,13 @@ void WindowInput::advertEvent(const SDL_Event& e) {
 void WindowInput::appKey(Engine& engine, AppKey key) {
     switch (key) {
         case AppKey::Escape:
+            if (!m_advertUp) (void)(pauseOrResume(engine) || goBack(engine));
+            break;
+        case AppKey::Back:
+            // While driving, B is left alone: only a menu or panel on screen takes it.
+            if (!m_advertUp && m_sdl.player().focus().menuUp()) (void)(pauseOrResume(engine) || goBack(engine));
+            break;
+        case AppKey::Pause:
             if (!m_advertUp) (void)pauseOrResume(engine);
             break;
         case AppKey::Camera:
@@ -293,21 +321,39 @@ WindowConfig windowConfigFor(const Options& options) {
 int runWindow(const Options& options, std::ostream& err) {
     const std::optional<SceneSetup> setup = loadSceneSetup(options, err);
     if (!setup) return 2;
+    // Where the window was last time, fitted to the display as it is now.
+    const std::filesystem::path placementPath = windowPlacementPath(prefsPathFor(options));
+    WindowConfig config = windowConfigFor(options);
+    const WindowPlacement placement =
+        placementToOpen(placementPath, config.width, config.height, options.windowSizeGiven);
+    config.width = placement.width;
+    config.height = placement.height;
+    config.fullscreen = placement.fullscreen;
     std::string error;
-    std::unique_ptr<GameView> view = GameView::open(windowConfigFor(options), error);
+    std::unique_ptr<GameView> view = GameView::open(config, error);
     if (!view) {
         err << "furrow: " << error << '\n';
         return 1;
     }
+    SDL_Window* const sdlWindow = view->window().sdlWindow();
+    if (placement.x && placement.y) SDL_SetWindowPosition(sdlWindow, *placement.x, *placement.y);
+    WindowKeeper keeper(placement);
     WindowInput input(*view);
     input.setDemo(options.demo);
     EngineSystem* const platform[] = {&input};
-    std::optional<EngineHum> hum;  // outlives the session, whose engine calls it
+    // Both outlive the session, whose engine calls them.
+    std::optional<EngineHum> hum;
+    std::optional<RumbleCues> rumble;
     GameSession session(options, *setup, err, platform);
     Engine& engine = session.engine();
     engine.setUrlOpener(spawnUrlOpener);
     hum.emplace(session.audio(), session.driver());
     engine.addSystem(*hum);
+    rumble.emplace(session.audio(), session.driver(), [&input](RumbleCue cue) {
+        const RumbleFeel feel = rumbleFeel(cue);
+        input.sdl().rumble(feel.strength, feel.milliseconds);
+    });
+    engine.addSystem(*rumble);
     view->attach(session, [&input] { return input.sdl().player().drivingControlsLayout(); });
     session.launch();
 
@@ -319,7 +365,8 @@ int runWindow(const Options& options, std::ostream& err) {
     for (long frame = 0; !engine.quitRequested(); ++frame) {
         if (options.frames && frame >= *options.frames) break;
         session.frame(dt);
-        if ((SDL_GetWindowFlags(view->window().sdlWindow()) & SDL_WINDOW_MINIMIZED) != 0) SDL_Delay(30);
+        keeper.sample(sdlWindow);
+        if ((SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_MINIMIZED) != 0) SDL_Delay(30);
         Uint64 now = SDL_GetPerformanceCounter();
         if (paced) {
             const double spent = static_cast<double>(now - last) / ticks;
@@ -329,6 +376,9 @@ int runWindow(const Options& options, std::ostream& err) {
         dt = clampFrameSeconds(static_cast<double>(now - last) / ticks);
         last = now;
     }
+    // An offscreen window has no place on a display to remember.
+    if (!view->window().offscreen() && !saveWindowPlacement(placementPath, keeper.placement()))
+        err << "furrow: could not keep the window's place in " << placementPath.string() << '\n';
     return 0;
 }
 

@@ -40,6 +40,20 @@ const ClassWideRegistrar pauseGameClassWide{&PauseGame::resetClassWide};
 
 void PauseGame::start() { app().setTimeScale(timescale::Normal); }
 
+// The player left the game: pause as the pause button on screen would, but ask for no advert,
+// since nobody is there to see it. A mission already paused or ended stays as it is.
+void PauseGame::onPauseRequest() {
+    if (Paused.activeSelf() || app().timeScale() != timescale::Normal) return;
+    if (ThirdCanvas.activeInHierarchy()) {
+        PGameThird();
+        return;
+    }
+    if (!P.object().activeInHierarchy()) return;
+    app().setTimeScale(timescale::Frozen);
+    Paused.setActive(true);
+    app().setMasterVolume(0.0f);
+}
+
 void PauseGame::PGame() {
     app().setTimeScale(timescale::Frozen);
     Paused.setActive(true);

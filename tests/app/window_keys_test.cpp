@@ -6,12 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <sstream>
 
-#include "app/scenario/scenario_runner.hpp"
-#include "app/scenario/scenario_script.hpp"
-#include "app/scenario_session.hpp"
 #include "app/window_loop.hpp"
+#include "headless_game.hpp"
 
 namespace furrow {
 namespace {
@@ -84,42 +81,12 @@ TEST_F(ScreenshotFolder, NumbersNeverOverflowOntoATakenName) {
 TEST_F(ScreenshotFolder, MissingFolderStartsAtOne) { EXPECT_EQ(nextScreenshotName(m_dir / "gone"), "furrow-0001.png"); }
 
 // The game, headless, driven into tow mission 0 by a script.
-class WindowKeys : public ::testing::Test {
+class WindowKeys : public test::HeadlessGame {
 protected:
-    WindowKeys() {
-        m_path = std::filesystem::temp_directory_path() /
-                 ("furrow-keys-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".prefs");
-        std::filesystem::remove(m_path);
-        Options options;
-        options.headless = true;
-        options.prefsPath = m_path.string();
-        const auto setup = loadSceneSetup(options, m_log);
-        EXPECT_TRUE(setup) << m_log.str();
-        host = std::make_unique<GameSessionHost>(options, *setup, m_log);
-    }
-    ~WindowKeys() override {
-        host.reset();
-        std::filesystem::remove(m_path);
-    }
-
-    void run(std::string_view script) {
-        const ScriptParse parsed = parseScript(script, "keys.scn");
-        ASSERT_TRUE(parsed.error.empty()) << parsed.error;
-        std::ostringstream out, err;
-        ScenarioRunner runner(*host, out, err);
-        ASSERT_EQ(runner.run(parsed.script), 0) << err.str();
-    }
     void intoMission() {
         run("ad-fill interstitial off\nwait 2.5\npress ActiveLevelFromMain\nframes 1\npress setlevel 0\n"
             "until scene NewGame 3.1\nframes 1\npress InstExit\nframes 1\n");
     }
-    Engine& engine() { return host->engine(); }
-
-    std::unique_ptr<GameSessionHost> host;
-
-private:
-    std::filesystem::path m_path;
-    std::ostringstream m_log;
 };
 
 TEST_F(WindowKeys, EscapePausesAndThenResumes) {

@@ -82,7 +82,25 @@ void Engine::queueClick(SceneObject buttonObject) { m_pendingInput.push_back({bu
 
 void Engine::queueSlide(SceneObject sliderObject, float value) { m_pendingInput.push_back({sliderObject, value}); }
 
+void Engine::applicationLeft() {
+    m_pauseRequested = true;
+    if (m_away) return;
+    m_away = true;
+    for (EngineSystem* s : m_systems) s->awayChanged(*this);
+}
+
+void Engine::applicationReturned() {
+    if (!m_away) return;
+    m_away = false;
+    for (EngineSystem* s : m_systems) s->awayChanged(*this);
+}
+
 void Engine::deliverInput() {
+    if (m_pauseRequested || m_away) {
+        // Kept up while away, so that a mission whose scene starts meanwhile opens paused too.
+        m_pauseRequested = false;
+        m_world->callPauseRequest();
+    }
     const std::vector<PendingInput> pending = std::move(m_pendingInput);
     m_pendingInput.clear();
     for (const PendingInput& p : pending) {

@@ -73,17 +73,18 @@ void CanvasRenderer::appendOverlay(Engine& engine, Vec2 viewport, QuadList& out)
     const InputState& in = engine.input();
     std::optional<Vec2> pressed;
     if (in.mouseHeld[0]) pressed = in.pointer;
-    build(engine.world(), viewport, pressed, out);
+    build(engine.world(), viewport, pressed, out, in.focus);
 }
 
-void CanvasRenderer::build(World& world, Vec2 viewport, const std::optional<Vec2>& pressed, QuadList& out) {
+void CanvasRenderer::build(World& world, Vec2 viewport, const std::optional<Vec2>& pressed, QuadList& out,
+                           ObjectId focus) {
     m_layout.build(world, viewport);
     const SceneObject pressedTarget = pressed ? m_layout.hitTest(world, *pressed) : SceneObject{};
     const std::vector<UiNode>& nodes = m_layout.nodes();
     std::size_t canvasStart = 0;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         if (nodes[i].canvas != nodes[canvasStart].canvas) canvasStart = i;
-        drawNode(world, nodes[i], pressedTarget, out);
+        drawNode(world, nodes[i], pressedTarget, focus, out);
         // Each root canvas heads its own run of nodes; its extras go at the end of the run.
         const bool lastOfCanvas = i + 1 == nodes.size() || nodes[i + 1].canvas != nodes[i].canvas;
         if (lastOfCanvas)
@@ -96,9 +97,11 @@ void CanvasRenderer::build(World& world, Vec2 viewport, const std::optional<Vec2
     });
 }
 
-void CanvasRenderer::drawNode(World& world, const UiNode& node, const SceneObject& pressedTarget, QuadList& out) {
+void CanvasRenderer::drawNode(World& world, const UiNode& node, const SceneObject& pressedTarget, ObjectId focus,
+                              QuadList& out) {
     const Components* c = world.components(node.id);
     if (c == nullptr) return;
+    if (c->button && node.id == focus) drawFocusRing(node, out);
     Color tint = m_look.normal;
     const bool chosen = c->button && !c->button->interactable && c->button->choice;
     if (c->button && !chosen) {
@@ -150,6 +153,17 @@ void CanvasRenderer::drawChosen(const UiNode& node, Color plate, QuadList& out) 
     const TextLayout tick = layoutText(*font, "\u2713", {boxPixels, boxPixels}, glyphScale);
     const Affine2 boxToNode{1.0f / scale, 0, 0, -1.0f / scale, node.rect.min.x + size.y * 0.1f, node.rect.max.y};
     appendText(tick, m_look.tick, node.toScreen * boxToNode, out);
+}
+
+void CanvasRenderer::drawFocusRing(const UiNode& node, QuadList& out) const {
+    // A rounded plate a little larger than the button, which then covers all but its rim.
+    const TextureEntry& e = m_assets.textures.get(m_rounded);
+    const float scale = node.pixelScale();
+    const float grow = scale > 0.0f ? m_look.focusRingPixels / scale : 0.0f;
+    const Vec2 size = node.rect.size();
+    const float radius = (std::min(14.0f, std::min(size.x, size.y) * 0.3f) + grow) * scale;
+    nineSlice(node, node.rect.min - Vec2{grow, grow}, node.rect.max + Vec2{grow, grow}, m_look.focusRing, m_rounded, e,
+              radius, out);
 }
 
 void CanvasRenderer::drawImage(const UiNode& node, const ImageData& image, Color tint, QuadList& out) const {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "test_world.hpp"
 
@@ -122,6 +123,69 @@ TEST_F(Ui, BindingsThatNoBehaviourAnswersAreReportedAndTheSceneStillLoads) {
     t.engine.queueClick(misspelt);
     t.frame();
     EXPECT_EQ(panel.opened, 1);
+}
+
+class PauseListener : public Behaviour {
+public:
+    std::string_view className() const override { return "PauseListener"; }
+    void onPauseRequest() override { ++asked; }
+    int asked = 0;
+};
+
+class AwayWatcher : public EngineSystem {
+public:
+    void awayChanged(Engine& engine) override { seen.push_back(engine.away()); }
+    std::vector<bool> seen;
+};
+
+// A scene whose one behaviour counts the requests to pause, past its first frame.
+struct LeavingTheGame : ::testing::Test {
+    LeavingTheGame() {
+        t.engine.addSystem(watcher);
+        t.startScene();
+        t.frame();
+    }
+
+    test::TestWorld t;
+    AwayWatcher watcher;
+    PauseListener& listener = t.add<PauseListener>(t.create("Listener"));
+};
+
+TEST_F(LeavingTheGame, QuietensAtOnceAndAsksToPauseEveryFrameUntilThePlayerIsBack) {
+    t.engine.setMasterVolume(0.8f);
+    t.engine.applicationLeft();
+    t.engine.applicationLeft();
+    EXPECT_TRUE(t.engine.away());
+    EXPECT_EQ(t.engine.audibleVolume(), 0.0f);
+    EXPECT_FLOAT_EQ(t.engine.masterVolume(), 0.8f) << "the game's own volume is left alone";
+    EXPECT_EQ(watcher.seen, std::vector<bool>{true}) << "told once, at once";
+    EXPECT_EQ(listener.asked, 0) << "asked in the input step, not inside the backend's call";
+    t.frames(3);
+    EXPECT_EQ(listener.asked, 3);
+
+    t.engine.applicationReturned();
+    EXPECT_FLOAT_EQ(t.engine.audibleVolume(), 0.8f);
+    EXPECT_EQ(watcher.seen, (std::vector<bool>{true, false}));
+    t.frames(3);
+    EXPECT_EQ(listener.asked, 3);
+}
+
+TEST_F(LeavingTheGame, ALeaveAndReturnBetweenTwoFramesStillAsksOnce) {
+    t.engine.applicationLeft();
+    t.engine.applicationReturned();
+    t.frames(2);
+    EXPECT_EQ(listener.asked, 1);
+    t.engine.requestPause();
+    t.frame();
+    EXPECT_EQ(listener.asked, 2);
+}
+
+TEST_F(LeavingTheGame, OnlyBehavioursPastTheirFirstFrameAreAsked) {
+    PauseListener& late = t.add<PauseListener>(t.create("Late"));
+    t.engine.requestPause();
+    t.frame();
+    EXPECT_EQ(listener.asked, 1);
+    EXPECT_EQ(late.asked, 0) << "its first frame comes after the input step";
 }
 
 TEST(Urls, OnlyHttpAndHttpsAddressesAreOpened) {
