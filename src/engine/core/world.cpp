@@ -37,9 +37,11 @@ SceneObject World::create(std::string name, SceneObject parent, bool active) {
     r.activeSelf = active;
     r.fromBuild = m_building;
     r.sequence = ++m_created;
+    r.poseStamp = ++m_poseClock;
     ++m_structureVersion;
     const ObjectId id{index, generation};
     m_order.push_back(id);
+    m_named[r.name].push_back(id);
     Record* p = get(parent.id());
     if (p != nullptr) {
         r.parent = parent.id();
@@ -55,6 +57,7 @@ void World::setTag(SceneObject object, std::string tag) {
     const ObjectId id = object.id();
     if (auto old = m_tagged.find(r->tag); old != m_tagged.end()) std::erase(old->second, id);
     r->tag = std::move(tag);
+    ++m_structureVersion;
     if (r->tag.empty()) return;
     auto& list = m_tagged[r->tag];
     const auto at = std::upper_bound(list.begin(), list.end(), r->sequence,
@@ -73,6 +76,7 @@ void World::adoptBehaviour(ObjectId id, std::unique_ptr<Behaviour> behaviour) {
         m_withBehaviours.insert(at, id);
     }
     r->behaviours.push_back(std::move(behaviour));
+    ++m_structureVersion;
     if (!m_building && !r->fromBuild && r->activeInHierarchy) enableBehaviour(b);
 }
 
@@ -235,6 +239,7 @@ void World::markDestroy(ObjectId id) {
     Record* r = get(id);
     if (r == nullptr || r->pendingDestroy) return;
     r->pendingDestroy = true;
+    ++m_structureVersion;
     m_pendingDestroy.push_back(id);
     const std::vector<ObjectId> children = r->children;
     for (const ObjectId c : children) markDestroy(c);
@@ -261,6 +266,10 @@ void World::free(ObjectId id) {
     for (auto& b : r->behaviours) m_scheduler.dropOwner(*b);
     if (Record* p = get(r->parent)) std::erase(p->children, id);
     if (auto tagged = m_tagged.find(r->tag); tagged != m_tagged.end()) std::erase(tagged->second, id);
+    if (auto named = m_named.find(r->name); named != m_named.end()) {
+        std::erase(named->second, id);
+        if (named->second.empty()) m_named.erase(named);
+    }
     ++m_structureVersion;
     // Behaviours are released after the slot is dead, so nothing can reach them mid-destruction.
     auto behaviours = std::move(r->behaviours);
@@ -317,6 +326,7 @@ void World::setParent(ObjectId id, ObjectId parentId, bool keepWorldPose) {
     const Vec3 wp = position(id);
     const Quat wr = rotation(id);
     ++m_structureVersion;
+    r->poseStamp = ++m_poseClock;
     if (Record* old = get(r->parent)) std::erase(old->children, id);
     Record* p = get(parentId);
     r->parent = p ? parentId : ObjectId{};
@@ -346,15 +356,24 @@ Vec3 World::localScale(ObjectId id) const {
 }
 
 void World::setLocalPosition(ObjectId id, Vec3 p) {
-    if (Record* r = get(id)) r->localPosition = p;
+    if (Record* r = get(id)) {
+        r->localPosition = p;
+        r->poseStamp = ++m_poseClock;
+    }
 }
 
 void World::setLocalRotation(ObjectId id, Quat q) {
-    if (Record* r = get(id)) r->localRotation = q;
+    if (Record* r = get(id)) {
+        r->localRotation = q;
+        r->poseStamp = ++m_poseClock;
+    }
 }
 
 void World::setLocalScale(ObjectId id, Vec3 s) {
-    if (Record* r = get(id)) r->localScale = s;
+    if (Record* r = get(id)) {
+        r->localScale = s;
+        r->poseStamp = ++m_poseClock;
+    }
 }
 
 namespace {
@@ -409,10 +428,10 @@ std::span<const std::unique_ptr<Behaviour>> World::behaviours(ObjectId id) const
 }
 
 ObjectId World::find(std::string_view name) const {
-    for (const ObjectId id : m_order) {
-        const Record* r = get(id);
-        if (r && r->activeInHierarchy && r->name == name) return id;
-    }
+    const auto named = m_named.find(name);
+    if (named == m_named.end()) return {};
+    for (const ObjectId id : named->second)
+        if (const Record* r = get(id); r && r->activeInHierarchy) return id;
     return {};
 }
 

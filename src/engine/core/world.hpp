@@ -1,9 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -90,9 +93,17 @@ public:
     ObjectId find(std::string_view name) const override;
     std::vector<ObjectId> findAllWithTag(std::string_view tag) const override;
 
-    // Bumped when objects are created, destroyed, switched or moved in the hierarchy, so that a
-    // system can tell whether its own copy of the scene is still whole.
+    // Bumped when objects are created, marked for destruction, destroyed, switched, moved in the
+    // hierarchy, tagged or given behaviours, so that a system can tell whether what it found in
+    // the scene still holds.
     [[nodiscard]] std::uint64_t structureVersion() const { return m_structureVersion; }
+    // Changes whenever the object's world pose or scale may have: it or an ancestor was moved,
+    // turned, scaled or given another parent. Equal stamps mean the same pose.
+    [[nodiscard]] std::uint64_t poseStamp(ObjectId id) const {
+        std::uint64_t stamp = 0;
+        for (const Record* r = get(id); r != nullptr; r = get(r->parent)) stamp = std::max(stamp, r->poseStamp);
+        return stamp;
+    }
     // Objects that carry behaviours, in scene order.
     [[nodiscard]] const std::vector<ObjectId>& objectsWithBehaviours() const { return m_withBehaviours; }
 
@@ -108,6 +119,7 @@ private:
         bool pendingDestroy = false;
         bool fromBuild = false;
         std::uint64_t sequence = 0;
+        std::uint64_t poseStamp = 0;
         std::string name;
         std::string tag;
         ObjectId parent;
@@ -145,9 +157,15 @@ private:
     std::vector<ObjectId> m_pendingDestroy;
     std::vector<ObjectId> m_snapshot;
     std::uint64_t m_created = 0;
+    std::uint64_t m_poseClock = 0;
     std::uint64_t m_structureVersion = 0;
-    // Tagged objects by tag, in scene order: searches by tag run every frame.
+    // Tagged objects by tag and objects by name, in scene order: searches run every frame.
     std::map<std::string, std::vector<ObjectId>, std::less<>> m_tagged;
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<ObjectId>, NameHash, std::equal_to<>> m_named;
     bool m_building = false;
 };
 
