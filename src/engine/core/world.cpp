@@ -82,6 +82,7 @@ void World::adoptBehaviour(ObjectId id, std::unique_ptr<Behaviour> behaviour) {
 
 void World::enableBehaviour(Behaviour& b) {
     auto& life = b.lifecycle();
+    if (!life.started) m_startPending = true;
     if (!life.awoken) {
         life.awoken = true;
         b.awake();
@@ -113,41 +114,68 @@ void World::startScene() {
 }
 
 template <class F>
-void World::forActiveBehaviours(F&& f) {
-    m_snapshot = m_withBehaviours;
-    for (const ObjectId id : m_snapshot) {
+void World::visitBehaviours(ObjectId id, F& f) {
+    for (std::size_t i = 0;; ++i) {
         const Record* r = get(id);
-        if (r == nullptr || !r->activeInHierarchy) continue;
-        for (std::size_t i = 0;; ++i) {
-            r = get(id);
-            if (r == nullptr || !r->activeInHierarchy || i >= r->behaviours.size()) break;
-            Behaviour& b = *r->behaviours[i];
-            if (b.enabled() && b.lifecycle().awoken) f(b);
-        }
+        if (r == nullptr || !r->activeInHierarchy || i >= r->behaviours.size()) break;
+        Behaviour& b = *r->behaviours[i];
+        if (b.lifecycle().awoken) f(b);
     }
+}
+
+template <class F>
+void World::forActiveBehaviours(F&& f) {
+    if (m_activeVersion != m_structureVersion) {
+        m_active.clear();
+        for (const ObjectId id : m_withBehaviours)
+            if (activeInHierarchy(id)) m_active.push_back(id);
+        m_activeVersion = m_structureVersion;
+    }
+    // A pass reaches the objects that carried behaviours when it began, in scene order, each if
+    // it is active when its turn comes. While no call changes the scene, those are the active
+    // ones; after a change the rest of the pass goes through them all.
+    m_snapshot = m_withBehaviours;
+    m_activeSnapshot = m_active;
+    const std::uint64_t version = m_structureVersion;
+    std::uint64_t reached = 0;
+    for (const ObjectId id : m_activeSnapshot) {
+        if (m_structureVersion != version) break;
+        reached = get(id)->sequence;
+        visitBehaviours(id, f);
+    }
+    if (m_structureVersion == version) return;
+    for (const ObjectId id : m_snapshot)
+        if (const Record* r = get(id); r != nullptr && r->sequence > reached) visitBehaviours(id, f);
 }
 
 void World::callFixedUpdate() {
     forActiveBehaviours([](Behaviour& b) {
-        if (b.lifecycle().started) b.fixedUpdate();
+        if (b.enabled() && b.lifecycle().started) b.fixedUpdate();
     });
 }
 
 void World::callStartAndUpdate() {
-    forActiveBehaviours([](Behaviour& b) {
-        if (!b.lifecycle().started) {
+    // Most frames start nothing: a start pass runs only while a behaviour awaits its first frame.
+    if (m_startPending) {
+        m_startPending = false;
+        forActiveBehaviours([this](Behaviour& b) {
+            if (b.lifecycle().started) return;
+            if (!b.enabled()) {
+                m_startPending = true;
+                return;
+            }
             b.lifecycle().started = true;
             b.start();
-        }
-    });
+        });
+    }
     forActiveBehaviours([](Behaviour& b) {
-        if (b.lifecycle().started) b.update();
+        if (b.enabled() && b.lifecycle().started) b.update();
     });
 }
 
 void World::callLateUpdate() {
     forActiveBehaviours([](Behaviour& b) {
-        if (b.lifecycle().started) b.lateUpdate();
+        if (b.enabled() && b.lifecycle().started) b.lateUpdate();
     });
 }
 
@@ -428,18 +456,14 @@ std::span<const std::unique_ptr<Behaviour>> World::behaviours(ObjectId id) const
 }
 
 ObjectId World::find(std::string_view name) const {
-    const auto named = m_named.find(name);
-    if (named == m_named.end()) return {};
-    for (const ObjectId id : named->second)
+    for (const ObjectId id : named(name))
         if (const Record* r = get(id); r && r->activeInHierarchy) return id;
     return {};
 }
 
 std::vector<ObjectId> World::findAllWithTag(std::string_view tag) const {
     std::vector<ObjectId> out;
-    const auto tagged = m_tagged.find(tag);
-    if (tagged == m_tagged.end()) return out;
-    for (const ObjectId id : tagged->second)
+    for (const ObjectId id : tagged(tag))
         if (const Record* r = get(id); r && r->activeInHierarchy) out.push_back(id);
     return out;
 }

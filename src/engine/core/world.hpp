@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -97,6 +98,15 @@ public:
     // hierarchy, tagged or given behaviours, so that a system can tell whether what it found in
     // the scene still holds.
     [[nodiscard]] std::uint64_t structureVersion() const { return m_structureVersion; }
+    // Every object of the name or tag, active or not, in scene order.
+    [[nodiscard]] std::span<const ObjectId> named(std::string_view name) const {
+        const auto it = m_named.find(name);
+        return it == m_named.end() ? std::span<const ObjectId>{} : std::span<const ObjectId>(it->second);
+    }
+    [[nodiscard]] std::span<const ObjectId> tagged(std::string_view tag) const {
+        const auto it = m_tagged.find(tag);
+        return it == m_tagged.end() ? std::span<const ObjectId>{} : std::span<const ObjectId>(it->second);
+    }
     // Changes whenever the object's world pose or scale may have: it or an ancestor was moved,
     // turned, scaled or given another parent. Equal stamps mean the same pose.
     [[nodiscard]] std::uint64_t poseStamp(ObjectId id) const {
@@ -145,6 +155,8 @@ private:
     void free(ObjectId id);
     void markDestroy(ObjectId id);
     template <class F>
+    void visitBehaviours(ObjectId id, F& f);
+    template <class F>
     void forActiveBehaviours(F&& f);
 
     Application& m_app;
@@ -156,6 +168,12 @@ private:
     std::vector<ObjectId> m_withBehaviours;
     std::vector<ObjectId> m_pendingDestroy;
     std::vector<ObjectId> m_snapshot;
+    // The active objects among those with behaviours, as of m_activeVersion.
+    std::vector<ObjectId> m_active;
+    std::vector<ObjectId> m_activeSnapshot;
+    std::uint64_t m_activeVersion = ~std::uint64_t{0};
+    // Some behaviour has had its scene-start call but not yet its first frame.
+    bool m_startPending = false;
     std::uint64_t m_created = 0;
     std::uint64_t m_poseClock = 0;
     std::uint64_t m_structureVersion = 0;

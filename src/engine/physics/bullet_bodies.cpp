@@ -47,8 +47,8 @@ std::unique_ptr<btCollisionObject> makeStaticPart(ShapeSet& shapes, PartInfo& in
                                                   int owner) {
     auto o = std::make_unique<btCollisionObject>();
     o->setCollisionShape(shapes.top);
-    o->setWorldTransform(pose);
-    o->setInterpolationWorldTransform(pose);
+    o->setWorldTransform(pose * shapes.offset);
+    o->setInterpolationWorldTransform(pose * shapes.offset);
     o->setFriction(kDefaultFriction);
     o->setUserPointer(&info);
     o->setUserIndex(owner);
@@ -110,14 +110,14 @@ void BulletPhysics::Impl::createBody(World& w, ObjectId id, Components& c, Vec3 
     b.sensorInfo.onRigidBody = b.mainInfo.onRigidBody = owner != kNoOwner;
 
     const bool movable = b.hasRigidBody;
-    const bool solids = shapes.build(c.colliders, false, scale, movable, b.mainShapes);
+    const bool solids = shapes.build(c.colliders, false, scale, movable, b.hasRigidBody, b.mainShapes);
     if (b.hasRigidBody) {
         const RigidBodyData& rd = *c.rigidBody;
         b.mass = std::max(rd.mass, 1e-3f);
         bool triggerBody = false;
         if (!solids)
-            triggerBody = shapes.build(c.colliders, true, scale, movable, b.mainShapes);
-        else if (shapes.build(c.colliders, true, scale, movable, b.sensorShapes))
+            triggerBody = shapes.build(c.colliders, true, scale, movable, true, b.mainShapes);
+        else if (shapes.build(c.colliders, true, scale, movable, false, b.sensorShapes))
             b.sensor = makeStaticPart(b.sensorShapes, b.sensorInfo, pose, owner);
         btCollisionShape* shape = b.mainShapes.top;
         if (!shape) {
@@ -150,7 +150,7 @@ void BulletPhysics::Impl::createBody(World& w, ObjectId id, Components& c, Vec3 
         dynamics.addRigidBody(b.rigid.get());
     } else {
         if (solids) b.fixed = makeStaticPart(b.mainShapes, b.mainInfo, pose, owner);
-        if (shapes.build(c.colliders, true, scale, movable, b.sensorShapes))
+        if (shapes.build(c.colliders, true, scale, movable, false, b.sensorShapes))
             b.sensor = makeStaticPart(b.sensorShapes, b.sensorInfo, pose, owner);
         if (b.fixed) dynamics.addCollisionObject(b.fixed.get());
     }
@@ -184,10 +184,10 @@ void BulletPhysics::Impl::setKinematic(Body& b, bool kinematic) {
     dynamics.addRigidBody(b.rigid.get());
 }
 
-void BulletPhysics::Impl::placeStatic(btCollisionObject* o, const btTransform& pose) {
+void BulletPhysics::Impl::placeStatic(btCollisionObject* o, const ShapeSet& shapes, const btTransform& pose) {
     if (!o) return;
-    o->setWorldTransform(pose);
-    o->setInterpolationWorldTransform(pose);
+    o->setWorldTransform(pose * shapes.offset);
+    o->setInterpolationWorldTransform(pose * shapes.offset);
     dynamics.updateSingleAabb(o);
 }
 
@@ -233,8 +233,8 @@ void BulletPhysics::Impl::update(World& w, Body& b, Components& c, bool structur
         b.rigid->activate(true);
         dynamics.updateSingleAabb(b.rigid.get());
     }
-    placeStatic(b.fixed.get(), pose);
-    placeStatic(b.sensor.get(), pose);
+    placeStatic(b.fixed.get(), b.mainShapes, pose);
+    placeStatic(b.sensor.get(), b.sensorShapes, pose);
 }
 
 Body* BulletPhysics::Impl::syncBody(World& w, ObjectId id, bool structural) {
@@ -308,7 +308,7 @@ void BulletPhysics::Impl::writeBack(World& w) {
             c->rigidBody->velocity = b.velocity;
             c->rigidBody->angularVelocity = b.angularVelocity;
         }
-        placeStatic(b.sensor.get(), t);
+        placeStatic(b.sensor.get(), b.sensorShapes, t);
     }
 }
 

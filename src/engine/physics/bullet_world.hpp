@@ -114,7 +114,7 @@ struct BulletPhysics::Impl {
     void removeBody(std::size_t slot);
     void update(World& w, Body& b, Components& c, bool structural, std::uint64_t poseStamp);
     void setKinematic(Body& b, bool kinematic);
-    void placeStatic(btCollisionObject* o, const btTransform& pose);
+    void placeStatic(btCollisionObject* o, const ShapeSet& shapes, const btTransform& pose);
     // Moving bodies hand their pose and motion back to their objects after a step.
     void writeBack(World& w);
 
