@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/window_loop.hpp"
+#include "engine/audio/sdl_audio_output.hpp"
 #include "child_process.hpp"
 
 namespace {
@@ -76,7 +77,7 @@ void inProcess() {
     WindowInput input(*view);
     EngineSystem* const platform[] = {&input};
     const Clock::time_point t2a = Clock::now();
-    GameSession session(options, *setup, log, platform);
+    GameSession session(options, *setup, log, platform, std::make_unique<SdlAudioOutput>());
     const Clock::time_point t2b = Clock::now();
     view->attach(session, [&input] { return input.sdl().player().drivingControlsLayout(); });
     session.launch();

@@ -12,6 +12,7 @@
 
 #include "app/scenario/scenario_checks.hpp"
 #include "app/scenario/scenario_script.hpp"
+#include "engine/audio/sdl_audio_output.hpp"
 #include "engine/core/url_opener.hpp"
 #include "engine/vehicle/vehicle_behaviour.hpp"
 #include "scenes/terrain.hpp"
@@ -300,7 +301,7 @@ int runWindow(const Options& options, std::ostream& err) {
     input.setDemo(options.demo);
     EngineSystem* const platform[] = {&input};
     std::optional<EngineHum> hum;  // outlives the session, whose engine calls it
-    GameSession session(options, *setup, err, platform);
+    GameSession session(options, *setup, err, platform, std::make_unique<SdlAudioOutput>());
     Engine& engine = session.engine();
     engine.setUrlOpener(spawnUrlOpener);
     hum.emplace(session.audio(), session.driver());
