@@ -1,7 +1,5 @@
 #include "engine/prefs/file_prefs_store.hpp"
 
-#include <SDL_filesystem.h>
-#include <SDL_stdinc.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -9,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+
+#include "engine/prefs/prefs_folder.hpp"
 
 namespace furrow {
 
@@ -197,11 +197,9 @@ std::string defaultPrefsPath(std::string_view campaign) {
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         if (!plain) return {};
     }
-    char* folder = SDL_GetPrefPath("Furrow", "Furrow");
-    if (folder == nullptr) return {};
-    std::string path = std::string(folder) + std::string(campaign) + ".prefs";
-    SDL_free(folder);
-    return path;
+    const std::string folder = userDataFolder();
+    if (folder.empty()) return {};
+    return folder + std::string(campaign) + ".prefs";
 }
 
 }  // namespace furrow
