@@ -290,6 +290,9 @@ void BulletPhysics::Impl::syncBodies(World& w) {
     }
     for (std::size_t i = 0; i < bodies.size(); ++i)
         if (bodies[i] && bodies[i]->seen != stamp) removeBody(i);
+    // Objects come and go a level at a time; rebalanced, the broadphase trees answer the wheels'
+    // rays with fewer tests.
+    broadphase.optimize();
 }
 
 void BulletPhysics::Impl::writeBack(World& w) {
