@@ -408,14 +408,17 @@ namespace {
 Vec3 scaled(Vec3 v, Vec3 s) { return {v.x * s.x, v.y * s.y, v.z * s.z}; }
 }  // namespace
 
+World::Pose World::worldPose(const Record& r) const {
+    const Record* p = get(r.parent);
+    if (p == nullptr) return {r.localPosition, r.localRotation};
+    // One walk up the parents for both, where position() and rotation() would walk twice.
+    const Pose up = worldPose(*p);
+    return {up.position + up.rotation * scaled(r.localPosition, p->localScale), up.rotation * r.localRotation};
+}
+
 Vec3 World::position(ObjectId id) const {
     const Record* r = get(id);
-    if (r == nullptr) return {};
-    const Record* p = get(r->parent);
-    if (p == nullptr) return r->localPosition;
-    const Vec3 pp = position(r->parent);
-    const Quat pr = rotation(r->parent);
-    return pp + pr * scaled(r->localPosition, p->localScale);
+    return r ? worldPose(*r).position : Vec3{};
 }
 
 Quat World::rotation(ObjectId id) const {
@@ -434,7 +437,8 @@ void World::setPosition(ObjectId id, Vec3 p) {
         return;
     }
     const Vec3 s = parentRec->localScale;
-    Vec3 local = rotation(r->parent).conjugate() * (p - position(r->parent));
+    const Pose parent = worldPose(*parentRec);
+    Vec3 local = parent.rotation.conjugate() * (p - parent.position);
     local = {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0};
     setLocalPosition(id, local);
 }

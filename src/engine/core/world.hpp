@@ -148,6 +148,11 @@ private:
         return r.alive && r.generation == id.generation ? &r : nullptr;
     }
     [[nodiscard]] const Record* get(ObjectId id) const { return const_cast<World*>(this)->get(id); }
+    struct Pose {
+        Vec3 position;
+        Quat rotation;
+    };
+    [[nodiscard]] Pose worldPose(const Record& r) const;
     void adoptBehaviour(ObjectId id, std::unique_ptr<Behaviour> behaviour);
     void refreshHierarchy(ObjectId id, bool parentActive, std::vector<ObjectId>& changed);
     void activationCalls(const std::vector<ObjectId>& changed);
