@@ -18,11 +18,9 @@ void AudioSystem::open(std::unique_ptr<AudioOutput> output) {
     std::promise<Opened> promise;
     m_opening = promise.get_future();
     m_opener = std::thread([this, output = std::move(output), promise = std::move(promise)]() mutable {
-        {
-            // Off the game's thread and before the first block is asked for.
-            const std::lock_guard lock(m_mutex);
-            m_mixer.prepare();
-        }
+        // Off the game's thread, before the first block is asked for, and without the lock:
+        // the game goes on playing and steering the hum meanwhile.
+        m_mixer.prepare();
         std::string error;
         if (output->start(kSampleRate, [this](std::span<float> out) { mix(out); }, error)) {
             promise.set_value({std::move(output), {}});

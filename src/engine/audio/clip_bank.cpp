@@ -59,11 +59,11 @@ std::vector<float> synthEngine(int rate) {
 }  // namespace
 
 void ClipBank::synthesise() const {
-    if (m_synthesised) return;
-    m_synthesised = true;
-    m_click = synthClick(m_sampleRate);
-    m_checkpoint = synthCheckpoint(m_sampleRate);
-    m_engine = synthEngine(m_sampleRate);
+    std::call_once(m_synthesised, [this] {
+        m_click = synthClick(m_sampleRate);
+        m_checkpoint = synthCheckpoint(m_sampleRate);
+        m_engine = synthEngine(m_sampleRate);
+    });
 }
 
 ClipId ClipBank::resolve(std::string_view name) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -10,7 +11,8 @@ namespace furrow {
 enum class ClipId : std::uint8_t { Click, Checkpoint, Engine };
 
 // The game's sounds, synthesised at the mixer's rate on first use: no sound files to ship or
-// load, and nothing to compute for a run that never makes a sound. Not thread-safe.
+// load, and nothing to compute for a run that never makes a sound. Synthesis may run on another
+// thread; whoever needs the clips meanwhile waits for it.
 class ClipBank {
 public:
     explicit ClipBank(int sampleRate) : m_sampleRate(sampleRate) {}
@@ -24,7 +26,7 @@ public:
 
 private:
     int m_sampleRate;
-    mutable bool m_synthesised = false;
+    mutable std::once_flag m_synthesised;
     mutable std::vector<float> m_click;
     mutable std::vector<float> m_checkpoint;
     // A seamless loop: whole cycles of every partial fit its length.

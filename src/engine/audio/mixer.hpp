@@ -25,7 +25,8 @@ public:
     void setEngine(float speed01, bool running);
 
     // Synthesises the clips now, if that has not happened yet; otherwise the first render does.
-    void prepare() { m_clips.synthesise(); }
+    // Safe beside the other calls, which do not touch the clips.
+    void prepare() const { m_clips.synthesise(); }
     void render(std::span<float> out);
 
     [[nodiscard]] std::size_t voices() const { return m_voices.size(); }
