@@ -49,11 +49,11 @@ std::optional<SceneSetup> loadSceneSetup(const Options& options, std::ostream& d
 }
 
 GameSession::GameSession(const Options& options, const SceneSetup& setup, std::ostream& diagnostics,
-                         std::span<EngineSystem* const> platformInput)
+                         std::span<EngineSystem* const> platformInput, std::unique_ptr<AudioOutput> sound)
     : m_options(options),
       m_prefs(std::make_unique<FilePrefsStore>(prefsPathFor(options), diagnostics, prefsKeysFor(options))),
       m_ads(setup.ads.network),
-      m_audio(options.headless ? AudioSystem::Mode::Silent : AudioSystem::Mode::Device, diagnostics),
+      m_audio(std::move(sound), diagnostics),
       m_engine(std::make_unique<Engine>(*m_prefs)) {
     resetClassWideValues();
     m_engine->setLogToStdout(true);
@@ -69,7 +69,7 @@ GameSession::GameSession(const Options& options, const SceneSetup& setup, std::o
         m_driver->setDemo(true);
         m_driver->setAutopilot(true, ignored);
     }
-    (void)m_physics.shapes().addHeightField("terrain", *TerrainShape::field());
+    (void)m_physics.shapes().addHeightField("terrain", TerrainShape::field());
     registerScenes(*m_engine, setup, m_physics);
 }
 

@@ -12,6 +12,7 @@
 #include "app/scenario/scenario_script.hpp"
 #include "app/window_loop_placement.hpp"
 #include "app/window_loop_rumble.hpp"
+#include "engine/audio/sdl_audio_output.hpp"
 #include "engine/core/url_opener.hpp"
 #include "engine/vehicle/vehicle_behaviour.hpp"
 #include "scenes/terrain.hpp"
@@ -344,7 +345,7 @@ int runWindow(const Options& options, std::ostream& err) {
     // Both outlive the session, whose engine calls them.
     std::optional<EngineHum> hum;
     std::optional<RumbleCues> rumble;
-    GameSession session(options, *setup, err, platform);
+    GameSession session(options, *setup, err, platform, std::make_unique<SdlAudioOutput>());
     Engine& engine = session.engine();
     engine.setUrlOpener(spawnUrlOpener);
     hum.emplace(session.audio(), session.driver());

@@ -1,6 +1,7 @@
 #include "app/scenario/scenario_checks.hpp"
 
 #include <cmath>
+#include <span>
 #include <variant>
 
 #include "engine/ads/ad_names.hpp"
@@ -69,11 +70,10 @@ struct Named {
     SceneObject firstActive;
 };
 
-template <class Pred>
-Named count(World& world, Pred pred) {
+// How many of `objects` there are, how many active, and the first active one.
+Named count(World& world, std::span<const ObjectId> objects) {
     Named n;
-    for (const ObjectId id : world.objects()) {
-        if (!pred(id)) continue;
+    for (const ObjectId id : objects) {
         ++n.total;
         if (world.activeInHierarchy(id)) {
             if (n.active++ == 0) n.firstActive = world.handle(id);
@@ -113,10 +113,9 @@ CheckResult prefCheck(const Check& c, ScenarioHost& host) {
 template <class Has>
 SceneObject namedObject(World& world, const std::string& name, std::string_view what, Has has, std::string& found) {
     SceneObject best;
-    bool named = false;
-    for (const ObjectId id : world.objects()) {
-        if (world.name(id) != name) continue;
-        named = true;
+    const std::span<const ObjectId> objects = world.named(name);
+    const bool named = !objects.empty();
+    for (const ObjectId id : objects) {
         if (!has(world.components(id))) continue;
         if (!best || (world.activeInHierarchy(id) && !best.activeInHierarchy())) best = world.handle(id);
     }
@@ -249,7 +248,7 @@ CheckResult evaluateCheck(const Check& c, ScenarioHost& host) {
         case CheckKind::Active:
         case CheckKind::Inactive: {
             const bool wantActive = c.kind == CheckKind::Active;
-            const Named n = count(world, [&](ObjectId id) { return world.name(id) == c.name; });
+            const Named n = count(world, world.named(c.name));
             r.expected = c.name + (wantActive ? " active" : " inactive");
             r.holds = n.total > 0 && (n.active > 0) == wantActive;
             if (n.total == 0) {
@@ -261,7 +260,7 @@ CheckResult evaluateCheck(const Check& c, ScenarioHost& host) {
         }
         case CheckKind::TagActive:
         case CheckKind::NoTagActive: {
-            const Named n = count(world, [&](ObjectId id) { return world.tag(id) == c.name; });
+            const Named n = count(world, world.tagged(c.name));
             if (c.kind == CheckKind::TagActive) {
                 r.expected = "an active object tagged " + c.name;
                 r.holds = n.active > 0;

@@ -1,14 +1,8 @@
 #include "engine/audio/audio_system.hpp"
 
-#include <SDL.h>
-
-#include "engine/audio/sdl_audio_output.hpp"
-
 namespace furrow {
 
-AudioSystem::AudioSystem(Mode mode, std::ostream& diagnostics) : m_diagnostics(&diagnostics) {
-    if (mode == Mode::Device) open(std::make_unique<SdlAudioOutput>());
-}
+AudioSystem::AudioSystem(std::ostream& diagnostics) : m_diagnostics(&diagnostics) {}
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioOutput> output, std::ostream& diagnostics) : m_diagnostics(&diagnostics) {
     if (output) open(std::move(output));
@@ -24,6 +18,9 @@ void AudioSystem::open(std::unique_ptr<AudioOutput> output) {
     std::promise<Opened> promise;
     m_opening = promise.get_future();
     m_opener = std::thread([this, output = std::move(output), promise = std::move(promise)]() mutable {
+        // Off the game's thread, before the first block is asked for, and without the lock:
+        // the game goes on playing and steering the hum meanwhile.
+        m_mixer.prepare();
         std::string error;
         if (output->start(kSampleRate, [this](std::span<float> out) { mix(out); }, error)) {
             promise.set_value({std::move(output), {}});
@@ -32,8 +29,6 @@ void AudioSystem::open(std::unique_ptr<AudioOutput> output) {
             // The driver's shutdown is the slow part where there is no device; the game does not wait.
             output.reset();
         }
-        // SDL frees its per-thread state (its error text among it) only on threads it made itself.
-        SDL_TLSCleanup();
     });
 }
 
