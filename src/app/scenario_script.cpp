@@ -1,6 +1,7 @@
 #include "app/scenario_script.hpp"
 
 #include "engine/ads/ad_names.hpp"
+#include "platform/std_compat.hpp"
 
 #include <array>
 #include <cerrno>
@@ -104,7 +105,7 @@ bool isInteger(std::string_view s) { return isDecimal(s) && s.find('.') == std::
 template <class T>
 std::optional<T> fromChars(std::string_view s) {
     T v{};
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    const auto [end, ec] = compat::fromChars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
     return v;
 }
@@ -476,8 +477,8 @@ std::string shortest(T value) {
     std::array<char, 64> buf{};
     const T mag = std::fabs(value);
     const bool plain = mag == T(0) || (mag >= T(1e-6) && mag < T(1e15));
-    const auto r = plain ? std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed)
-                         : std::to_chars(buf.data(), buf.data() + buf.size(), value);
+    const auto r = plain ? compat::toCharsFixed(buf.data(), buf.data() + buf.size(), value)
+                         : compat::toChars(buf.data(), buf.data() + buf.size(), value);
     return std::string(buf.data(), r.ptr);
 }
 
