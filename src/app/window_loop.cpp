@@ -12,6 +12,7 @@
 
 #include "app/scenario_checks.hpp"
 #include "app/scenario_script.hpp"
+#include "engine/core/threads.hpp"
 #include "engine/core/url_opener.hpp"
 #include "engine/vehicle/vehicle_behaviour.hpp"
 #include "scenes/terrain.hpp"
@@ -139,7 +140,7 @@ void EngineHum::sceneUnloading(Engine& /*engine*/) { m_audio.setEngine(0.0f, fal
 
 std::unique_ptr<GameView> GameView::open(const WindowConfig& config, std::string& error) {
     // The ground's mesh is built while the window and its GL context come up.
-    std::future<std::optional<MeshData>> terrain = std::async(std::launch::async, []() -> std::optional<MeshData> {
+    std::future<std::optional<MeshData>> terrain = runAside([]() -> std::optional<MeshData> {
         const std::shared_ptr<const HeightField> field = TerrainShape::field();
         const std::vector<float> splat = terrainSplat(*field);
         if (!meshes::validHeightField(*field, splat)) return std::nullopt;

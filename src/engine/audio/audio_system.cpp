@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/audio/sdl_audio_output.hpp"
+#include "engine/core/threads.hpp"
 
 namespace furrow {
 
@@ -20,18 +21,23 @@ AudioSystem::~AudioSystem() {
     m_output.reset();
 }
 
+AudioSystem::Opened AudioSystem::start(std::unique_ptr<AudioOutput>& output) {
+    std::string error;
+    if (output->start(kSampleRate, [this](std::span<float> out) { mix(out); }, error)) return {std::move(output), {}};
+    return {nullptr, error.empty() ? "unknown error" : error};
+}
+
 void AudioSystem::open(std::unique_ptr<AudioOutput> output) {
     std::promise<Opened> promise;
     m_opening = promise.get_future();
+    if (!kHasThreads) {
+        promise.set_value(start(output));
+        return;
+    }
     m_opener = std::thread([this, output = std::move(output), promise = std::move(promise)]() mutable {
-        std::string error;
-        if (output->start(kSampleRate, [this](std::span<float> out) { mix(out); }, error)) {
-            promise.set_value({std::move(output), {}});
-        } else {
-            promise.set_value({nullptr, error.empty() ? "unknown error" : error});
-            // The driver's shutdown is the slow part where there is no device; the game does not wait.
-            output.reset();
-        }
+        promise.set_value(start(output));
+        // Where there is no device, the driver's shutdown is the slow part; the game does not wait.
+        output.reset();
         // SDL frees its per-thread state (its error text among it) only on threads it made itself.
         SDL_TLSCleanup();
     });
