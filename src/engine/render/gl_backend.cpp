@@ -231,6 +231,9 @@ bool GlRenderBackend::init(std::string& error) {
     m_gl.GenBuffers(1, &m_quadIbo);
     m_gl.BindVertexArray(m_quadVao);
     m_gl.BindBuffer(GL_ARRAY_BUFFER, m_quadVbo);
+    // WebGL fixes a buffer's kind at its first binding: the chunk indices, later filled as a copy
+    // target, are bound as indices first.
+    m_gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_chunkIbo);
     m_gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_quadIbo);
     m_gl.EnableVertexAttribArray(0);
     m_gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(0));
@@ -398,6 +401,11 @@ void GlRenderBackend::draw(const FrameDrawList& frame) {
 }
 
 void GlRenderBackend::limitFramesInFlight() {
+#ifdef __EMSCRIPTEN__
+    // The browser takes each frame as the page's frame callback returns, and WebGL waits on no
+    // fence.
+    return;
+#endif
     // The fence hands the frame before to the driver, and waiting for the one before that keeps
     // no more than one frame queued: a software rasteriser drawing offscreen (whose swap hands
     // over nothing) would otherwise pile frame after frame into one growing scene.
