@@ -12,6 +12,7 @@
 
 #include "app/scenario_checks.hpp"
 #include "app/scenario_script.hpp"
+#include "app/window_game.hpp"
 #include "engine/core/threads.hpp"
 #include "engine/core/url_opener.hpp"
 #include "engine/vehicle/vehicle_behaviour.hpp"
@@ -289,35 +290,20 @@ WindowConfig windowConfigFor(const Options& options) {
 }
 
 int runWindow(const Options& options, std::ostream& err) {
-    const std::optional<SceneSetup> setup = loadSceneSetup(options, err);
-    if (!setup) return 2;
-    std::string error;
-    std::unique_ptr<GameView> view = GameView::open(windowConfigFor(options), error);
-    if (!view) {
-        err << "furrow: " << error << '\n';
-        return 1;
-    }
-    WindowInput input(*view);
-    input.setDemo(options.demo);
-    EngineSystem* const platform[] = {&input};
-    std::optional<EngineHum> hum;  // outlives the session, whose engine calls it
-    GameSession session(options, *setup, err, platform);
-    Engine& engine = session.engine();
-    engine.setUrlOpener(spawnUrlOpener);
-    hum.emplace(session.audio(), session.driver());
-    engine.addSystem(*hum);
-    view->attach(session, [&input] { return input.sdl().player().drivingControlsLayout(); });
-    session.launch();
+    int status = 0;
+    const std::unique_ptr<WindowGame> game = WindowGame::open(options, err, spawnUrlOpener, status);
+    if (!game) return status;
+    Window& window = game->window();
 
     // Without vsync (a virtual display, a driver that refuses it) frames are paced by the clock.
-    const bool paced = !view->window().vsync() || view->window().offscreen();
+    const bool paced = !window.vsync() || window.offscreen();
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     double dt = kPacedFrame;
-    for (long frame = 0; !engine.quitRequested(); ++frame) {
+    for (long frame = 0; !game->engine().quitRequested(); ++frame) {
         if (options.frames && frame >= *options.frames) break;
-        session.frame(dt);
-        if ((SDL_GetWindowFlags(view->window().sdlWindow()) & SDL_WINDOW_MINIMIZED) != 0) SDL_Delay(30);
+        game->frame(dt);
+        if ((SDL_GetWindowFlags(window.sdlWindow()) & SDL_WINDOW_MINIMIZED) != 0) SDL_Delay(30);
         Uint64 now = SDL_GetPerformanceCounter();
         if (paced) {
             const double spent = static_cast<double>(now - last) / ticks;
