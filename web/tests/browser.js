@@ -1,0 +1,114 @@
+// What every browser test stands on: the site served on loopback by web/serve.py, Debian's
+// Chromium driven headless by puppeteer-core, and a look at the pixels of a screenshot.
+"use strict";
+
+const { spawn } = require("node:child_process");
+const path = require("node:path");
+const readline = require("node:readline");
+const puppeteer = require("puppeteer-core");
+
+const repo = path.resolve(__dirname, "..", "..");
+
+// The flags that give headless Chromium WebGL 2 on the CPU (SwiftShader), sound without a gesture.
+const chromiumFlags = [
+  "--no-sandbox",
+  "--use-angle=swiftshader",
+  "--enable-unsafe-swiftshader",
+  "--ignore-gpu-blocklist",
+  "--autoplay-policy=no-user-gesture-required",
+];
+
+// Serves `site` on a free port of 127.0.0.1; resolves to { url, close }.
+function serve(site) {
+  return new Promise((resolve, reject) => {
+    const server = spawn("python3", [path.join(repo, "web", "serve.py"), site, "--port", "0", "--quiet"], {
+      stdio: ["ignore", "pipe", "inherit"],
+    });
+    server.on("error", reject);
+    server.on("exit", (code) => reject(new Error(`expected the site served, found web/serve.py gone (exit ${code})`)));
+    readline.createInterface({ input: server.stdout }).once("line", (line) => {
+      const url = line.match(/http:\/\/127\.0\.0\.1:\d+\//);
+      if (!url) return reject(new Error(`expected the server's address, found "${line}"`));
+      resolve({ url: url[0], close: () => server.kill() });
+    });
+  });
+}
+
+async function launch() {
+  return puppeteer.launch({
+    executablePath: process.env.FURROW_CHROMIUM || "/usr/lib/chromium/chromium",
+    headless: true,
+    args: chromiumFlags,
+  });
+}
+
+// A page of `browser` whose console and errors are kept in `page.furrowLog`.
+async function openPage(browser, viewport) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  page.furrowLog = [];
+  page.on("console", (m) => page.furrowLog.push(`${m.type()}: ${m.text()}`));
+  page.on("pageerror", (e) => page.furrowLog.push(`pageerror: ${e.message}`));
+  page.on("response", (r) => {
+    if (r.status() >= 400) page.furrowLog.push(`error: ${r.status()} for ${r.url()}`);
+  });
+  return page;
+}
+
+// Waits until the game shows `scene` (as published on window.furrow), then for two more frames
+// of the page so that the scene is on screen.
+async function waitForScene(page, scene, timeoutMs) {
+  try {
+    await page.waitForFunction((s) => window.furrow && window.furrow.scene === s, { timeout: timeoutMs }, scene);
+  } catch (e) {
+    const shown = await page.evaluate(() => window.furrow && window.furrow.scene);
+    throw new Error(`expected scene "${scene}" within ${timeoutMs} ms, found "${shown}"\n${page.furrowLog.join("\n")}`);
+  }
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+}
+
+// How a screenshot's pixels spread, in colours to 5 bits a channel: how many there are, how
+// many cover at least 0.5% of it each, and the share of the commonest. The browser decodes it.
+async function pictureStats(page, png) {
+  return page.evaluate(async (base64) => {
+    const blob = await (await fetch(`data:image/png;base64,${base64}`)).blob();
+    const bitmap = await createImageBitmap(blob);
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const g = canvas.getContext("2d");
+    g.drawImage(bitmap, 0, 0);
+    const data = g.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    const counts = new Map();
+    for (let i = 0; i < data.length; i += 4) {
+      const key = ((data[i] >> 3) << 10) | ((data[i + 1] >> 3) << 5) | (data[i + 2] >> 3);
+      counts.set(key, (counts.get(key) || 0) + 1);
+    }
+    const shares = [...counts.values()].map((n) => n / (data.length / 4));
+    return {
+      width: bitmap.width,
+      height: bitmap.height,
+      colours: shares.length,
+      major: shares.filter((s) => s >= 0.005).length,
+      commonest: Math.max(...shares),
+    };
+  }, Buffer.from(png).toString("base64"));
+}
+
+// Runs `body(site)` with the site served and a browser up; exits 1 with the failure's text.
+async function run(body) {
+  const site = process.argv[2] || path.join(repo, "build-web", "site");
+  let server;
+  let browser;
+  try {
+    server = await serve(site);
+    browser = await launch();
+    await body({ url: server.url, browser });
+  } catch (e) {
+    console.error(`FAILED: ${e.message}`);
+    process.exitCode = 1;
+  } finally {
+    if (browser) await browser.close();
+    if (server) server.close();
+  }
+}
+
+module.exports = { repo, serve, launch, openPage, waitForScene, pictureStats, run };
