@@ -49,9 +49,8 @@ furrow_web_system_headers(furrow_web_stb_headers stb stb_truetype.h)
 furrow_web_system_headers(nlohmann_json::nlohmann_json nlohmann json.hpp)
 
 # The desktop links Debian's compiled stb; here the two parts the game uses are compiled in.
-file(WRITE ${CMAKE_BINARY_DIR}/stb/stb.cpp
-  "#define STB_TRUETYPE_IMPLEMENTATION\n#include <stb/stb_truetype.h>\n"
-  "#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb/stb_image_write.h>\n")
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/stb/stb.cpp CONTENT
+  "#define STB_TRUETYPE_IMPLEMENTATION\n#include <stb/stb_truetype.h>\n#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb/stb_image_write.h>\n")
 add_library(furrow_web_stb STATIC ${CMAKE_BINARY_DIR}/stb/stb.cpp)
 target_link_libraries(furrow_web_stb PUBLIC furrow_web_stb_headers)
 target_compile_options(furrow_web_stb PRIVATE -w)
@@ -73,7 +72,7 @@ function(furrow_web_site target main_source)
     list(APPEND data_files ${path_${font}})
   endforeach()
 
-  file(WRITE ${CMAKE_BINARY_DIR}/sdl_js_functions.txt "\$autoResumeAudioContext\n\$dynCall\n")
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/sdl_js_functions.txt CONTENT "\$autoResumeAudioContext\n\$dynCall\n")
   add_executable(${target} ${main_source})
   set_target_properties(${target} PROPERTIES
     SUFFIX ".js"
