@@ -84,6 +84,7 @@ function(furrow_web_site target main_source)
     -sMIN_WEBGL_VERSION=2
     -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1
+    -sEXPORTED_RUNTIME_METHODS=ccall
     # SDL's audio calls these from its JavaScript; a file keeps their $ away from the shell.
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl_js_functions.txt
     ${preload}

@@ -24,6 +24,7 @@ public:
 
     void frame(double realSeconds) { m_session->frame(realSeconds); }
     [[nodiscard]] Engine& engine() { return m_session->engine(); }
+    [[nodiscard]] GameSession& session() { return *m_session; }
     [[nodiscard]] Window& window() { return m_view->window(); }
 
 private:

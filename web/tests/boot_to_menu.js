@@ -4,7 +4,7 @@
 
 const fs = require("node:fs");
 const path = require("node:path");
-const { repo, openPage, waitForScene, pictureStats, run } = require("./browser");
+const { repo, openPage, waitForScene, pictureStats, webglFaults, run } = require("./browser");
 
 const shot = process.argv[3] || path.join(repo, "build-web", "test-output", "boot-to-menu.png");
 
@@ -27,7 +27,6 @@ run(async ({ url, browser }) => {
   if (stats.width !== 1280 || stats.height !== 720 || stats.commonest > 0.9 || stats.major < 5 || stats.colours < 100)
     throw new Error(`expected a real 1280x720 picture of the menu, found ${stats.width}x${stats.height} with ${described}`);
 
-  // WebGL reports a refused call on the console, and the game reports its own errors there too.
-  const faults = page.furrowLog.filter((l) => /^(error|pageerror)|GL_INVALID|WebGL:/.test(l));
+  const faults = webglFaults(page);
   if (faults.length) throw new Error(`expected a clean console, found:\n${faults.join("\n")}`);
 });

@@ -64,7 +64,30 @@ async function waitForScene(page, scene, timeoutMs) {
     const shown = await page.evaluate(() => window.furrow && window.furrow.scene);
     throw new Error(`expected scene "${scene}" within ${timeoutMs} ms, found "${shown}"\n${page.furrowLog.join("\n")}`);
   }
-  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  await frames(page, 2);
+}
+
+// Clicks the middle of the first active button bound to `handler` (with `arg`), where the game
+// draws it, as a player would.
+async function clickButton(page, handler, arg = "") {
+  const rect = await page.evaluate((h, a) => Module.ccall("furrow_button_rect", "string", ["string", "string"], [h, a]), handler, arg);
+  if (!rect) {
+    const scene = await page.evaluate(() => window.furrow.scene);
+    throw new Error(`expected a button bound to ${handler} ${arg} on screen, found none in scene "${scene}"`);
+  }
+  const [left, top, width, height] = rect.split(" ").map(Number);
+  await page.mouse.click(left + width / 2, top + height / 2);
+}
+
+// Waits for `frames` frames of the page.
+async function frames(page, count) {
+  await page.evaluate(
+    (n) => new Promise((resolve) => {
+      const step = () => (n-- > 0 ? requestAnimationFrame(step) : resolve());
+      step();
+    }),
+    count,
+  );
 }
 
 // How a screenshot's pixels spread, in colours to 5 bits a channel: how many there are, how
@@ -93,6 +116,11 @@ async function pictureStats(page, png) {
   }, Buffer.from(png).toString("base64"));
 }
 
+// What the console says of refused WebGL calls and of the page's own errors.
+function webglFaults(page) {
+  return page.furrowLog.filter((l) => /^(error|pageerror)|GL_INVALID|WebGL:/.test(l));
+}
+
 // Runs `body(site)` with the site served and a browser up; exits 1 with the failure's text.
 async function run(body) {
   const site = process.argv[2] || path.join(repo, "build-web", "site");
@@ -111,4 +139,4 @@ async function run(body) {
   }
 }
 
-module.exports = { repo, serve, launch, openPage, waitForScene, pictureStats, run };
+module.exports = { repo, serve, launch, openPage, waitForScene, clickButton, frames, pictureStats, webglFaults, run };
