@@ -3,6 +3,7 @@
 "use strict";
 
 const { spawn } = require("node:child_process");
+const fs = require("node:fs");
 const path = require("node:path");
 const readline = require("node:readline");
 const puppeteer = require("puppeteer-core");
@@ -67,15 +68,21 @@ async function waitForScene(page, scene, timeoutMs) {
   await frames(page, 2);
 }
 
-// Clicks the middle of the first active button bound to `handler` (with `arg`), where the game
-// draws it, as a player would.
-async function clickButton(page, handler, arg = "") {
+// Where the game draws the first active button bound to `handler` (with `arg`), as
+// [left, top, width, height] in the page's pixels; null when there is none.
+async function buttonRect(page, handler, arg = "") {
   const rect = await page.evaluate((h, a) => Module.ccall("furrow_button_rect", "string", ["string", "string"], [h, a]), handler, arg);
+  return rect ? rect.split(" ").map(Number) : null;
+}
+
+// Clicks the middle of that button, as a player would.
+async function clickButton(page, handler, arg = "") {
+  const rect = await buttonRect(page, handler, arg);
   if (!rect) {
     const scene = await page.evaluate(() => window.furrow.scene);
     throw new Error(`expected a button bound to ${handler} ${arg} on screen, found none in scene "${scene}"`);
   }
-  const [left, top, width, height] = rect.split(" ").map(Number);
+  const [left, top, width, height] = rect;
   await page.mouse.click(left + width / 2, top + height / 2);
 }
 
@@ -90,10 +97,13 @@ async function frames(page, count) {
   );
 }
 
-// How a screenshot's pixels spread, in colours to 5 bits a channel: how many there are, how
-// many cover at least 0.5% of it each, and the share of the commonest. The browser decodes it.
-async function pictureStats(page, png) {
-  return page.evaluate(async (base64) => {
+// Saves a screenshot of `page` as `file` and says how its pixels spread, in colours to 5 bits a
+// channel: how many there are, how many cover at least 0.5% of it each, and the share of the
+// commonest. The browser decodes the PNG.
+async function screenshot(page, file) {
+  fs.mkdirSync(path.dirname(file), { recursive: true });
+  const png = await page.screenshot({ path: file });
+  const stats = await page.evaluate(async (base64) => {
     const blob = await (await fetch(`data:image/png;base64,${base64}`)).blob();
     const bitmap = await createImageBitmap(blob);
     const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
@@ -114,6 +124,9 @@ async function pictureStats(page, png) {
       commonest: Math.max(...shares),
     };
   }, Buffer.from(png).toString("base64"));
+  stats.described = `${stats.width}x${stats.height}, ${stats.colours} colours, ${stats.major} of them on 0.5% or more, the commonest on ${(stats.commonest * 100).toFixed(1)}%`;
+  console.log(`${path.basename(file)}: ${stats.described}`);
+  return stats;
 }
 
 // What the console says of refused WebGL calls and of the page's own errors.
@@ -121,15 +134,27 @@ function webglFaults(page) {
   return page.furrowLog.filter((l) => /^(error|pageerror)|GL_INVALID|WebGL:/.test(l));
 }
 
-// Runs `body(site)` with the site served and a browser up; exits 1 with the failure's text.
+// Opens the site in a page of `viewport` and waits for the menu.
+async function openGame(browser, url, viewport) {
+  const page = await openPage(browser, viewport);
+  await page.goto(url, { waitUntil: "load" });
+  await waitForScene(page, "main", 30000);
+  return page;
+}
+
+// Runs `body({ url, browser, shot })` with the site served and a browser up, and exits 1 with
+// the failure's text. A test is run as `node TEST.js [SITE_FOLDER] [SCREENSHOT.png]`; `shot` is
+// where its screenshot goes.
 async function run(body) {
   const site = process.argv[2] || path.join(repo, "build-web", "site");
+  const test = path.basename(process.argv[1], ".js");
+  const shot = process.argv[3] || path.join(repo, "build-web", "test-output", `${test}.png`);
   let server;
   let browser;
   try {
     server = await serve(site);
     browser = await launch();
-    await body({ url: server.url, browser });
+    await body({ url: server.url, browser, shot });
   } catch (e) {
     console.error(`FAILED: ${e.message}`);
     process.exitCode = 1;
@@ -139,4 +164,4 @@ async function run(body) {
   }
 }
 
-module.exports = { repo, serve, launch, openPage, waitForScene, clickButton, frames, pictureStats, webglFaults, run };
+module.exports = { openPage, openGame, waitForScene, buttonRect, clickButton, frames, screenshot, webglFaults, run };
