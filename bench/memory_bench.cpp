@@ -15,8 +15,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/scenario_runner.hpp"
-#include "app/scenario_script.hpp"
+#include "app/scenario/scenario_runner.hpp"
+#include "app/scenario/scenario_script.hpp"
 #include "app/window_loop.hpp"
 #include "engine/render/gl_api.hpp"
 #include "engine/render/window.hpp"
@@ -122,6 +122,7 @@ int main() {
         return 1;
     }
     GameSessionHost host(options, *setup, log, &view);
+    host.launch();
     report("session");
     if (!run(host, "frames 1\n")) return 1;
     report("first frame");

@@ -8,8 +8,8 @@
 #include <memory>
 #include <sstream>
 
-#include "app/scenario_runner.hpp"
-#include "app/scenario_script.hpp"
+#include "app/scenario/scenario_runner.hpp"
+#include "app/scenario/scenario_script.hpp"
 #include "app/window_loop.hpp"
 
 namespace {

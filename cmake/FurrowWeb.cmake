@@ -28,6 +28,8 @@ set(BULLET_LIBRARIES
 # WebGL comes with the link flags of the game itself.
 add_library(OpenGL::OpenGL INTERFACE IMPORTED)
 add_library(OpenGL::EGL INTERFACE IMPORTED)
+# No threads: the threaded paths take their single-threaded forms (engine/core/threads.hpp).
+add_library(Threads::Threads INTERFACE IMPORTED)
 
 # Header-only libraries from the system, each seen through a folder of its own so that no other
 # system header can reach the WebAssembly build.

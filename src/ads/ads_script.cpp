@@ -1,6 +1,7 @@
 #include "ads/ads_script.hpp"
 
 #include "platform/prefs_store.hpp"
+#include "state/class_wide.hpp"
 #include "state/keys.hpp"
 
 namespace furrow {
@@ -65,6 +66,7 @@ AdsScript::AdsScript() {
 }
 
 void AdsScript::resetClassWide() { instance.reset(); }
+const ClassWideRegistrar adsScriptClassWide{&AdsScript::resetClassWide};
 
 void AdsScript::awake() {
     if (!instance)

@@ -6,11 +6,26 @@
 #include "scenes/terrain.hpp"
 #include "state/class_wide.hpp"
 #include "state/keys.hpp"
+#include "state/rules.hpp"
 
 namespace furrow {
 
 std::string prefsPathFor(const Options& options) {
     return options.prefsPath ? *options.prefsPath : defaultPrefsPath(options.campaign);
+}
+
+std::vector<PrefsKeySpec> prefsKeysFor(const Options& options) {
+    const int missionCount = options.campaign == "cargo" ? rules::CargoMissions : rules::TowMissions;
+    const PrefsRange missions{0, static_cast<double>(missionCount)};
+    std::vector<PrefsKeySpec> all;
+    for (const keys::KeyInfo& k : keys::All) {
+        PrefsKeySpec key{k.name, k.type == keys::KeyType::Float, std::nullopt};
+        if (k.name == keys::Level || k.name == keys::MissionCheck) key.range = missions;
+        if (k.name == keys::CarNo) key.range = PrefsRange{0, 1};
+        if (k.name == keys::Sound) key.range = PrefsRange{0.0, 1.0};
+        all.push_back(key);
+    }
+    return all;
 }
 
 std::optional<SceneSetup> loadSceneSetup(const Options& options, std::ostream& diagnostics) {
@@ -36,7 +51,7 @@ std::optional<SceneSetup> loadSceneSetup(const Options& options, std::ostream& d
 GameSession::GameSession(const Options& options, const SceneSetup& setup, std::ostream& diagnostics,
                          std::span<EngineSystem* const> platformInput)
     : m_options(options),
-      m_prefs(std::make_unique<FilePrefsStore>(prefsPathFor(options), diagnostics)),
+      m_prefs(std::make_unique<FilePrefsStore>(prefsPathFor(options), diagnostics, prefsKeysFor(options))),
       m_ads(setup.ads.network),
       m_audio(options.headless ? AudioSystem::Mode::Silent : AudioSystem::Mode::Device, diagnostics),
       m_engine(std::make_unique<Engine>(*m_prefs)) {

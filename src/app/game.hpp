@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "app/options.hpp"
 #include "app/vehicle_driver.hpp"
@@ -56,6 +57,8 @@ private:
 };
 
 [[nodiscard]] std::string prefsPathFor(const Options& options);
+// The keys of the campaign's store, with the values each may hold.
+[[nodiscard]] std::vector<PrefsKeySpec> prefsKeysFor(const Options& options);
 
 // Reads and checks the data a campaign's scenes are built from; empty after an error, which is
 // written to `diagnostics` naming the file and the field.

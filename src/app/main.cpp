@@ -6,15 +6,14 @@
 #include "app/options.hpp"
 #include "app/scenario_session.hpp"
 #include "app/window_loop.hpp"
+#include "engine/core/bounded_read.hpp"
 #include "engine/prefs/prefs_command.hpp"
-#include "state/keys.hpp"
 
 namespace {
 
 int runPrefs(const furrow::Options& options) {
-    std::vector<furrow::PrefsKeySpec> keys;
-    for (const auto& k : furrow::keys::All) keys.push_back({k.name, k.type == furrow::keys::KeyType::Float});
-    furrow::FilePrefsStore store(furrow::prefsPathFor(options), std::cerr);
+    const std::vector<furrow::PrefsKeySpec> keys = furrow::prefsKeysFor(options);
+    furrow::FilePrefsStore store(furrow::prefsPathFor(options), std::cerr, keys);
     return furrow::runPrefsCommand(*options.prefsCommand, store, keys, std::cout, std::cerr);
 }
 
@@ -45,6 +44,15 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::cout << furrow::usageText();
         return 0;
+    }
+    if (options.version) {
+        std::cout << furrow::versionText() << '\n';
+        return 0;
+    }
+    // Refused before anything runs: a store that is a device or a FIFO must never be written.
+    if (const std::string why = furrow::notRegularFileError(furrow::prefsPathFor(options)); !why.empty()) {
+        std::cerr << "furrow: the store " << why << '\n';
+        return 1;
     }
     if (options.prefsCommand) return runPrefs(options);
     if (options.script)

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/core/quoted_text.hpp"
+
 namespace furrow {
 
 namespace {
@@ -13,11 +15,16 @@ bool parseNumber(const std::string& s, T& out) {
     return ec == std::errc() && end == s.data() + s.size();
 }
 
+// From the smallest layout the screens fit to the largest display made; a bigger window only
+// costs gigabytes of framebuffer.
+constexpr int kMinWindowWidth = 320, kMinWindowHeight = 240;
+constexpr int kMaxWindowWidth = 7680, kMaxWindowHeight = 4320;
+
 bool parseWindow(const std::string& s, int& w, int& h) {
     const auto x = s.find('x');
     if (x == std::string::npos) return false;
-    return parseNumber(s.substr(0, x), w) && parseNumber(s.substr(x + 1), h) && w >= 320 && h >= 240 &&
-           w <= 16384 && h <= 16384;
+    return parseNumber(s.substr(0, x), w) && parseNumber(s.substr(x + 1), h) && w >= kMinWindowWidth &&
+           h >= kMinWindowHeight && w <= kMaxWindowWidth && h <= kMaxWindowHeight;
 }
 
 }  // namespace
@@ -35,11 +42,14 @@ const char* usageText() {
            "  --seed N              seed of the game's randomness (default 1)\n"
            "  --frames N            stop after N frames\n"
            "  --help                show this text\n"
+           "  --version             show the version\n"
            "\n"
            "  prefs list            print every stored key and value\n"
            "  prefs get KEY         print one value (0 when never written)\n"
            "  prefs set KEY VALUE   store a value, e.g. `furrow prefs set RemoveAds 1` switches adverts off\n";
 }
+
+std::string versionText() { return std::string("furrow ") + FURROW_VERSION; }
 
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
     ParsedOptions r;
@@ -59,6 +69,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         }
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--demo") {
@@ -67,7 +79,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             const std::string* v = value("tow or cargo");
             if (!v) return r;
             if (*v != "tow" && *v != "cargo") {
-                r.error = "--campaign must be tow or cargo, not \"" + *v + "\"";
+                r.error = "--campaign must be tow or cargo, not " + quoteText(*v, kQuotedWordLimit);
                 return r;
             }
             o.campaign = *v;
@@ -83,14 +95,17 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             const std::string* v = value("a size like 1280x720");
             if (!v) return r;
             if (!parseWindow(*v, o.windowWidth, o.windowHeight)) {
-                r.error = "--window needs a size like 1280x720, not \"" + *v + "\"";
+                r.error = "--window needs a size like 1280x720, from " + std::to_string(kMinWindowWidth) + "x" +
+                          std::to_string(kMinWindowHeight) + " to " + std::to_string(kMaxWindowWidth) + "x" +
+                          std::to_string(kMaxWindowHeight) + ", not " + quoteText(*v, kQuotedWordLimit);
                 return r;
             }
+            o.windowSizeGiven = true;
         } else if (a == "--seed") {
             const std::string* v = value("a number");
             if (!v) return r;
             if (!parseNumber(*v, o.seed)) {
-                r.error = "--seed needs a whole number, not \"" + *v + "\"";
+                r.error = "--seed needs a whole number, not " + quoteText(*v, kQuotedWordLimit);
                 return r;
             }
         } else if (a == "--frames") {
@@ -98,12 +113,12 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             if (!v) return r;
             long n = 0;
             if (!parseNumber(*v, n) || n < 0) {
-                r.error = "--frames needs a whole number, not \"" + *v + "\"";
+                r.error = "--frames needs a whole number, not " + quoteText(*v, kQuotedWordLimit);
                 return r;
             }
             o.frames = n;
         } else {
-            r.error = "unknown option \"" + a + "\" (try --help)";
+            r.error = "unknown option " + quoteText(a, kQuotedWordLimit) + " (try --help)";
             return r;
         }
     }

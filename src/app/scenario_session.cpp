@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "app/scenario_runner.hpp"
-#include "app/scenario_script.hpp"
+#include "app/scenario/scenario_runner.hpp"
+#include "app/scenario/scenario_script.hpp"
 
 namespace furrow {
 
@@ -18,13 +18,18 @@ Options headless(Options options) {
 
 GameSessionHost::GameSessionHost(const Options& options, SceneSetup setup, std::ostream& diagnostics, SessionView* view)
     : m_options(headless(options)), m_setup(std::move(setup)), m_diagnostics(diagnostics), m_view(view) {
-    start();
+    prepare();
 }
 
-void GameSessionHost::start() {
+void GameSessionHost::prepare() {
     m_session = std::make_unique<GameSession>(m_options, m_setup, m_diagnostics);
     if (m_view != nullptr) m_view->attach(*m_session);
+    m_launched = false;
+}
+
+void GameSessionHost::launch() {
     m_session->launch();
+    m_launched = true;
 }
 
 void GameSessionHost::frame() {
@@ -35,7 +40,7 @@ void GameSessionHost::frame() {
 void GameSessionHost::relaunch() {
     // The old launch ends first: its class-wide values and store go before the new ones start.
     m_session.reset();
-    start();
+    prepare();
 }
 
 bool GameSessionHost::writePref(std::string_view key, PrefsValue value, std::string& error) {

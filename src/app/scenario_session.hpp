@@ -5,7 +5,7 @@
 
 #include "app/game.hpp"
 #include "app/options.hpp"
-#include "app/scenario_host.hpp"
+#include "app/scenario/scenario_host.hpp"
 
 namespace furrow {
 
@@ -22,12 +22,14 @@ public:
 };
 
 // The real game, silent and on the script's fixed frames: a GameSession, replaced by a new one
-// on relaunch. Headless unless a view draws it.
+// on relaunch, launched when the runner asks. Headless unless a view draws it.
 class GameSessionHost final : public ScenarioHost {
 public:
     GameSessionHost(const Options& options, SceneSetup setup, std::ostream& diagnostics, SessionView* view = nullptr);
 
     Engine& engine() override { return m_session->engine(); }
+    void launch() override;
+    bool launched() const override { return m_launched; }
     void frame() override;
     void relaunch() override;
     std::vector<PrefsEntry> prefsEntries() const override { return m_session->prefs().entries(); }
@@ -42,8 +44,9 @@ private:
     std::ostream& m_diagnostics;
     SessionView* m_view;
     std::unique_ptr<GameSession> m_session;
+    bool m_launched = false;
 
-    void start();
+    void prepare();
 };
 
 // `furrow --script FILE`: 2 when the script cannot be read or parsed, or the game's data cannot

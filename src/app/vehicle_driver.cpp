@@ -6,6 +6,7 @@
 
 #include "engine/vehicle/vehicle_behaviour.hpp"
 #include "platform/prefs_store.hpp"
+#include "state/keys.hpp"
 
 namespace furrow {
 
@@ -235,7 +236,7 @@ void VehicleDriver::pressPanels() {
         press("ActiveLevelFromMain");
     } else if (shown("levelsel")) {
         // The highest open mission, on whichever page it sits.
-        const int open = m_engine.prefs().getInt("MissionCheck");
+        const int open = m_engine.prefs().getInt(keys::MissionCheck);
         if (!press("setlevel", open)) {
             if (!press("Back2")) press("next2");
         }

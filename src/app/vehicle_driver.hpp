@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/scenario_vehicle.hpp"
+#include "app/scenario/scenario_vehicle.hpp"
 #include "engine/core/engine.hpp"
 
 namespace furrow {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/options.hpp"
-#include "app/scenario_checks.hpp"
+#include "app/scenario/scenario_checks.hpp"
 #include "app/window_game.hpp"
 #include "app/window_loop.hpp"
 #include "engine/ui/ui_layout.hpp"
@@ -114,7 +114,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     int status = 0;
-    page.game = furrow::WindowGame::open(parsed.options, std::cerr, furrow::openUrlInBrowser, status);
+    page.game = furrow::WindowGame::open(parsed.options, furrow::windowConfigFor(parsed.options), std::cerr,
+                                         furrow::openUrlInBrowser, status);
     if (!page.game) return status;
     // The page's own frame rate; main returns and the game lives on between the browser's calls.
     emscripten_set_main_loop_arg(pageFrame, &page, 0, false);

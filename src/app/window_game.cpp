@@ -2,8 +2,8 @@
 
 namespace furrow {
 
-std::unique_ptr<WindowGame> WindowGame::open(const Options& options, std::ostream& err, Engine::UrlOpener openUrl,
-                                             int& status) {
+std::unique_ptr<WindowGame> WindowGame::open(const Options& options, const WindowConfig& config, std::ostream& err,
+                                             Engine::UrlOpener openUrl, int& status) {
     std::unique_ptr<WindowGame> g(new WindowGame());
     g->m_setup = loadSceneSetup(options, err);
     if (!g->m_setup) {
@@ -11,7 +11,7 @@ std::unique_ptr<WindowGame> WindowGame::open(const Options& options, std::ostrea
         return nullptr;
     }
     std::string error;
-    g->m_view = GameView::open(windowConfigFor(options), error);
+    g->m_view = GameView::open(config, error);
     if (!g->m_view) {
         err << "furrow: " << error << '\n';
         status = 1;
@@ -26,6 +26,11 @@ std::unique_ptr<WindowGame> WindowGame::open(const Options& options, std::ostrea
     g->m_hum.emplace(g->m_session->audio(), g->m_session->driver());
     engine.addSystem(*g->m_hum);
     WindowInput& input = *g->m_input;
+    g->m_rumble.emplace(g->m_session->audio(), g->m_session->driver(), [&input](RumbleCue cue) {
+        const RumbleFeel feel = rumbleFeel(cue);
+        input.sdl().rumble(feel.strength, feel.milliseconds);
+    });
+    engine.addSystem(*g->m_rumble);
     g->m_view->attach(*g->m_session, [&input] { return input.sdl().player().drivingControlsLayout(); });
     g->m_session->launch();
     return g;

@@ -3,16 +3,15 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <future>
 #include <iostream>
 #include <system_error>
 
-#include "app/scenario_checks.hpp"
-#include "app/scenario_script.hpp"
+#include "app/scenario/scenario_checks.hpp"
+#include "app/scenario/scenario_script.hpp"
 #include "app/window_game.hpp"
+#include "app/window_loop_placement.hpp"
 #include "engine/core/threads.hpp"
 #include "engine/core/url_opener.hpp"
 #include "engine/vehicle/vehicle_behaviour.hpp"
@@ -45,14 +44,6 @@ std::vector<float> terrainSplat(const HeightField& field) {
     return splat;
 }
 
-RaycastVehicle* raycastVehicleOf(World& world, SceneObject vehicle) {
-    if (!vehicle) return nullptr;
-    for (const auto& b : world.behaviours(vehicle.id())) {
-        if (auto* v = dynamic_cast<VehicleBehaviour*>(b.get())) return &v->vehicle();
-    }
-    return nullptr;
-}
-
 bool isPlayerEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_KEYDOWN:
@@ -63,7 +54,9 @@ bool isPlayerEvent(const SDL_Event& e) {
         case SDL_MOUSEWHEEL:
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
-        case SDL_FINGERMOTION: return true;
+        case SDL_FINGERMOTION:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: return true;
         default: return false;
     }
 }
@@ -84,27 +77,40 @@ Vec2 windowToPixels(Window& window, int x, int y) {
 
 }  // namespace
 
+const RaycastVehicle* raycastVehicleOf(World& world, SceneObject vehicle) {
+    if (!vehicle) return nullptr;
+    for (const auto& b : world.behaviours(vehicle.id())) {
+        if (auto* v = dynamic_cast<VehicleBehaviour*>(b.get())) return &v->vehicle();
+    }
+    return nullptr;
+}
+
 double clampFrameSeconds(double seconds) {
     if (!(seconds > 0.0)) return 0.0;
     return std::min(seconds, kLongestFrame);
 }
 
 std::string nextScreenshotName(const std::filesystem::path& folder) {
-    int highest = 0;
+    // Numbers are kept as digits and compared by length, then by text, so that no count can
+    // overflow and wrap onto a name that is already taken.
+    std::string highest = "0";
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
         constexpr std::string_view prefix = "furrow-", suffix = ".png";
         if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix)) continue;
-        const char* first = name.data() + prefix.size();
-        const char* last = name.data() + name.size() - suffix.size();
-        int n = 0;
-        const auto [end, err] = std::from_chars(first, last, n);
-        if (err == std::errc() && end == last && n > highest) highest = n;
+        std::string_view digits(name.data() + prefix.size(), name.size() - prefix.size() - suffix.size());
+        if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+        digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
+        if (digits.size() > highest.size() || (digits.size() == highest.size() && digits > highest)) highest = digits;
     }
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "furrow-%04d.png", highest + 1);
-    return buffer;
+    std::string next = highest;
+    auto digit = next.rbegin();
+    for (; digit != next.rend() && *digit == '9'; ++digit) *digit = '0';
+    if (digit == next.rend()) next.insert(next.begin(), '1');
+    else ++*digit;
+    if (next.size() < 4) next.insert(0, 4 - next.size(), '0');
+    return "furrow-" + next + ".png";
 }
 
 bool pressBoundButton(Engine& engine, std::string_view handler, const std::optional<std::string>& arg) {
@@ -121,6 +127,17 @@ bool pressBoundButton(Engine& engine, std::string_view handler, const std::optio
 bool pauseOrResume(Engine& engine) {
     // The third canvas, up while another vehicle is driven, has a pause button of its own.
     return pressBoundButton(engine, "RGame") || pressBoundButton(engine, "PGame") || pressBoundButton(engine, "PGameThird");
+}
+
+bool goBack(Engine& engine) {
+    World& world = engine.world();
+    for (const std::string_view name : {"BackButton", "HomeButton"}) {
+        const SceneObject button = world.handle(world.find(name));
+        if (!button.activeInHierarchy() || !Button(button).interactable()) continue;
+        engine.queueClick(button);
+        return true;
+    }
+    return false;
 }
 
 std::optional<float> engineHumSpeed(World& world, SceneObject vehicle, float throttle) {
@@ -207,6 +224,9 @@ void WindowInput::beginFrame(Engine& engine, double realSeconds) {
     if (m_advertUp && m_demo && (m_advertSeconds += realSeconds) >= kDemoAdvertSeconds) (void)m_view.adverts().back();
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
+        // The demo plays on for whoever watches it.
+        if (const std::optional<Presence> p = presenceChange(e); p && !m_demo)
+            *p == Presence::Left ? engine.applicationLeft() : engine.applicationReturned();
         if (m_advertUp && isPlayerEvent(e)) advertEvent(e);
         else m_sdl.translate(e);
     }
@@ -232,6 +252,9 @@ void WindowInput::advertEvent(const SDL_Event& e) {
             // The window's own keys still work over an advert.
             if (e.key.keysym.scancode == SDL_SCANCODE_F11 || e.key.keysym.scancode == SDL_SCANCODE_F12) m_sdl.translate(e);
             break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) (void)adverts.back();
+            break;
         default: break;
     }
 }
@@ -239,6 +262,13 @@ void WindowInput::advertEvent(const SDL_Event& e) {
 void WindowInput::appKey(Engine& engine, AppKey key) {
     switch (key) {
         case AppKey::Escape:
+            if (!m_advertUp) (void)(pauseOrResume(engine) || goBack(engine));
+            break;
+        case AppKey::Back:
+            // While driving, B is left alone: only a menu or panel on screen takes it.
+            if (!m_advertUp && m_sdl.player().focus().menuUp()) (void)(pauseOrResume(engine) || goBack(engine));
+            break;
+        case AppKey::Pause:
             if (!m_advertUp) (void)pauseOrResume(engine);
             break;
         case AppKey::Camera:
@@ -290,10 +320,21 @@ WindowConfig windowConfigFor(const Options& options) {
 }
 
 int runWindow(const Options& options, std::ostream& err) {
+    // Where the window was last time, fitted to the display as it is now.
+    const std::filesystem::path placementPath = windowPlacementPath(prefsPathFor(options));
+    WindowConfig config = windowConfigFor(options);
+    const WindowPlacement placement =
+        placementToOpen(placementPath, config.width, config.height, options.windowSizeGiven);
+    config.width = placement.width;
+    config.height = placement.height;
+    config.fullscreen = placement.fullscreen;
     int status = 0;
-    const std::unique_ptr<WindowGame> game = WindowGame::open(options, err, spawnUrlOpener, status);
+    const std::unique_ptr<WindowGame> game = WindowGame::open(options, config, err, spawnUrlOpener, status);
     if (!game) return status;
     Window& window = game->window();
+    SDL_Window* const sdlWindow = window.sdlWindow();
+    if (placement.x && placement.y) SDL_SetWindowPosition(sdlWindow, *placement.x, *placement.y);
+    WindowKeeper keeper(placement);
 
     // Without vsync (a virtual display, a driver that refuses it) frames are paced by the clock.
     const bool paced = !window.vsync() || window.offscreen();
@@ -303,7 +344,8 @@ int runWindow(const Options& options, std::ostream& err) {
     for (long frame = 0; !game->engine().quitRequested(); ++frame) {
         if (options.frames && frame >= *options.frames) break;
         game->frame(dt);
-        if ((SDL_GetWindowFlags(window.sdlWindow()) & SDL_WINDOW_MINIMIZED) != 0) SDL_Delay(30);
+        keeper.sample(sdlWindow);
+        if ((SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_MINIMIZED) != 0) SDL_Delay(30);
         Uint64 now = SDL_GetPerformanceCounter();
         if (paced) {
             const double spent = static_cast<double>(now - last) / ticks;
@@ -313,6 +355,9 @@ int runWindow(const Options& options, std::ostream& err) {
         dt = clampFrameSeconds(static_cast<double>(now - last) / ticks);
         last = now;
     }
+    // An offscreen window has no place on a display to remember.
+    if (!window.offscreen() && !saveWindowPlacement(placementPath, keeper.placement()))
+        err << "furrow: could not keep the window's place in " << placementPath.string() << '\n';
     return 0;
 }
 

@@ -18,6 +18,8 @@
 
 namespace furrow {
 
+class RaycastVehicle;
+
 // A frame after a stall (a dragged window, a breakpoint) counts as at most this much real time.
 inline constexpr double kLongestFrame = 0.1;
 // Real seconds between two frames, as the frame loop hands them to the engine.
@@ -33,6 +35,12 @@ bool pressBoundButton(Engine& engine, std::string_view handler, const std::optio
 // The pause key: resumes when the pause menu's resume button is up, else pauses through the
 // pause button on screen. False when neither is up.
 bool pauseOrResume(Engine& engine);
+// The back key in the menus: presses the back (or home) button of the panel on screen. False
+// when there is none.
+bool goBack(Engine& engine);
+
+// The raycast vehicle under a driven vehicle's object; null for anything else.
+[[nodiscard]] const RaycastVehicle* raycastVehicleOf(World& world, SceneObject vehicle);
 
 // How fast the engine hum should run for the vehicle being driven: its speed over its top
 // speed, raised while the throttle is held; empty when no tractor or car is driven.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "state/class_wide.hpp"
+
 namespace furrow {
 
 bool ActiveText::isText = false;
@@ -31,6 +33,7 @@ void ActiveText::resetClassWide() {
     FontNo = 0;
     color.clear();
 }
+const ClassWideRegistrar activeTextClassWide{&ActiveText::resetClassWide};
 
 const std::string& ActiveText::textAt(int index) const {
     static const std::string empty;

@@ -2,6 +2,7 @@
 
 #include "ads/ads_script.hpp"
 #include "platform/prefs_store.hpp"
+#include "state/class_wide.hpp"
 #include "state/keys.hpp"
 
 namespace furrow {
@@ -35,8 +36,23 @@ void PauseGame::resetClassWide() {
     IsSplashShow = false;
     IsNextLevelButtonClick = false;
 }
+const ClassWideRegistrar pauseGameClassWide{&PauseGame::resetClassWide};
 
 void PauseGame::start() { app().setTimeScale(timescale::Normal); }
+
+// The player left the game: pause as the pause button on screen would, but ask for no advert,
+// since nobody is there to see it. A mission already paused or ended stays as it is.
+void PauseGame::onPauseRequest() {
+    if (Paused.activeSelf() || app().timeScale() != timescale::Normal) return;
+    if (ThirdCanvas.activeInHierarchy()) {
+        PGameThird();
+        return;
+    }
+    if (!P.object().activeInHierarchy()) return;
+    app().setTimeScale(timescale::Frozen);
+    Paused.setActive(true);
+    app().setMasterVolume(0.0f);
+}
 
 void PauseGame::PGame() {
     app().setTimeScale(timescale::Frozen);

@@ -25,6 +25,7 @@ public:
     PauseGame();
     [[nodiscard]] std::string_view className() const override { return "PauseGame"; }
     void start() override;
+    void onPauseRequest() override;
 
     void PGame();
     void PGameThird();

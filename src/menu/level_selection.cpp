@@ -5,6 +5,7 @@
 #include "ads/ads_script.hpp"
 #include "platform/prefs_store.hpp"
 #include "state/keys.hpp"
+#include "state/rules.hpp"
 
 namespace furrow {
 
@@ -179,7 +180,7 @@ void levelSelection::Off_Garage() {
 }
 
 void levelSelection::NextCar() {
-    LockedButton.setActive(app().prefs().getInt(keys::MissionCheck) < 7);
+    LockedButton.setActive(app().prefs().getInt(keys::MissionCheck) < rules::SecondTractorOpensAt);
     Tractor2.setActive(true);
     Tractor1.setActive(false);
     app().prefs().setInt(keys::CarNo, 1);

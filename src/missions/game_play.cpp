@@ -1,9 +1,13 @@
 #include "missions/game_play.hpp"
 
+#include <string>
+
 #include "ads/ads_script.hpp"
 #include "missions/mission_mechanics.hpp"
 #include "platform/prefs_store.hpp"
+#include "state/class_wide.hpp"
 #include "state/keys.hpp"
+#include "state/rules.hpp"
 
 namespace furrow {
 
@@ -19,43 +23,24 @@ void GamePlay::resetClassWide() {
     Inside = false;
     StopCo = false;
 }
+const ClassWideRegistrar gamePlayClassWide{&GamePlay::resetClassWide};
 
 GamePlay::GamePlay() {
-    bind("CameraChange", &GamePlay::CameraChange);
-    bind("OnLevelComplete", &GamePlay::OnLevelComplete);
-    bind("OnGameOver", &GamePlay::OnGameOver);
     bind("Steer", &GamePlay::Steer);
     bind("Tilt", &GamePlay::Tilt);
-    bind("InstExit", &GamePlay::InstExit);
-}
-
-int GamePlay::currentLevel() const {
-    return mission::levelInScene(app().prefs().getInt(keys::Level),
-                                 {Level.size(), SetLevelTime.size(), PlayerStartingPoint.size()});
 }
 
 void GamePlay::start() {
-    app().setTimeScale(timescale::Normal);
-    app().setMasterVolume(app().prefs().getFloat(keys::Sound));
     StopCo = false;
-    ArrowOn = true;
-    LevelCheck = currentLevel();
-    if (const int stored = app().prefs().getInt(keys::Level); stored != LevelCheck)
-        app().log(mission::levelFallbackLine(stored));
-    if (LevelCheck >= 0)
-        for (int k = 0; k <= LevelCheck; ++k) mission::entry(Level, k).setActive(false);
-    InstructionPanel.setActive(true);
+    prepareLevel();
     SetLevel();
-    transform().copyWorldPose(mission::entry(PlayerStartingPoint, currentLevel()));
-    mission::entry(Level, LevelCheck).setActive(true);
-    LevelTime = mission::entry(SetLevelTime, LevelCheck);
-    target = find("P1").transform();
-    GetAllCheckpoints();
-    writeCounter();
+    placeVehicle();
+    startChain();
+    app().log("chechpointCount " + std::to_string(TotalCheckPoints));
 }
 
 void GamePlay::SetLevel() {
-    if (LevelCheck < 0 || LevelCheck > 13) return;
+    if (LevelCheck < 0 || LevelCheck > rules::LastTowMission) return;
     if (LevelCheck % 2 == 0) {
         InsText.setText(kGoToLocation);
         return;
@@ -66,59 +51,38 @@ void GamePlay::SetLevel() {
     InsText.setText(kPullTheCar);
 }
 
-void GamePlay::GetAllCheckpoints() {
-    CPs = find("CheckPoints").transform();
-    TotalCheckPoints = count = CPs.childCount();
-    app().log("chechpointCount " + std::to_string(TotalCheckPoints));
-    CheckPoint = mission::gatherChain(CPs);
-}
-
-void GamePlay::writeCounter() const { mission::writeCounter(CheckText, counter, count); }
-
 void GamePlay::update() {
-    if (ArrowOn) mission::aimArrow(Arrow, target);
+    MissionController::update();
     if (StopCo) stopSequence("TimerCo");
 }
 
 void GamePlay::onTriggerEnter(const Collider& other) {
     const SceneObject touched = other.object;
     if (touched.compareTag("CheckPoints")) {
-        mission::chainStep(app(), {CheckPoint, i, TotalCheckPoints, counter, count, target, CheckText}, touched,
-                           Source, CpSound);
+        chainStep(touched);
     } else if (touched.compareTag("CheckPoint2")) {
         ArrowOn = false;
-        ++counter;
-        writeCounter();
+        countContact();
         touched.destroy();
         Arrow.setActive(false);
-        ++i;
-        if (i >= TotalCheckPoints) {
-            app().log("AllCollected");
-            return;
-        }
-        mission::entry(CheckPoint, i).setActive(true);
+        lightNextCheckPoint();
     } else if (touched.compareTag("EndPoint")) {
         if (ended()) return;
-        ++counter;
-        writeCounter();
+        countContact();
         touched.destroy();
         PrefsStore& prefs = app().prefs();
         const int level = currentLevel();
         if (prefs.getInt(keys::MissionCheck) == level + 1) prefs.setInt(keys::MissionCheck, level + 2);
         startSequence("Complete", Complete());
     } else if (touched.compareTag("Water")) {
-        if (fail) startFailed();
+        if (fail) startFailed(FailCause::Water);
     }
 }
 
-void GamePlay::onCollisionEnter(const Collision& collision) {
-    if (collision.compareTag("Water") && fail) startFailed();
-}
-
-void GamePlay::startFailed() {
+void GamePlay::startFailed(FailCause cause) {
     if (ended()) return;
     fail = false;
-    startSequence("Failed", Failed());
+    startSequence("Failed", Failed(cause));
 }
 
 void GamePlay::onTriggerStay(const Collider& other) {
@@ -127,15 +91,10 @@ void GamePlay::onTriggerStay(const Collider& other) {
     if (time <= 2.0f) return;
     transform().copyWorldPose(mission::entry(TruckSetPos, currentLevel()));
     mission::freeze(object());
-    ++counter;
-    writeCounter();
+    countContact();
     other.object.destroy();
     Arrow.setActive(false);
-    ++i;
-    if (i < TotalCheckPoints)
-        mission::entry(CheckPoint, i).setActive(true);
-    else
-        app().log("AllCollected");
+    lightNextCheckPoint();
     startSequence("PlayerWait", PlayerWait());
 }
 
@@ -149,66 +108,17 @@ TimedSequence GamePlay::PlayerWait() {
     co_await wait(1.0);
 }
 
-TimedSequence GamePlay::TimerCo() {
-    for (;;) {
-        if (LevelTime <= 0) {
-            OnGameOver();
-            co_return;
-        }
-        co_await wait(1.0);
-        mission::showCountdown(TimerText, LevelTime);
-    }
-}
-
-TimedSequence GamePlay::Complete() {
+void GamePlay::beginComplete() {
     complete = true;
-    app().setMasterVolume(0.0f);
-    mission::freeze(object());
-    Arrow.setActive(false);
     CameraView.setActive(true);
-    StopCo = true;
-    stopSequence("TimerCo");
-    co_await wait(1.5);
+}
 
-    const int level = currentLevel();
-    if (level == 13) NextBtn.setActive(false);
-    PrefsStore& prefs = app().prefs();
-    if (prefs.getInt(keys::MissionCheck) == level) {
-        prefs.setInt(keys::MissionCheck, level + 1);
-        app().log(mission::nextMissionLine(prefs.getInt(keys::MissionCheck)));
-        co_await wait(3.0);
-    }
-
-    LevelCompletePanel.setActive(true);
+void GamePlay::showEndAdverts() {
     if (AdsScript* ads = AdsScript::instance.get()) {
         ads->ShowBottomRightLargeBanner();
         ads->ShowInterstitial();
     }
-    co_await wait(1.0);
-
-    app().setTimeScale(timescale::Frozen);
 }
-
-TimedSequence GamePlay::Failed() {
-    app().setMasterVolume(0.0f);
-    StopCo = true;
-    co_await wait(0.5);
-
-    mission::freeze(object());
-    co_await wait(2.0);
-
-    GameOverPanel.setActive(true);
-    if (AdsScript* ads = AdsScript::instance.get()) {
-        ads->ShowBottomRightLargeBanner();
-        ads->ShowInterstitial();
-    }
-    co_await wait(1.0);
-
-    app().setMasterVolume(0.0f);
-    app().setTimeScale(timescale::Frozen);
-}
-
-void GamePlay::CameraChange() { mission::cycleCamera(cam, VehicleCamera, Camera1, Camera2); }
 
 void GamePlay::OnLevelComplete() {
     if (ended()) return;
@@ -218,7 +128,7 @@ void GamePlay::OnLevelComplete() {
 
 void GamePlay::OnGameOver() {
     if (ended()) return;
-    startSequence("Failed", Failed());
+    startSequence("Failed", Failed(FailCause::TimeUp));
 }
 
 void GamePlay::Steer() {
@@ -229,11 +139,6 @@ void GamePlay::Steer() {
 void GamePlay::Tilt() {
     ster.setActive(true);
     tillt.setActive(false);
-}
-
-void GamePlay::InstExit() {
-    InstructionPanel.setActive(false);
-    startSequence("TimerCo", TimerCo());
 }
 
 }  // namespace furrow

@@ -1,17 +1,13 @@
 #include "missions/level_complete.hpp"
 
-#include <string>
-
 #include "ads/ads_script.hpp"
 #include "missions/game_play.hpp"
+#include "missions/mission_mechanics.hpp"
 #include "platform/prefs_store.hpp"
 #include "state/keys.hpp"
+#include "state/rules.hpp"
 
 namespace furrow {
-
-namespace {
-constexpr int kLastMission = 13;
-}  // namespace
 
 void LevelComplete::start() { levelNo = app().prefs().getInt(keys::Level); }
 
@@ -28,10 +24,9 @@ TimedSequence LevelComplete::Complete() {
     PrefsStore& prefs = app().prefs();
     app().setMasterVolume(0.0f);
     GamePlay::StopCo = true;
-    if (prefs.getInt(keys::Level) == kLastMission) NextBtn.setActive(false);
-    if (prefs.getInt(keys::MissionCheck) == prefs.getInt(keys::Level)) {
-        prefs.setInt(keys::MissionCheck, prefs.getInt(keys::Level) + 1);
-        app().log(std::to_string(prefs.getInt(keys::MissionCheck)) + " is the next mission ");
+    if (prefs.getInt(keys::Level) == rules::MissionWithoutNext) NextBtn.setActive(false);
+    if (mission::openNextMission(prefs, prefs.getInt(keys::Level))) {
+        app().log(mission::nextMissionLine(prefs.getInt(keys::MissionCheck)));
         co_await wait(3.0);
     }
     CompletePanel.setActive(true);

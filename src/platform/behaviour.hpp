@@ -48,6 +48,11 @@ public:
     virtual void onTriggerEnter(const Collider& /*other*/) {}
     virtual void onTriggerStay(const Collider& /*other*/) {}
     virtual void onCollisionEnter(const Collision& /*collision*/) {}
+    // The platform asks the game to pause: the player left it (the window lost focus or was
+    // minimised, the app went to the background) or the controller in use went away. Asked in
+    // the input step, of behaviours that have had their first frame, on every frame while the
+    // player is away.
+    virtual void onPauseRequest() {}
 
     [[nodiscard]] SceneObject object() const { return m_object; }
     [[nodiscard]] Transform transform() const { return m_object.transform(); }

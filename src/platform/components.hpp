@@ -71,6 +71,9 @@ struct UiTextData {
 struct ButtonData {
     bool interactable = true;
     std::vector<Binding> onClick;
+    // One of a set of options, the one in force being the one that cannot be pressed: drawn
+    // chosen rather than greyed out while not interactable.
+    bool choice = false;
 };
 
 struct SliderData {
@@ -133,6 +136,11 @@ struct ChaseCameraConfigData {
     float height = 5.0f;
 };
 
+// The vehicle the chase camera on this camera object follows; game code may turn it to another.
+struct ChaseCameraData {
+    SceneObject target;
+};
+
 // The vehicle package's controller settings on a tractor that game code may change.
 struct VehicleControllerData {
     float engineTorque = 2500.0f;
@@ -180,6 +188,7 @@ struct Components {
     std::optional<DriveControllerData> driveController;
     std::optional<OrbitCameraData> orbitCamera;
     std::optional<ChaseCameraConfigData> chaseCameraConfig;
+    std::optional<ChaseCameraData> chaseCamera;
     std::optional<VehicleControllerData> vehicleController;
     std::optional<RectData> rect;
     std::optional<ImageData> image;
@@ -325,6 +334,15 @@ public:
     }
     void setHeight(float h) const {
         if (auto* c = data()) c->height = h;
+    }
+};
+
+class ChaseCameraTarget : public ComponentHandle<ChaseCameraData, &Components::chaseCamera> {
+public:
+    using ComponentHandle::ComponentHandle;
+    [[nodiscard]] SceneObject target() const { return data() ? data()->target : SceneObject{}; }
+    void setTarget(SceneObject t) const {
+        if (auto* d = data()) d->target = t;
     }
 };
 

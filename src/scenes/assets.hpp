@@ -4,7 +4,8 @@
 
 namespace furrow {
 
-// Where level data and configuration live: $FURROW_ASSETS, or the source tree's assets/.
+// Where level data and configuration live: $FURROW_ASSETS; beside an installed binary, the
+// prefix's share/furrow/assets; else the source tree's assets/.
 [[nodiscard]] std::string assetDirectory();
 
 }  // namespace furrow

@@ -1,16 +1,21 @@
 #include "scenes/level_data.hpp"
 
 #include <cmath>
-#include <fstream>
+#include <filesystem>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/bounded_read.hpp"
 
 namespace furrow {
 
 namespace {
 
 using nlohmann::json;
+
+// Far beyond the levels the game ships.
+constexpr std::size_t kMaxLevelFileBytes = 16u << 20;
 
 // Errors carry the path of the field, e.g. "levels[3].end.at".
 struct Reader {
@@ -109,30 +114,25 @@ struct Reader {
 
 }  // namespace
 
-LevelLoadResult loadCampaignLayout(const std::string& path, bool cargo) {
+LevelLoadResult parseCampaignLayout(std::string_view text, const std::string& file, bool cargo) {
     LevelLoadResult result;
-    Reader r{path, {}};
-    std::ifstream in(path);
-    if (!in) {
-        result.error = path + ": cannot be read";
-        return result;
-    }
-    json doc = json::parse(in, nullptr, false);
+    Reader r{file, {}};
+    json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
-        result.error = path + ": not valid JSON";
+        result.error = file + ": not valid JSON";
         return result;
     }
     const std::size_t expected = cargo ? 20 : 14;
     if (!doc.is_object() || !doc.contains("levels") || !doc["levels"].is_array()) {
-        result.error = path + ": levels: expected a list of levels";
+        result.error = file + ": levels: expected a list of levels";
         return result;
     }
     if (doc["levels"].size() != expected) {
-        result.error = path + ": levels: expected " + std::to_string(expected) + " levels, found " +
+        result.error = file + ": levels: expected " + std::to_string(expected) + " levels, found " +
                        std::to_string(doc["levels"].size());
         return result;
     }
-    CampaignLayout campaign{path, {}};
+    CampaignLayout campaign{file, {}};
     for (std::size_t i = 0; i < expected; ++i) {
         LevelLayout level;
         if (!r.level(doc["levels"][i], "levels[" + std::to_string(i) + "]", static_cast<int>(i), cargo, level)) {
@@ -143,6 +143,12 @@ LevelLoadResult loadCampaignLayout(const std::string& path, bool cargo) {
     }
     result.campaign = std::move(campaign);
     return result;
+}
+
+LevelLoadResult loadCampaignLayout(const std::string& path, bool cargo) {
+    const FileRead read = readFileUpTo(path, kMaxLevelFileBytes);
+    if (read.failure != ReadFailure::None) return {std::nullopt, read.error};
+    return parseCampaignLayout(read.text, path, cargo);
 }
 
 }  // namespace furrow

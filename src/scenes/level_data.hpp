@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/math.hpp"
@@ -50,7 +51,9 @@ struct LevelLoadResult {
     std::string error;  // names the file and the field
 };
 
-// Reads and checks a campaign's level file: every field present and in range.
+// Checks a campaign's level file: every field present and in range. `file` names it in errors.
+[[nodiscard]] LevelLoadResult parseCampaignLayout(std::string_view text, const std::string& file, bool cargo);
+// Reads the file at `path` (a regular file of at most 16 MB), then parses it.
 [[nodiscard]] LevelLoadResult loadCampaignLayout(const std::string& path, bool cargo);
 
 }  // namespace furrow

@@ -1,11 +1,15 @@
 #include "scenes/menu_scene.hpp"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
+#include "ads/ad_placements.hpp"
 #include "menu/level_selection.hpp"
-#include "scenes/lock_gate.hpp"
-#include "scenes/scene_helpers.hpp"
+#include "menu/lock_gate.hpp"
+#include "menu/mission_states.hpp"
+#include "menu/panel_switch.hpp"
+#include "menu/slider_from_pref.hpp"
 #include "scenes/ui_builder.hpp"
 #include "state/keys.hpp"
 
@@ -25,6 +29,8 @@ struct MenuBuilder {
     UiBuilder ui;
     SceneObject controller;
     levelSelection& menu;
+    // Opened by a switch of its own, built with its panel.
+    SceneObject aboutButton = {};
 
     // A button whose press also plays the click.
     SceneObject button(std::string name, SceneObject parent, const Place& place, std::string label, std::string handler,
@@ -44,32 +50,66 @@ struct MenuBuilder {
         menu.main = ui.panel("main", controller, colours::Clear);
         title(menu.main, "FURROW", 230);
         ui.text("Subtitle", menu.main, {{0.5f, 0.5f}, {0, 165}, {900, 40}}, "tractor missions on the farm", 28);
-        const float x0 = -170, x1 = 170;
+        const float x0 = -340, x1 = 0, x2 = 340;
         button("PlayButton", menu.main, {{0.5f, 0.5f}, {x0, 60}, kWide}, "PLAY", "ActiveGarage");
         button("LevelsButton", menu.main, {{0.5f, 0.5f}, {x1, 60}, kWide}, "LEVEL MAP", "ActiveLevelFromMain");
-        button("MissionButton", menu.main, {{0.5f, 0.5f}, {x0, -30}, kWide}, "MISSIONS", "ActiveMissionFromMain");
-        button("SettingsButton", menu.main, {{0.5f, 0.5f}, {x1, -30}, kWide}, "SETTINGS", "ActiveSetting");
-        button("ShopButton", menu.main, {{0.5f, 0.5f}, {x0, -120}, kWide}, "SHOP", "ActiveShop");
-        button("RateButton", menu.main, {{0.5f, 0.5f}, {x1, -120}, kWide}, "RATE US", "RateUs");
-        button("WebButton", menu.main, {{0.5f, 0.5f}, {x0, -210}, kWide}, "WEBSITE", "OpenUrl",
+        button("MissionButton", menu.main, {{0.5f, 0.5f}, {x2, 60}, kWide}, "MISSIONS", "ActiveMissionFromMain");
+        button("SettingsButton", menu.main, {{0.5f, 0.5f}, {x0, -30}, kWide}, "SETTINGS", "ActiveSetting");
+        button("ShopButton", menu.main, {{0.5f, 0.5f}, {x1, -30}, kWide}, "SHOP", "ActiveShop");
+        aboutButton = ui.button("AboutButton", menu.main, {{0.5f, 0.5f}, {x2, -30}, kWide}, "ABOUT", {});
+        button("RateButton", menu.main, {{0.5f, 0.5f}, {x0, -120}, kWide}, "RATE US", "RateUs");
+        button("WebButton", menu.main, {{0.5f, 0.5f}, {x1, -120}, kWide}, "WEBSITE", "OpenUrl",
                std::string("https://furrow.example.org/"));
-        button("QuitButton", menu.main, {{0.5f, 0.5f}, {x1, -210}, kWide}, "QUIT", "Quit", {}, colours::Red);
+        button("QuitButton", menu.main, {{0.5f, 0.5f}, {x2, -120}, kWide}, "QUIT", "Quit", {}, colours::Red);
     }
 
-    void missionPanel(Campaign campaign) {
+    // Every mission of the campaign with its state, and what it takes to open the next.
+    void missionPanel(Campaign campaign, std::size_t missions) {
         menu.mission = ui.panel("mission", controller, colours::Panel, false);
         title(menu.mission, campaign == Campaign::Tow ? "TOW MISSIONS" : "CARGO MISSIONS");
-        const std::string about = campaign == Campaign::Tow
-                                      ? "Fourteen missions. Follow the arrow through the checkpoints\n"
-                                        "to the final point before the clock runs out.\n"
-                                        "In every second mission, pull a car to the finish.\n"
-                                        "Keep out of the water!"
-                                      : "Twenty missions. Follow the arrow through the checkpoints.\n"
-                                        "Stand in the loading zone until the bar is full to pick up the cargo,\n"
-                                        "or carry it to the delivery zone without dropping it.\n"
-                                        "Keep out of the water!";
-        ui.text("About", menu.mission, {{0.5f, 0.5f}, {0, 40}, {1100, 300}}, about, 30);
+        auto& states = world.addBehaviour<MissionStates>(menu.mission);
+        const std::size_t perRow = (missions + 1) / 2;
+        const float step = std::min(150.0f, 1120.0f / static_cast<float>(perRow));
+        for (std::size_t i = 0; i < missions; ++i) {
+            const float col = static_cast<float>(i % perRow) - static_cast<float>(perRow - 1) / 2.0f;
+            const float y = i < perRow ? 110.0f : -10.0f;
+            const Vec2 size{step - 12.0f, 100};
+            SceneObject tile = ui.panel("MissionTile", menu.mission, {{0.5f, 0.5f}, {col * step, y}, size},
+                                        Color{0.16f, 0.22f, 0.15f, 0.95f});
+            const std::string name = "tiles[" + std::to_string(i) + "]";
+            states.tiles.push_back(UiText(ui.text(name, tile, {{0.5f, 0.5f}, {}, size}, "", 20)));
+        }
+        const std::string rules = campaign == Campaign::Tow
+                                      ? "Win the open mission to open the next. Every second one pulls a car."
+                                      : "Win the open mission to open the next. Every second one carries a load.";
+        ui.text("Rules", menu.mission, {{0.5f, 0.5f}, {0, -120}, {1100, 40}}, rules, 26);
         button("BackButton", menu.mission, {{0.5f, 0.5f}, {0, -250}, kWide}, "BACK", "BackMainFromMission");
+    }
+
+    // The game's name and version, its controls, and the libraries and fonts it is made with.
+    void aboutPanel() {
+        SceneObject about = ui.panel("about", controller, colours::Panel, false);
+        title(about, "ABOUT");
+        ui.text("Version", about, {{0.5f, 0.5f}, {0, 180}, {1100, 44}}, "Furrow, version " FURROW_VERSION, 32);
+        ui.text("Controls", about, {{0.5f, 0.5f}, {0, 80}, {1160, 130}},
+                "Keyboard: arrows or WASD drive and steer, space brakes, Esc pauses, C changes the camera,\n"
+                "F11 is full screen, F12 saves a screenshot. On a touch screen: the buttons, tilt or\n"
+                "steering wheel chosen in the settings, and a secondary click on a tractor drives it.",
+                22);
+        ui.text("Credits", about, {{0.5f, 0.5f}, {0, -70}, {1160, 130}},
+                "Made with SDL2 (zlib licence), Bullet Physics (zlib licence),\n"
+                "stb_truetype (public domain or MIT licence), nlohmann/json (MIT licence)\n"
+                "and the DejaVu fonts (Bitstream Vera licence).",
+                22);
+        SceneObject toggle = world.create("AboutSwitch", controller);
+        auto& open = world.addBehaviour<PanelSwitch>(toggle);
+        open.from = menu.main;
+        open.to = about;
+        UiBuilder::alsoBind(aboutButton, bindTo(toggle, "Open"));
+        UiBuilder::alsoBind(aboutButton, bindTo(controller, "PlayAudio"));
+        SceneObject back =
+            ui.button("BackButton", about, {{0.5f, 0.5f}, {0, -250}, kWide}, "BACK", bindTo(toggle, "Close"));
+        UiBuilder::alsoBind(back, bindTo(controller, "PlayAudio"));
     }
 
     void levelMap(Campaign campaign) {
@@ -107,7 +147,8 @@ struct MenuBuilder {
         menu.Lnext2.setActive(false);
         menu.Lback2.setActive(false);
         button("HomeButton", menu.levelsel, {{0.5f, 0.5f}, {-170, -280}, kWide}, "HOME", "BackMainFromLevel");
-        button("MissionButton", menu.levelsel, {{0.5f, 0.5f}, {170, -280}, kWide}, "ABOUT", "BackToMissionFromLevel");
+        button("MissionButton", menu.levelsel, {{0.5f, 0.5f}, {170, -280}, kWide}, "MISSIONS",
+               "BackToMissionFromLevel");
     }
 
     void loadingPanel() {
@@ -168,14 +209,24 @@ struct MenuBuilder {
         menu.Both =
             button("Both", menu.SettingPannel, {{0.5f, 0.5f}, {0, -140}, {260, 72}}, "BUTTONS", "CarControl", 1);
         menu.Tilt = button("Tilt", menu.SettingPannel, {{0.5f, 0.5f}, {300, -140}, {260, 72}}, "TILT", "CarControl", 2);
+        // The mode in force is the button that cannot be pressed: it looks chosen.
+        for (SceneObject mode : {menu.Steer, menu.Both, menu.Tilt}) mode.components()->button->choice = true;
         button("BackButton", menu.SettingPannel, {{0.5f, 0.5f}, {0, -280}, kWide}, "BACK", "Off_Setting");
     }
 
-    void shop() {
+    // Nothing is sold: the one thing a player may want, no adverts, is free, and this says how.
+    void shop(Campaign campaign) {
         menu.ShopPannel = ui.panel("ShopPannel", controller, colours::Panel, false);
         title(menu.ShopPannel, "SHOP");
-        ui.text("ComingSoon", menu.ShopPannel, {{0.5f, 0.5f}, {0, 20}, {900, 120}},
-                "Coming soon!\nNew tractors and paint jobs are on their way.", 32);
+        const std::string name = campaign == Campaign::Tow ? "tow" : "cargo";
+        SceneObject shop = menu.ShopPannel;
+        ui.text("NoAdverts", shop, {{0.5f, 0.5f}, {0, 140}, {1100, 50}}, "Playing without adverts is free.", 34);
+        ui.text("HowToSwitchOff", shop, {{0.5f, 0.5f}, {0, 60}, {1160, 40}},
+                "To switch them off for the " + name + " missions, quit the game and run", 26);
+        ui.text("Command", shop, {{0.5f, 0.5f}, {0, 0}, {1160, 50}},
+                "furrow --campaign " + name + " prefs set RemoveAds 1", 30, colours::Button);
+        ui.text("SwitchOn", shop, {{0.5f, 0.5f}, {0, -60}, {1160, 40}}, "The same with RemoveAds 0 brings them back.",
+                26);
         button("BackButton", menu.ShopPannel, {{0.5f, 0.5f}, {0, -250}, kWide}, "BACK", "Off_Shop");
     }
 };
@@ -194,11 +245,12 @@ void buildMenuScene(World& world, const SceneSetup& setup) {
 
     MenuBuilder m{world, ui, controller, menu};
     m.mainPanel();
-    m.missionPanel(setup.campaign);
+    m.missionPanel(setup.campaign, setup.levels.levels.size());
     m.levelMap(setup.campaign);
     m.garage();
     m.settings();
-    m.shop();
+    m.shop(setup.campaign);
+    m.aboutPanel();
     m.loadingPanel();
     // The end-of-mission banner stays behind when a mission is left; the menu puts it away.
     world.addBehaviour<AdPlacements>(world.create("AdPlacements")).operations = {"HideBottomRightLargeBanner"};

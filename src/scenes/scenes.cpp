@@ -1,12 +1,12 @@
 #include "scenes/scenes.hpp"
 
 #include "ads/ads_script.hpp"
+#include "hud/progress_bar.hpp"
+#include "menu/loading.hpp"
 #include "scenes/gameplay_scene.hpp"
 #include "scenes/menu_scene.hpp"
-#include "scenes/scene_helpers.hpp"
 #include "scenes/ui_builder.hpp"
 #include "state/keys.hpp"
-#include "state/loading.hpp"
 
 namespace furrow {
 

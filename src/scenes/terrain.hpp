@@ -2,7 +2,8 @@
 
 #include <memory>
 
-#include "engine/physics/shape_library.hpp"
+#include "engine/core/height_field.hpp"
+#include "platform/math.hpp"
 
 namespace furrow {
 

@@ -1,21 +1,23 @@
 #include "state/class_wide.hpp"
 
-#include "ads/ads_script.hpp"
-#include "behaviours/wheel_rotation.hpp"
-#include "hud/active_text.hpp"
-#include "hud/pause_game.hpp"
-#include "missions/game_play.hpp"
-#include "missions/game_play1.hpp"
+#include <vector>
 
 namespace furrow {
 
+namespace {
+
+// Built on first use: registrars in other files run before main, in no set order.
+std::vector<ClassWideReset>& resets() {
+    static std::vector<ClassWideReset> list;
+    return list;
+}
+
+}  // namespace
+
+ClassWideRegistrar::ClassWideRegistrar(ClassWideReset reset) { resets().push_back(reset); }
+
 void resetClassWideValues() {
-    AdsScript::resetClassWide();
-    GamePlay::resetClassWide();
-    GamePlay1::resetClassWide();
-    PauseGame::resetClassWide();
-    ActiveText::resetClassWide();
-    WheelRotation::resetClassWide();
+    for (ClassWideReset reset : resets()) reset();
 }
 
 }  // namespace furrow

@@ -136,18 +136,28 @@ TEST_F(AdsTest, IdentifiersComeFromTestOrProductionConfiguration) {
     }
 }
 
-TEST_F(AdsTest, EveryPublicOperationIsBoundByItsExactName) {
-    AdsScript& ads = addManager();
-    for (std::string_view name :
-         {"LoadAllAds", "RequestInterstitial", "RemoveAllAds", "ShowInterstitial",
-          "showInterstitialFirstThenShowVideo", "showInterstitialOnly", "showVideoFirstThenInterstitial",
-          "showVideoOnly", "LevelComplete", "LevelPause", "LevelFail", "DestroyInterstitial", "ShowTopRighttBanner",
-          "ShowTopCentertBanner", "ShowBottomRighttBanner", "ShowBottomCentertBanner", "requestTopAdaptiveBanner",
-          "showBottomAdaptiveBanner", "hideTopAdaptiveBanner"})
-        EXPECT_TRUE(ads.hasHandler(name)) << name;
-    // 13 placements of three operations, three banner-wide ones, eight flows, the clean-up.
-    EXPECT_EQ(ads.handlers().size(), 13u * 3u + 3u + 8u + 1u);
-    EXPECT_FALSE(ads.hasHandler("HandleShowResult"));
+// A button bound to the manager runs its operation in the next input step, as a player's click
+// would. The video's result callback is no handler: a button bound to it is reported and does
+// nothing, so the result line comes only when the video ends.
+TEST_F(AdsTest, AClickRunsTheBoundOperationButNeverReachesTheVideoResult) {
+    net.setFill(AdKind::Interstitial, false);
+    AdsScript& ads = startedManager();
+    SceneObject button = t.create("PlayButton");
+    button.components()->button = ButtonData{
+        true, {Binding{ads.object(), "showInterstitialFirstThenShowVideo", {}, {}},
+               Binding{ads.object(), "HandleShowResult", {}, {}}}};
+    EXPECT_EQ(unresolvedBindings(t.world()),
+              (std::vector<std::string>{
+                  R"(button "PlayButton" is bound to "HandleShowResult", which no behaviour on "AdsManager" has)"}));
+
+    t.engine.queueClick(button);
+    EXPECT_EQ(count(adevent::VideoShow), 0) << "nothing before the next input step";
+    t.frame();
+    EXPECT_EQ(count(adevent::VideoShow), 1);
+    EXPECT_EQ(t.engine.logLines(), std::vector<std::string>{});
+    net.finishVideo(ShowResult::Finished);
+    t.frame();
+    EXPECT_EQ(t.engine.logLines(), std::vector<std::string>{"Loading Screen Switched Off"});
 }
 
 TEST_F(AdsTest, LoadAllAdsRequestsTopLeftBannerAndInterstitialOnly) {

@@ -1,79 +1,11 @@
 // The window's input on a real (offscreen) window: SDL events reach the game, except while a
 // full-screen advert is up, when the advert alone takes them.
-#include <gtest/gtest.h>
-
-#include <SDL.h>
-
-#include <filesystem>
-#include <sstream>
-
-#include "app/window_loop.hpp"
+#include "window_fixture.hpp"
 
 namespace furrow {
 namespace {
 
-class WindowInputTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_path = std::filesystem::temp_directory_path() /
-                 ("furrow-window-input-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".prefs");
-        std::filesystem::remove(m_path);
-        WindowConfig config;
-        config.offscreen = true;
-        config.vsync = false;
-        std::string error;
-        view = GameView::open(config, error);
-        if (!view) GTEST_SKIP() << "no GL context can be made here: " << error;
-        input = std::make_unique<WindowInput>(*view);
-        Options options;
-        options.headless = true;  // silent; the window is what is tested
-        options.prefsPath = m_path.string();
-        const auto setup = loadSceneSetup(options, m_log);
-        ASSERT_TRUE(setup) << m_log.str();
-        EngineSystem* const platform[] = {input.get()};
-        session = std::make_unique<GameSession>(options, *setup, m_log, platform);
-        view->attach(*session, [this] { return input->sdl().player().drivingControlsLayout(); });
-        session->launch();
-    }
-    void TearDown() override {
-        session.reset();
-        input.reset();
-        view.reset();
-        std::filesystem::remove(m_path);
-    }
-
-    void seconds(double s) {
-        for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) session->frame(1.0 / 60);
-    }
-    void key(SDL_Scancode code, bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.windowID = view->window().id();
-        e.key.keysym.scancode = code;
-        SDL_PushEvent(&e);
-    }
-    void click(Vec2 at) {
-        for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.windowID = view->window().id();
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.x = static_cast<int>(at.x);
-            e.button.y = static_cast<int>(at.y);
-            SDL_PushEvent(&e);
-        }
-    }
-    Engine& engine() { return session->engine(); }
-
-    std::unique_ptr<GameView> view;
-    std::unique_ptr<WindowInput> input;
-    std::unique_ptr<GameSession> session;
-
-private:
-    std::filesystem::path m_path;
-    std::ostringstream m_log;
-};
+using WindowInputTest = test::WindowTest;
 
 TEST_F(WindowInputTest, AFullScreenAdvertTakesTheInputUntilItsCloseButtonIsPressed) {
     seconds(2.5);
@@ -142,6 +74,57 @@ TEST_F(WindowInputTest, TheDemoClosesAFullScreenAdvertAfterAWhile) {
     EXPECT_TRUE(session->ads().fullScreenAdUp());
     seconds(0.6);
     EXPECT_FALSE(session->ads().fullScreenAdUp());
+}
+
+TEST_F(WindowInputTest, LosingFocusInAMissionPausesItWithoutAnAdvertAndItStaysPaused) {
+    intoMission();
+    key(SDL_SCANCODE_UP, true);
+    seconds(0.2);
+    ASSERT_EQ(engine().input().drive.throttle, 1.0f);
+    const int before = advertRequests();
+
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    seconds(1.0 / 60);
+    EXPECT_TRUE(engine().away());
+    EXPECT_EQ(engine().audibleVolume(), 0.0f);
+    EXPECT_EQ(engine().input().drive.throttle, 0.0f) << "the held key is let go";
+    seconds(0.5);
+    EXPECT_TRUE(paused());
+    EXPECT_EQ(advertRequests(), before);
+
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    seconds(2.0);
+    EXPECT_FALSE(engine().away());
+    EXPECT_TRUE(paused()) << "nothing resumes by itself";
+    EXPECT_EQ(advertRequests(), before);
+    ASSERT_TRUE(pauseOrResume(engine()));
+    seconds(1.0 / 60);
+    EXPECT_FALSE(paused());
+}
+
+TEST_F(WindowInputTest, MinimisingOrGoingToTheBackgroundPausesTooAndTheMenuOnlyGoesQuiet) {
+    seconds(2.5);
+    ASSERT_EQ(engine().currentScene(), "main");
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    seconds(0.2);
+    EXPECT_EQ(engine().audibleVolume(), 0.0f);
+    EXPECT_EQ(engine().currentScene(), "main");
+    EXPECT_FLOAT_EQ(engine().timeScale(), 1.0f);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    seconds(1.0 / 60);
+    EXPECT_GT(engine().audibleVolume(), 0.0f);
+
+    intoMission();
+    SDL_Event e{};
+    e.type = SDL_APP_WILLENTERBACKGROUND;
+    SDL_PushEvent(&e);
+    seconds(0.2);
+    EXPECT_TRUE(paused());
+    e.type = SDL_APP_DIDENTERFOREGROUND;
+    SDL_PushEvent(&e);
+    seconds(0.2);
+    EXPECT_FALSE(engine().away());
+    EXPECT_TRUE(paused());
 }
 
 TEST_F(WindowInputTest, TheWindowsCloseButtonQuits) {

@@ -6,12 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <sstream>
 
-#include "app/scenario_runner.hpp"
-#include "app/scenario_script.hpp"
-#include "app/scenario_session.hpp"
 #include "app/window_loop.hpp"
+#include "headless_game.hpp"
 
 namespace furrow {
 namespace {
@@ -57,45 +54,39 @@ TEST_F(ScreenshotFolder, NumbersGrowPastFourDigits) {
     EXPECT_EQ(nextScreenshotName(m_dir), "furrow-10000.png");
 }
 
+// Past the largest int and past any machine word, the next shot is still one more and never
+// reuses a name.
+TEST_F(ScreenshotFolder, NumbersNeverOverflowOntoATakenName) {
+    struct Case {
+        const char* highest;
+        const char* next;
+    };
+    const Case cases[] = {
+        {"furrow-2147483647.png", "furrow-2147483648.png"},
+        {"furrow-18446744073709551615.png", "furrow-18446744073709551616.png"},
+        {"furrow-999999999999999999999999999999.png", "furrow-1000000000000000000000000000000.png"},
+        {"furrow-00000000000000000000000000000041.png", "furrow-0042.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.highest);
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir);
+        for (const char* other : {"furrow-0001.png", "furrow--5.png", "furrow-+7.png", c.highest}) touch(other);
+        const std::string next = nextScreenshotName(m_dir);
+        EXPECT_EQ(next, c.next);
+        EXPECT_FALSE(std::filesystem::exists(m_dir / next));
+    }
+}
+
 TEST_F(ScreenshotFolder, MissingFolderStartsAtOne) { EXPECT_EQ(nextScreenshotName(m_dir / "gone"), "furrow-0001.png"); }
 
 // The game, headless, driven into tow mission 0 by a script.
-class WindowKeys : public ::testing::Test {
+class WindowKeys : public test::HeadlessGame {
 protected:
-    WindowKeys() {
-        m_path = std::filesystem::temp_directory_path() /
-                 ("furrow-keys-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".prefs");
-        std::filesystem::remove(m_path);
-        Options options;
-        options.headless = true;
-        options.prefsPath = m_path.string();
-        const auto setup = loadSceneSetup(options, m_log);
-        EXPECT_TRUE(setup) << m_log.str();
-        host = std::make_unique<GameSessionHost>(options, *setup, m_log);
-    }
-    ~WindowKeys() override {
-        host.reset();
-        std::filesystem::remove(m_path);
-    }
-
-    void run(std::string_view script) {
-        const ScriptParse parsed = parseScript(script, "keys.scn");
-        ASSERT_TRUE(parsed.error.empty()) << parsed.error;
-        std::ostringstream out, err;
-        ScenarioRunner runner(*host, out, err);
-        ASSERT_EQ(runner.run(parsed.script), 0) << err.str();
-    }
     void intoMission() {
         run("ad-fill interstitial off\nwait 2.5\npress ActiveLevelFromMain\nframes 1\npress setlevel 0\n"
             "until scene NewGame 3.1\nframes 1\npress InstExit\nframes 1\n");
     }
-    Engine& engine() { return host->engine(); }
-
-    std::unique_ptr<GameSessionHost> host;
-
-private:
-    std::filesystem::path m_path;
-    std::ostringstream m_log;
 };
 
 TEST_F(WindowKeys, EscapePausesAndThenResumes) {
@@ -110,6 +101,14 @@ TEST_F(WindowKeys, EscapePausesAndThenResumes) {
     host->frame();
     EXPECT_FLOAT_EQ(engine().timeScale(), 1.0f);
     run("expect inactive Paused\n");
+}
+
+TEST_F(WindowKeys, EscapeOverAResultPanelDoesNothing) {
+    intoMission();
+    run("touch Water\nuntil active GameOverPanel 3\n");
+    EXPECT_FALSE(pauseOrResume(engine()));
+    host->frame();
+    run("expect inactive Paused\nexpect timescale 1\n");
 }
 
 TEST_F(WindowKeys, EscapeInTheMenuDoesNothing) {

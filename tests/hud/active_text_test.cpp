@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "hud/active_text.hpp"
+#include "hud/type_on_show.hpp"
 #include "test_world.hpp"
 
 namespace furrow {
@@ -296,6 +297,42 @@ TEST(TypewriterShared, ResetPutsTheClassWideValuesBackToLaunch) {
     EXPECT_EQ(ActiveText::IndexNo, 0);
     EXPECT_EQ(ActiveText::FontNo, 0);
     EXPECT_EQ(ActiveText::color, "");
+}
+
+// A title on a hidden panel, typed whenever the panel is shown.
+TEST(TypeOnShow, EveryShowingTypesTheTitleAgainInItsColour) {
+    ActiveText::resetClassWide();
+    test::TestWorld t;
+    SceneObject panel = t.create("Panel", {}, false);
+    SceneObject title = t.create("Title", panel);
+    title.components()->text = UiTextData{"WIN", Font{"Scene"}, Color{1, 1, 1, 1}};
+    auto& text = t.add<ActiveText>(title);
+    text.textArea = UiText(title);
+    text.strings = {"WIN"};
+    text.font = {Font{"Bold"}};
+    text.speed = 0.05f;
+    auto& request = t.add<TypeOnShow>(title);
+    request.textArea = UiText(title);
+    request.color = "Green";
+    t.startScene();
+    t.frames(5);
+    EXPECT_EQ(UiText(title).text(), "WIN") << "nothing is asked while hidden";
+
+    for (int showing = 0; showing < 2; ++showing) {
+        panel.setActive(true);
+        t.frame();
+        std::vector<std::string> seen{UiText(title).text()};
+        for (int f = 0; f < 20; ++f) {
+            t.frame();
+            if (UiText(title).text() != seen.back()) seen.push_back(UiText(title).text());
+        }
+        EXPECT_EQ(seen, (std::vector<std::string>{"", "W", "WI", "WIN"})) << "showing " << showing;
+        EXPECT_EQ(title.components()->text->color, (Color{0, 1, 0, 1}));
+        EXPECT_EQ(title.components()->text->font.name, "Bold");
+        panel.setActive(false);
+        t.frame();
+    }
+    ActiveText::resetClassWide();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "hud/hand_on_of.hpp"
+#include "hud/hide_on_show.hpp"
 #include "hud/on_off.hpp"
 #include "test_world.hpp"
 
@@ -48,6 +49,30 @@ TEST(OnOff, TractorFollowsTheActivationOfItsObject) {
     EXPECT_TRUE(nestedTractor.activeSelf());
     parent.setActive(false);
     EXPECT_FALSE(nestedTractor.activeSelf()) << "hiding a parent deactivates the holder too";
+}
+
+TEST(HideOnShow, EachShowingHidesTheListAgain) {
+    test::TestWorld t;
+    SceneObject panel = t.create("ResultPanel", {}, false);
+    SceneObject pauseButton = t.create("PauseButton");
+    SceneObject paused = t.create("Paused", {}, false);
+    SceneObject other = t.create("TimerText");
+    t.add<HideOnShow>(panel).hidden = {pauseButton, paused};
+    t.startScene();
+    t.frames(2);
+    EXPECT_TRUE(pauseButton.activeSelf()) << "nothing is hidden while the panel is not shown";
+
+    paused.setActive(true);
+    panel.setActive(true);
+    EXPECT_FALSE(pauseButton.activeSelf());
+    EXPECT_FALSE(paused.activeSelf()) << "a pause panel already up goes too";
+    EXPECT_TRUE(other.activeSelf());
+
+    panel.setActive(false);
+    pauseButton.setActive(true);
+    EXPECT_TRUE(pauseButton.activeSelf()) << "hiding the panel gives nothing back";
+    panel.setActive(true);
+    EXPECT_FALSE(pauseButton.activeSelf());
 }
 
 }  // namespace

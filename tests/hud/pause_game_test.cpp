@@ -228,6 +228,58 @@ TEST_F(PauseAds, RelodAdShowsTheInterstitialFirst) {
     EXPECT_EQ(network.count(adevent::VideoShow), 0);
 }
 
+// The player leaves the game: the pause as the button on screen would do it, with no advert.
+struct PauseWhenLeft : PauseAds {
+    PauseWhenLeft() {
+        pause->Paused = t.create("Paused", {}, false);
+        pause->ThirdCanvas = t.create("ThirdCanvas", {}, false);
+        SceneObject button = t.create("PauseButton");
+        button.components()->button = ButtonData{};
+        pause->P = Button(button);
+        t.engine.setMasterVolume(1.0f);
+    }
+    int adverts() const { return network.count(adevent::InterstitialShow); }
+};
+
+TEST_F(PauseWhenLeft, PausesBehindThePausePanelWithoutAnAdvert) {
+    pause->onPauseRequest();
+    EXPECT_EQ(t.engine.timeScale(), 0.0001f);
+    EXPECT_TRUE(pause->Paused.activeSelf());
+    EXPECT_EQ(t.engine.masterVolume(), 0.0f);
+    EXPECT_EQ(adverts(), 0);
+    pause->onPauseRequest();
+    EXPECT_EQ(adverts(), 0);
+    pause->RGame();
+    EXPECT_EQ(t.engine.timeScale(), 1.0f);
+}
+
+TEST_F(PauseWhenLeft, TheThirdPersonViewPausesThroughItsOwnPause) {
+    pause->ThirdCanvas.setActive(true);
+    pause->onPauseRequest();
+    EXPECT_TRUE(PauseGame::ThirdPersn);
+    EXPECT_FALSE(pause->ThirdCanvas.activeSelf());
+    EXPECT_TRUE(pause->Paused.activeSelf());
+    EXPECT_EQ(adverts(), 0);
+}
+
+TEST_F(PauseWhenLeft, AMissionNotInPlayIsLeftAsItIs) {
+    struct Case {
+        const char* what;
+        bool pauseButton;
+        float timeScale;
+    };
+    const Case cases[] = {{"no pause button on screen", false, 1.0f}, {"ended: all but frozen", true, 0.0001f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pause->P.object().setActive(c.pauseButton);
+        t.engine.setTimeScale(c.timeScale);
+        pause->onPauseRequest();
+        EXPECT_FALSE(pause->Paused.activeSelf());
+        EXPECT_EQ(t.engine.timeScale(), c.timeScale);
+        EXPECT_EQ(t.engine.masterVolume(), 1.0f);
+    }
+}
+
 TEST(PauseClassWide, ResetPutsTheFlagsBackToLaunch) {
     PauseGame::ThirdPersn = true;
     PauseGame::IsSplashShow = true;

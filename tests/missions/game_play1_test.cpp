@@ -263,6 +263,36 @@ TEST(GamePlay1Ending, FailureKeepsTheCountdownRunningAndStartsOnce) {
     EXPECT_EQ(run.t.engine.timeScale(), 0.0001f);
 }
 
+TEST(GamePlay1Ending, FailurePanelSaysWhy) {
+    struct Case {
+        const char* name;
+        std::function<void(CargoRun&)> fail;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"water", [](CargoRun& run) { run.s.enter(run.s.thing("Lake", "Water")); }, "fell into the water"},
+        {"the cargo dropped", [](CargoRun&) { GamePlay1::ins->OnGameOver(); }, "the cargo fell off"},
+        {"the countdown", [](CargoRun& run) { run.t.seconds(2.0); }, "time ran out"},
+        {"the cargo dropped, then the countdown",
+         [](CargoRun& run) {
+             run.t.seconds(1.5);
+             GamePlay1::ins->OnGameOver();
+         },
+         "the cargo fell off"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CargoRun run(1);
+        run.gp.SetLevelTime[0] = 2;
+        run.begin(0);
+        run.gp.invoke("InstExit");
+        c.fail(run);
+        run.t.seconds(3.0);
+        ASSERT_TRUE(run.s.FailPanel.activeSelf());
+        EXPECT_EQ(run.s.FailReason.text(), c.reason);
+    }
+}
+
 TEST(GamePlay1Ending, CountdownOutFailsOnceEvenAfterWater) {
     CargoRun run(1);
     run.gp.SetLevelTime[0] = 1;
@@ -391,12 +421,23 @@ TEST(GamePlay1ClassWide, InsFollowsTheLatestControllerAndReadsEmptyOnceItsSceneI
     EXPECT_FALSE(GamePlay1::ins);
 }
 
-TEST(GamePlay1Controls, HandlersAreBoundByTheirNames) {
+// START sits on the instruction panel it closes: a double click runs one countdown, which
+// takes one second off per second.
+TEST(GamePlay1Controls, StartButtonDoubleClickedStartsOneCountdown) {
     CargoRun run(1);
-    for (const char* name : {"CameraChange", "OnLevelComplete", "OnGameComplete", "OnGameOver", "InstExit"})
-        EXPECT_TRUE(run.gp.hasHandler(name)) << name;
-    EXPECT_FALSE(run.gp.hasHandler("Steer"));
-    EXPECT_FALSE(run.gp.hasHandler("Tilt"));
+    SceneObject start = run.t.create("StartButton", run.s.InstructionPanel);
+    start.components()->button = ButtonData{true, {Binding{run.s.vehicle, "InstExit", {}, "GamePlay1"}}};
+    run.begin(0);
+    run.t.engine.queueClick(start);
+    run.t.engine.queueClick(start);
+    run.t.frame();
+    EXPECT_FALSE(run.s.InstructionPanel.activeSelf());
+    EXPECT_EQ(run.running("TimerCo"), 1);
+    const int limit = run.s.levelTimes[0];
+    for (const int shown : {limit, limit - 1, limit - 2}) {
+        run.t.frames(framesIn(1.0));
+        EXPECT_EQ(run.s.TimerText.text(), std::to_string(shown));
+    }
 }
 
 TEST(GamePlay1Controls, CameraCycleOnItsOwnCameras) {

@@ -224,6 +224,38 @@ TEST(GamePlayChain, CheckPoint2EndsGuidanceWithoutSound) {
     EXPECT_EQ(s.Arrow.transform().rotation(), aimed);
 }
 
+// CheckPoint2 zones and hitch zones move along the chain like its elements; past its end they
+// only say so.
+TEST(GamePlayChain, CheckPoint2AndHitchLightTheNextElementUntilTheChainEnds) {
+    for (const std::string tag : {"CheckPoint2", "Bus_Park"}) {
+        SCOPED_TRACE(tag);
+        Tow tow(1, 2);
+        tow.begin(0);
+        tow.gp.time = 5.0f;
+        const auto& chain = tow.s.roots[0].chain;
+        auto touch = [&](SceneObject zone) {
+            if (tag == "Bus_Park")
+                tow.s.stay(zone, 1);
+            else
+                tow.s.enter(zone);
+        };
+
+        SceneObject first = tow.s.thing("Zone 1", tag);
+        touch(first);
+        EXPECT_FALSE(first.valid());
+        EXPECT_EQ(tow.s.CheckText.text(), "1 / 2");
+        EXPECT_TRUE(chain[1].activeSelf());
+        EXPECT_FALSE(tow.t.logged("AllCollected"));
+
+        SceneObject second = tow.s.thing("Zone 2", tag);
+        touch(second);
+        EXPECT_FALSE(second.valid());
+        EXPECT_EQ(tow.s.CheckText.text(), "2 / 2");
+        EXPECT_TRUE(tow.t.logged("AllCollected"));
+        EXPECT_TRUE(chain[0].valid() && chain[1].valid()) << "neither destroys a chain element";
+    }
+}
+
 TEST(GamePlayHitch, FiresOnlyAboveTwoSecondsThenPlaysTheHitch) {
     Tow tow(2);
     tow.begin(1);
@@ -359,6 +391,38 @@ TEST(GamePlayEnding, FailedFreezesAfterHalfASecondAndShowsThePanel) {
     EXPECT_EQ(tow.t.engine.masterVolume(), 0.0f) << "muted again at the end";
 }
 
+TEST(GamePlayEnding, FailurePanelSaysWhy) {
+    struct Case {
+        const char* name;
+        std::function<void(Tow&)> fail;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"water by trigger", [](Tow& tow) { tow.s.enter(tow.s.thing("Lake", "Water")); }, "fell into the water"},
+        {"water by collision", [](Tow& tow) { tow.s.hit(tow.s.thing("Lake", "Water")); }, "fell into the water"},
+        {"the countdown", [](Tow& tow) { tow.t.seconds(2.0); }, "time ran out"},
+        // The clock runs out in the half second before the vehicle is frozen: the first cause stays.
+        {"water, then the countdown",
+         [](Tow& tow) {
+             tow.t.seconds(1.9);
+             tow.s.hit(tow.s.thing("Lake", "Water"));
+         },
+         "fell into the water"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tow tow(1);
+        tow.gp.SetLevelTime[0] = 2;
+        tow.begin(0);
+        tow.gp.invoke("InstExit");
+        c.fail(tow);
+        EXPECT_EQ(tow.s.FailReason.text(), "") << "written with the panel";
+        tow.t.seconds(3.0);
+        ASSERT_TRUE(tow.s.FailPanel.activeSelf());
+        EXPECT_EQ(tow.s.FailReason.text(), c.reason);
+    }
+}
+
 TEST(GamePlayEnding, OnlyTheFirstWaterContactFails) {
     Tow tow(1);
     tow.begin(0);
@@ -445,10 +509,31 @@ TEST(GamePlayEnding, PanelComesWithTheBottomRightBannerThenTheInterstitial) {
     }
 }
 
-TEST(GamePlayControls, HandlersAreBoundByTheirNames) {
+// The mission scene binds START and the camera button to the controllers of both tractors; only
+// the chosen tractor is active, so only its controller answers, once however often START is hit.
+TEST(GamePlayControls, StartAndCameraButtonsReachOnlyTheChosenTractorsController) {
     Tow tow(1);
-    for (const char* name : {"CameraChange", "OnLevelComplete", "OnGameOver", "Steer", "Tilt", "InstExit"})
-        EXPECT_TRUE(tow.gp.hasHandler(name)) << name;
+    SceneObject spare = tow.t.create("Tractor2", "Player", {}, false);
+    GamePlay& spareController = tow.t.add<GamePlay>(spare);
+    SceneObject start = tow.t.create("StartButton", tow.s.InstructionPanel);
+    start.components()->button = ButtonData{
+        true, {Binding{tow.s.vehicle, "InstExit", {}, "GamePlay"}, Binding{spare, "InstExit", {}, "GamePlay"}}};
+    SceneObject camera = tow.t.create("CameraButton");
+    camera.components()->button = ButtonData{
+        true, {Binding{tow.s.vehicle, "CameraChange", {}, "GamePlay"}, Binding{spare, "CameraChange", {}, "GamePlay"}}};
+    tow.begin(0);
+    ASSERT_TRUE(tow.s.InstructionPanel.activeSelf());
+
+    tow.t.engine.queueClick(start);
+    tow.t.engine.queueClick(start);
+    tow.t.engine.queueClick(camera);
+    tow.t.frame();
+    EXPECT_FALSE(tow.s.InstructionPanel.activeSelf());
+    EXPECT_EQ(tow.running("TimerCo"), 1);
+    EXPECT_TRUE(tow.s.Camera1.activeSelf());
+    EXPECT_FALSE(tow.s.VehicleCamera.activeSelf());
+    EXPECT_EQ(tow.t.engine.scheduler().running(spareController, "TimerCo"), 0);
+    EXPECT_EQ(spareController.cam, 0);
 }
 
 TEST(GamePlayControls, CameraCycleComesBackToTheChaseCamera) {

@@ -27,6 +27,7 @@ public:
         TimerText = text("TimerText", "Timer");
         CheckText = text("CheckText", "Check");
         InsText = text("InsText", "Scene text");
+        FailReason = text("FailReason", "");
         Arrow = t.create("Arrow");
         Arrow.transform().setPosition({0, 2, -5});
         VehicleCamera = t.create("VehicleCamera");
@@ -64,6 +65,7 @@ public:
         c.TimerText = TimerText;
         c.CheckText = CheckText;
         c.InsText = InsText;
+        c.FailReason = FailReason;
         for (const LevelRoot& r : roots) c.Level.push_back(r.root);
         c.SetLevelTime = levelTimes;
         c.PlayerStartingPoint = startPoints;
@@ -127,6 +129,7 @@ public:
     UiText TimerText;
     UiText CheckText;
     UiText InsText;
+    UiText FailReason;
     SceneObject Arrow;
     SceneObject VehicleCamera;
     SceneObject Camera1;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "odd_files.hpp"
 #include "scenes/level_data.hpp"
 
 namespace furrow {
@@ -76,6 +77,16 @@ TEST(LevelData, ErrorsNameTheFileAndTheField) {
     std::ofstream(path) << towFile(good);
     EXPECT_TRUE(loadCampaignLayout(path.string(), false).campaign);
     std::filesystem::remove(path);
+}
+
+TEST(LevelData, OnlyARegularFileOfAtMostSixteenMegabytesIsRead) {
+    const test::OddFiles files(16u << 20);
+    for (const auto& [path, error] : files.odd) {
+        SCOPED_TRACE(path);
+        const LevelLoadResult r = loadCampaignLayout(path, false);
+        EXPECT_FALSE(r.campaign);
+        EXPECT_EQ(r.error, error);
+    }
 }
 
 }  // namespace

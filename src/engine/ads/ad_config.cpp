@@ -1,16 +1,19 @@
 #include "engine/ads/ad_config.hpp"
 
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/bounded_read.hpp"
 
 namespace furrow {
 
 namespace {
 
 using Json = nlohmann::json;
+
+// Far beyond any configuration.
+constexpr std::size_t kMaxConfigBytes = 16u << 20;
 
 class Reader {
 public:
@@ -101,9 +104,10 @@ AdConfigLoad parseAdConfig(std::string_view text, std::string_view fileName) {
     r.text(root, "", "VideoAdsId", c.videoAdsId);
 
     if (const Json* net = r.section(root, "", "network")) {
-        r.onlyKeys(*net, "network", {"latency", "videoLength", "fill", "testIds"});
+        r.onlyKeys(*net, "network", {"latency", "videoLength", "frequencyCapSeconds", "fill", "testIds"});
         r.seconds(*net, "network", "latency", c.network.latency, true);
         r.seconds(*net, "network", "videoLength", c.network.videoLength, false);
+        r.seconds(*net, "network", "frequencyCapSeconds", c.network.frequencyCap, true);
         if (const Json* fill = r.section(*net, "network", "fill")) {
             r.onlyKeys(*fill, "network.fill", {"interstitial", "video", "banner"});
             r.flag(*fill, "network.fill", "interstitial", c.network.fillInterstitial, false);
@@ -122,11 +126,9 @@ AdConfigLoad parseAdConfig(std::string_view text, std::string_view fileName) {
 }
 
 AdConfigLoad loadAdConfig(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {std::nullopt, file.string() + ": cannot be read"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseAdConfig(text.str(), file.string());
+    const FileRead read = readFileUpTo(file.string(), kMaxConfigBytes);
+    if (read.failure != ReadFailure::None) return {std::nullopt, read.error};
+    return parseAdConfig(read.text, file.string());
 }
 
 }  // namespace furrow

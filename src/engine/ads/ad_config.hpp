@@ -18,7 +18,8 @@ struct AdConfig {
     std::string mainAdaptiveBannerId;
     std::string mainInterstitialId;
     std::string videoAdsId;
-    AdNetworkSettings network;
+    // The game's network caps full-screen adverts at one a minute unless the file says otherwise.
+    AdNetworkSettings network{.frequencyCap = 60.0};
 };
 
 struct AdConfigLoad {

@@ -13,6 +13,7 @@ constexpr int kNoFillCode = 3;
 
 SimulatedAdNetwork::SimulatedAdNetwork(AdNetworkSettings settings) : m_settings(std::move(settings)) {
     setLatency(m_settings.latency);
+    setFrequencyCap(m_settings.frequencyCap);
 }
 
 void SimulatedAdNetwork::setFill(AdKind kind, bool on) {
@@ -60,7 +61,7 @@ void SimulatedAdNetwork::answerLoads() {
     for (auto& [id, ad] : m_interstitials) {
         if (ad.load != LoadState::Loading || ad.answerAt > m_now + kTimeSlack) continue;
         const InterstitialAd sender{id};
-        if (m_settings.fillInterstitial) {
+        if (m_settings.fillInterstitial && !capped(ad.requestedAt, ad.answerAt)) {
             ad.load = LoadState::Loaded;
             raise(ad.handlers.loaded, sender);
         } else {
@@ -72,11 +73,26 @@ void SimulatedAdNetwork::answerLoads() {
 
     if (m_video == VideoState::Loading && m_videoAnswerAt <= m_now + kTimeSlack) {
         // The video SDK keeps trying by itself until it has a video.
-        if (m_settings.fillVideo)
+        if (m_settings.fillVideo && !capped(m_videoRequestedAt, m_videoAnswerAt))
             m_video = VideoState::Ready;
         else
             startVideoLoad();
     }
+}
+
+bool SimulatedAdNetwork::capped(double requestedAt, double answerAt) const {
+    if (m_settings.frequencyCap <= 0.0 || !m_lastFullScreenShow) return false;
+    const double from = *m_lastFullScreenShow;
+    return answerAt + kTimeSlack >= from && requestedAt + kTimeSlack < from + m_settings.frequencyCap;
+}
+
+void SimulatedAdNetwork::startCap() {
+    if (m_settings.frequencyCap <= 0.0) return;
+    m_lastFullScreenShow = m_now;
+    // A creative already in hand would otherwise go up within the cap's window.
+    for (auto& [id, ad] : m_interstitials)
+        if (ad.load == LoadState::Loaded) ad.load = LoadState::Failed;
+    if (m_video == VideoState::Ready) startVideoLoad();
 }
 
 void SimulatedAdNetwork::raise(const std::vector<AdEventHandler>& handlers, InterstitialAd sender) {
@@ -230,6 +246,7 @@ void SimulatedAdNetwork::loadInterstitial(InterstitialAd ad, const AdRequest&) {
     if (i == nullptr || i->load == LoadState::Shown) return;
     record(adevent::InterstitialLoad);
     i->load = LoadState::Loading;
+    i->requestedAt = m_now;
     i->answerAt = m_now + m_settings.latency;
 }
 
@@ -244,6 +261,7 @@ void SimulatedAdNetwork::showInterstitial(InterstitialAd ad) {
     record(adevent::InterstitialShow);
     i->load = LoadState::Shown;
     clearFullScreen();
+    startCap();
     // The creative keeps its own copy of the handlers: it stays up, and says so when closed,
     // even after the game has destroyed its handle.
     Showing s;
@@ -272,6 +290,7 @@ void SimulatedAdNetwork::initialize(std::string_view gameId, bool testMode) {
 
 void SimulatedAdNetwork::startVideoLoad() {
     m_video = VideoState::Loading;
+    m_videoRequestedAt = m_now;
     m_videoAnswerAt = m_now + m_settings.latency;
 }
 
@@ -287,6 +306,7 @@ void SimulatedAdNetwork::showVideo(std::function<void(ShowResult)> result) {
     record(adevent::VideoShow);
     clearFullScreen();
     m_video = VideoState::Showing;
+    startCap();
     Showing s;
     s.ad = {FullScreenAd::Kind::Video, m_videoTestMode, m_settings.videoLength};
     s.result = std::move(result);

@@ -35,6 +35,9 @@ struct AdNetworkSettings {
     bool fillBanner = true;
     // Seconds of real time a video plays before it finishes by itself.
     double videoLength = 5.0;
+    // Seconds of real time after a full-screen advert is shown during which no interstitial or
+    // video fills, so a player sees at most one in that time; 0, a network without a cap.
+    double frequencyCap = 0.0;
     AdTestIds testIds{"test-app~0000000000", "test-unit/banner-0000000000", "test-unit/interstitial-0000000000"};
 };
 
@@ -69,6 +72,8 @@ public:
     // Decided when a load answers, so a load under way when fill goes off fails.
     void setFill(AdKind kind, bool on);
     [[nodiscard]] bool fill(AdKind kind) const;
+    void setFrequencyCap(double seconds) { m_settings.frequencyCap = seconds < 0.0 ? 0.0 : seconds; }
+    [[nodiscard]] double frequencyCap() const { return m_settings.frequencyCap; }
 
     void advance(double realSeconds);
     [[nodiscard]] double now() const { return m_now; }
@@ -137,6 +142,7 @@ private:
     struct Interstitial {
         std::string unitId;
         LoadState load = LoadState::None;
+        double requestedAt = 0.0;
         double answerAt = 0.0;
         Handlers handlers;
     };
@@ -157,6 +163,10 @@ private:
     [[nodiscard]] Interstitial* liveInterstitial(InterstitialAd ad);
     [[nodiscard]] bool isTestUnit(std::string_view unitId) const;
     void answerLoads();
+    // A full-screen load under way at any moment of the cap's window answers no fill.
+    [[nodiscard]] bool capped(double requestedAt, double answerAt) const;
+    // A full-screen advert went up: the cap starts and the fills held until now are dropped.
+    void startCap();
     void startVideoLoad();
     void showVideo(std::function<void(ShowResult)> result);
     // Takes whatever is on screen away: an interstitial says it closed, a video counts as skipped.
@@ -171,7 +181,9 @@ private:
     std::map<std::uint32_t, Interstitial> m_interstitials;
     std::uint32_t m_nextInterstitial = 1;
     VideoState m_video = VideoState::Idle;
+    double m_videoRequestedAt = 0.0;
     double m_videoAnswerAt = 0.0;
+    std::optional<double> m_lastFullScreenShow;
     bool m_videoTestMode = false;
     std::optional<Showing> m_fullScreen;
     std::string m_appId;

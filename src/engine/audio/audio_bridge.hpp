@@ -10,8 +10,11 @@ class AudioBridge final : public EngineSystem {
 public:
     explicit AudioBridge(AudioSystem& audio) : m_audio(audio) {}
 
+    // At once: a backend that stops calling frames while the player is away still goes quiet.
+    void awayChanged(Engine& engine) override { m_audio.setMasterVolume(engine.audibleVolume()); }
+
     void endFrame(Engine& engine) override {
-        m_audio.setMasterVolume(engine.masterVolume());
+        m_audio.setMasterVolume(engine.audibleVolume());
         World& world = engine.world();
         // Sources are found again only when the scene's objects have changed.
         if (world.structureVersion() != m_version) {

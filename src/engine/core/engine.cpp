@@ -82,7 +82,25 @@ void Engine::queueClick(SceneObject buttonObject) { m_pendingInput.push_back({bu
 
 void Engine::queueSlide(SceneObject sliderObject, float value) { m_pendingInput.push_back({sliderObject, value}); }
 
+void Engine::applicationLeft() {
+    m_pauseRequested = true;
+    if (m_away) return;
+    m_away = true;
+    for (EngineSystem* s : m_systems) s->awayChanged(*this);
+}
+
+void Engine::applicationReturned() {
+    if (!m_away) return;
+    m_away = false;
+    for (EngineSystem* s : m_systems) s->awayChanged(*this);
+}
+
 void Engine::deliverInput() {
+    if (m_pauseRequested || m_away) {
+        // Kept up while away, so that a mission whose scene starts meanwhile opens paused too.
+        m_pauseRequested = false;
+        m_world->callPauseRequest();
+    }
     const std::vector<PendingInput> pending = std::move(m_pendingInput);
     m_pendingInput.clear();
     for (const PendingInput& p : pending) {
@@ -129,10 +147,14 @@ void Engine::doLoad(const std::string& name) {
     m_currentScene = name;
     m_world->beginSceneBuild();
     it->second(*m_world);
+    for (const std::string& line : unresolvedBindings(*m_world)) std::cerr << "furrow: " << line << '\n';
     m_world->startScene();
 }
 
-void Engine::setMasterVolume(float volume) { m_masterVolume = std::clamp(volume, 0.0f, 1.0f); }
+void Engine::setMasterVolume(float volume) {
+    // std::clamp lets a NaN through; it mutes instead, as in the mixer.
+    m_masterVolume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+}
 
 void Engine::log(std::string_view line) {
     m_log.emplace_back(line);
@@ -182,6 +204,32 @@ std::optional<RaycastHit> Engine::raycastFromCamera(Vec2 screenPoint) {
 BannerAdSdk& Engine::bannerAds() { return *m_banner; }
 
 VideoAdSdk& Engine::videoAds() { return *m_video; }
+
+std::vector<std::string> unresolvedBindings(World& world) {
+    std::vector<std::string> out;
+    auto check = [&](ObjectId control, std::string_view kind, const std::vector<Binding>& bindings) {
+        for (const Binding& b : bindings) {
+            const auto behaviours =
+                b.target.valid() ? world.behaviours(b.target.id()) : std::span<const std::unique_ptr<Behaviour>>();
+            const bool answered = std::any_of(behaviours.begin(), behaviours.end(), [&](const auto& behaviour) {
+                return (b.className.empty() || behaviour->className() == b.className) &&
+                       behaviour->hasHandler(b.handler);
+            });
+            if (answered) continue;
+            const std::string handler = b.className.empty() ? b.handler : b.className + "." + b.handler;
+            const std::string target = b.target.valid() ? "\"" + world.name(b.target.id()) + "\"" : "no object";
+            out.push_back(std::string(kind) + " \"" + world.name(control) + "\" is bound to \"" + handler +
+                          "\", which no behaviour on " + target + " has");
+        }
+    };
+    for (const ObjectId id : world.objects()) {
+        const Components* c = world.components(id);
+        if (c == nullptr) continue;
+        if (c->button) check(id, "button", c->button->onClick);
+        if (c->slider) check(id, "slider", c->slider->onValueChanged);
+    }
+    return out;
+}
 
 bool isOpenableUrl(std::string_view url) {
     auto startsWithNoCase = [&](std::string_view prefix) {

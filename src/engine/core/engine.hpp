@@ -25,6 +25,8 @@ public:
     // After the late per-frame calls: drain sounds, draw.
     virtual void endFrame(Engine& /*engine*/) {}
     virtual void sceneUnloading(Engine& /*engine*/) {}
+    // The player left the game or came back (Engine::away() tells which).
+    virtual void awayChanged(Engine& /*engine*/) {}
 };
 
 // Our implementation of the platform: owns the scene, the scheduler and the frame loop.
@@ -56,6 +58,17 @@ public:
     // Input reaching bindings during the next frame's input step, as a player's click would.
     void queueClick(SceneObject buttonObject);
     void queueSlide(SceneObject sliderObject, float value);
+    // Any backend calls these when the player leaves the game (focus lost, minimised, sent to the
+    // background, the page hidden) and comes back. While away the sound is quiet and the game is
+    // asked to pause on every frame; on return only the sound comes back, the game stays paused.
+    void applicationLeft();
+    void applicationReturned();
+    [[nodiscard]] bool away() const { return m_away; }
+    // Asks the game to pause in the next input step (a controller in use went away).
+    void requestPause() { m_pauseRequested = true; }
+    // What the speakers get: the master volume, or nothing while the player is away.
+    [[nodiscard]] float audibleVolume() const { return m_away ? 0.0f : m_masterVolume; }
+
     // Fires the bindings of a button or slider now; true if any handler ran.
     bool fireBindings(const std::vector<Binding>& bindings, const std::optional<HandlerArg>& arg = std::nullopt);
 
@@ -130,7 +143,13 @@ private:
     std::uint64_t m_physicsSteps = 0;
     bool m_logToStdout = false;
     bool m_quit = false;
+    bool m_away = false;
+    bool m_pauseRequested = false;
 };
+
+// The button and slider bindings in `world` that no behaviour on their target answers, one line
+// each, so that a misspelt handler is reported instead of doing nothing when pressed.
+[[nodiscard]] std::vector<std::string> unresolvedBindings(World& world);
 
 // Whether an address may be handed to the system's opener: http or https, no spaces or controls.
 [[nodiscard]] bool isOpenableUrl(std::string_view url);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/math.hpp"
+#include "platform/scene_object.hpp"
 
 namespace furrow {
 
@@ -20,6 +21,9 @@ struct InputState {
     std::array<bool, 3> mouseDown{};  // went down this frame
     std::array<bool, 3> mouseHeld{};
     DriveInput drive;
+    // The button the keys' or controller's menu focus rests on, drawn with a ring; none while
+    // the pointer is in use.
+    ObjectId focus;
 };
 
 }  // namespace furrow

@@ -147,6 +147,12 @@ void World::callLateUpdate() {
     });
 }
 
+void World::callPauseRequest() {
+    forActiveBehaviours([](Behaviour& b) {
+        if (b.lifecycle().started) b.onPauseRequest();
+    });
+}
+
 namespace {
 template <class F>
 void eachBehaviour(World& w, ObjectId id, F&& f) {

@@ -42,6 +42,7 @@ public:
     void callFixedUpdate();
     void callStartAndUpdate();
     void callLateUpdate();
+    void callPauseRequest();
     void deliverTriggerEnter(ObjectId self, ObjectId other);
     void deliverTriggerStay(ObjectId self, ObjectId other);
     void deliverCollisionEnter(ObjectId self, ObjectId other, Vec3 point);

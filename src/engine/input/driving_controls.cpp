@@ -160,6 +160,9 @@ void DrivingControls::releaseAll() {
 }
 
 void DrivingControls::advance(double realSeconds) {
+    const float keyStep = kKeyWheelDegreesPerSecond * static_cast<float>(realSeconds);
+    const float keyAim = m_keySteer * kMaxWheelDegrees;
+    m_keyWheelAngle = std::clamp(keyAim, m_keyWheelAngle - keyStep, m_keyWheelAngle + keyStep);
     const bool held = std::any_of(m_pointers.begin(), m_pointers.end(), [](const auto& e) { return e.second.wheel; });
     if (held || m_wheelAngle == 0.0f) return;
     const float step = kWheelReturnDegreesPerSecond * static_cast<float>(realSeconds);
@@ -201,8 +204,9 @@ DrivingControlsLayout DrivingControls::layout() const {
     out.hasWheel = m_wheelRadius > 0.0f;
     out.wheelCentre = m_wheelCentre;
     out.wheelRadius = m_wheelRadius;
-    out.wheelAngle = m_wheelAngle;
     out.wheelHeld = std::any_of(m_pointers.begin(), m_pointers.end(), [](const auto& e) { return e.second.wheel; });
+    out.wheelAngle =
+        !out.wheelHeld && std::abs(m_keyWheelAngle) > std::abs(m_wheelAngle) ? m_keyWheelAngle : m_wheelAngle;
     out.tiltSteer = tiltSteer();
     return out;
 }

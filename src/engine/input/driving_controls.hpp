@@ -1,41 +1,17 @@
 #pragma once
 
-#include <cstdint>
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <vector>
 
 #include "engine/core/input_state.hpp"
 #include "engine/input/pointer_event.hpp"
+#include "engine/ui/driving_controls_layout.hpp"
 #include "platform/application.hpp"
 #include "platform/scene_object.hpp"
 
 namespace furrow {
-
-enum class DriveControl : std::uint8_t { Left, Right, Accelerate, Brake, SetCentre };
-
-// One on-screen control as drawn: screen pixels, origin top-left, y down.
-struct DriveControlView {
-    DriveControl control = DriveControl::Accelerate;
-    Vec2 min;
-    Vec2 max;
-    bool pressed = false;
-};
-
-// What the renderer needs to draw the driving controls of the mode in force.
-struct DrivingControlsLayout {
-    bool visible = false;
-    // The scene's driving-controls canvas: the controls belong right after it in drawing order.
-    ObjectId canvas;
-    SteeringInputMode mode = SteeringInputMode::TouchButtons;
-    std::vector<DriveControlView> buttons;
-    bool hasWheel = false;
-    Vec2 wheelCentre;
-    float wheelRadius = 0.0f;
-    float wheelAngle = 0.0f;  // degrees, clockwise on screen
-    bool wheelHeld = false;
-    float tiltSteer = 0.0f;  // -1 .. 1, for a tilt indicator
-};
 
 // The driving-controls canvas: touch buttons, tilt or an on-screen wheel, turned into
 // DriveInput. Several pointers may hold controls at once. The brake pedal brakes and then
@@ -44,6 +20,7 @@ class DrivingControls {
 public:
     static constexpr float kMaxWheelDegrees = 450.0f;
     static constexpr float kWheelReturnDegreesPerSecond = 900.0f;
+    static constexpr float kKeyWheelDegreesPerSecond = 1800.0f;
     static constexpr float kMaxTiltDegrees = 30.0f;
     static constexpr float kTiltDeadZoneDegrees = 2.0f;
 
@@ -69,7 +46,11 @@ public:
     void setTilt(std::optional<float> degrees) { m_tilt = degrees; }
     [[nodiscard]] float tiltCentre() const { return m_tiltCentre; }
 
-    // Lets a released wheel spring back.
+    // Steering from the keyboard, -1 to 1: a wheel nobody holds is drawn turning with it, so it
+    // never shows straight ahead while the tractor turns. It steers nothing itself.
+    void setKeySteer(float steer) { m_keySteer = std::clamp(steer, -1.0f, 1.0f); }
+
+    // Lets a released wheel spring back and the drawn wheel follow the keys.
     void advance(double realSeconds);
 
     [[nodiscard]] DriveInput drive() const;
@@ -104,6 +85,8 @@ private:
     float m_wheelRadius = 0.0f;
     std::map<PointerId, Pointer> m_pointers;
     float m_wheelAngle = 0.0f;
+    float m_keySteer = 0.0f;
+    float m_keyWheelAngle = 0.0f;
     std::optional<float> m_grabAngle;  // pointer's bearing from the wheel centre last seen
     std::optional<float> m_tilt;
     float m_tiltCentre = 0.0f;

@@ -21,6 +21,16 @@ DriveInput driveFromKeys(const DriveKeys& keys) {
     return d;
 }
 
+DriveInput driveFromPad(const PadState& pad) {
+    DriveInput d;
+    const float x = std::clamp(pad.stickX, -1.0f, 1.0f);
+    const float past = std::abs(x) - kStickDeadZone;
+    d.steer = past > 0.0f ? std::copysign(past / (1.0f - kStickDeadZone), x) : 0.0f;
+    d.throttle = std::clamp(pad.rightTrigger, 0.0f, 1.0f) - std::clamp(pad.leftTrigger, 0.0f, 1.0f);
+    d.brake = pad.brake ? 1.0f : 0.0f;
+    return d;
+}
+
 DriveInput mergeDrive(const DriveInput& a, const DriveInput& b) {
     DriveInput d;
     d.throttle = larger(a.throttle, b.throttle);

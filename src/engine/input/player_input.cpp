@@ -1,19 +1,11 @@
 #include "engine/input/player_input.hpp"
 
+#include <algorithm>
+
 #include "engine/core/engine.hpp"
 #include "engine/input/keyboard_drive.hpp"
 
 namespace furrow {
-
-namespace {
-
-bool descendsFrom(const World& world, ObjectId id, ObjectId ancestor) {
-    for (ObjectId o = id; world.alive(o); o = world.parent(o))
-        if (o == ancestor) return true;
-    return false;
-}
-
-}  // namespace
 
 SceneObject syncDrivingControls(Engine& engine, DrivingControls& controls, bool allowed) {
     World& world = engine.world();
@@ -42,16 +34,23 @@ void PlayerInput::apply(Engine& engine, const InputFrame& frame, double realSeco
         trackPrimary(engine, event);
         route(engine, event);
     }
+    const bool pressed = std::any_of(frame.pointers.begin(), frame.pointers.end(),
+                                     [](const PointerEvent& e) { return e.phase == PointerPhase::Down; });
+    m_focus.apply(engine, m_ui.layout(), m_controls.visible(), m_routing ? frame.nav : std::vector<NavKey>{}, pressed);
     InputState& in = engine.input();
     for (std::size_t i = 0; i < frame.otherButtonsDown.size(); ++i) {
         if (frame.otherButtonsDown[i]) in.mouseDown[i + 1] = true;
         in.mouseHeld[i + 1] = frame.otherButtonsHeld[i];
     }
 
+    const DriveInput keys = driveFromKeys(frame.keys);
     m_controls.setTilt(frame.tiltDegrees);
+    m_controls.setKeySteer(keys.steer);
     m_controls.advance(realSeconds);
     m_ui.flush(engine);
-    in.drive = mergeDrive(driveFromKeys(frame.keys), m_controls.drive());
+    const DriveInput pad = driveFromPad(m_routing ? frame.pad : PadState{});
+    in.drive = mergeDrive(mergeDrive(keys, pad), m_controls.drive());
+    if (frame.padLost) engine.requestPause();
     if (frame.quit) engine.quit();
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/input/driving_controls.hpp"
+#include "engine/input/menu_focus.hpp"
 #include "engine/input/pointer_event.hpp"
 #include "engine/input/ui_pointer_router.hpp"
 
@@ -33,6 +34,7 @@ public:
     [[nodiscard]] const UiPointerRouter& ui() const { return m_ui; }
     [[nodiscard]] DrivingControlsLayout drivingControlsLayout() const { return m_controls.layout(); }
     [[nodiscard]] std::vector<SceneObject> pressedButtons() const { return m_ui.pressedButtons(); }
+    [[nodiscard]] const MenuFocus& focus() const { return m_focus; }
 
 private:
     void syncControls(Engine& engine);
@@ -42,6 +44,7 @@ private:
 
     UiPointerRouter m_ui;
     DrivingControls m_controls;
+    MenuFocus m_focus;
     // Last layout index of the drive canvas's elements; elements after it are drawn over the controls.
     std::optional<std::size_t> m_driveCanvasEnd;
     std::optional<PointerId> m_primary;

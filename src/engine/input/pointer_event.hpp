@@ -22,8 +22,20 @@ struct PointerEvent {
     Vec2 position;
 };
 
-// Keys the application acts on itself.
-enum class AppKey : std::uint8_t { Escape, Camera, F11, F12 };
+// Keys the application acts on itself. Back is a controller's B: Escape in menus, nothing while
+// driving; Pause is its Start.
+enum class AppKey : std::uint8_t { Escape, Camera, F11, F12, Back, Pause };
+
+// Moving the menu's focus and pressing the focused button: arrows or D-pad, Enter or A.
+enum class NavKey : std::uint8_t { Up, Down, Left, Right, Press };
+
+// A game controller's driving controls, as read this frame.
+struct PadState {
+    float stickX = 0.0f;        // -1 left .. 1 right
+    float leftTrigger = 0.0f;   // 0 .. 1
+    float rightTrigger = 0.0f;  // 0 .. 1
+    bool brake = false;
+};
 
 // Driving keys held this frame: arrows or WASD, space.
 struct DriveKeys {
@@ -42,6 +54,10 @@ struct InputFrame {
     std::array<bool, 2> otherButtonsHeld{};
     DriveKeys keys;
     std::vector<AppKey> appKeys;
+    std::vector<NavKey> nav;
+    PadState pad;
+    // A controller was unplugged: a mission in play pauses.
+    bool padLost = false;
     // Device roll in degrees, clockwise positive, when a tilt source exists.
     std::optional<float> tiltDegrees;
     bool quit = false;

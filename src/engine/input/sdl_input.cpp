@@ -20,6 +20,20 @@ std::optional<AppKey> appKeyFor(SDL_Scancode code) {
     }
 }
 
+std::optional<NavKey> navKeyFor(SDL_Scancode code) {
+    switch (code) {
+        case SDL_SCANCODE_UP: return NavKey::Up;
+        case SDL_SCANCODE_DOWN: return NavKey::Down;
+        case SDL_SCANCODE_LEFT: return NavKey::Left;
+        case SDL_SCANCODE_RIGHT: return NavKey::Right;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER: return NavKey::Press;
+        default: return std::nullopt;
+    }
+}
+
+float axisValue(Sint16 raw) { return std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f); }
+
 ScreenOrientation orientationOfDisplay() {
     switch (SDL_GetDisplayOrientation(0)) {
         case SDL_ORIENTATION_LANDSCAPE_FLIPPED: return ScreenOrientation::LandscapeFlipped;
@@ -30,6 +44,23 @@ ScreenOrientation orientationOfDisplay() {
 }
 
 }  // namespace
+
+std::optional<Presence> presenceChange(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: return Presence::Left;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: return Presence::Returned;
+                default: return std::nullopt;
+            }
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND: return Presence::Left;
+        case SDL_APP_DIDENTERFOREGROUND: return Presence::Returned;
+        default: return std::nullopt;
+    }
+}
 
 float tiltFromAccelerometer(Vec3 a, ScreenOrientation orientation) {
     // The component of "up" along the screen's left edge, against the rest: steady however far
@@ -48,7 +79,11 @@ float tiltFromAccelerometer(Vec3 a, ScreenOrientation orientation) {
 
 void SdlInput::SensorCloser::operator()(_SDL_Sensor* sensor) const { SDL_SensorClose(sensor); }
 
+void SdlInput::PadCloser::operator()(_SDL_GameController* pad) const { SDL_GameControllerClose(pad); }
+
 SdlInput::SdlInput(SDL_Window* window) : m_window(window) {
+    // Controllers already plugged in arrive as device-added events, as later ones do.
+    m_padsReady = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0) return;
     m_sensorsReady = true;
     for (int i = 0; i < SDL_NumSensors(); ++i) {
@@ -61,6 +96,49 @@ SdlInput::SdlInput(SDL_Window* window) : m_window(window) {
 SdlInput::~SdlInput() {
     m_accelerometer.reset();
     if (m_sensorsReady) SDL_QuitSubSystem(SDL_INIT_SENSOR);
+    m_pads.clear();
+    if (m_padsReady) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void SdlInput::padPlugged(int deviceIndex) {
+    const SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    if (instance < 0 || m_pads.contains(instance)) return;
+    if (Pad pad{SDL_GameControllerOpen(deviceIndex)}) m_pads.emplace(instance, std::move(pad));
+}
+
+void SdlInput::padButton(std::uint8_t button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: m_frame.nav.push_back(NavKey::Press); break;
+        case SDL_CONTROLLER_BUTTON_B: m_frame.appKeys.push_back(AppKey::Back); break;
+        case SDL_CONTROLLER_BUTTON_START: m_frame.appKeys.push_back(AppKey::Pause); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: m_frame.nav.push_back(NavKey::Up); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: m_frame.nav.push_back(NavKey::Down); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: m_frame.nav.push_back(NavKey::Left); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: m_frame.nav.push_back(NavKey::Right); break;
+        default: break;
+    }
+}
+
+PadState SdlInput::readPads() const {
+    PadState state;
+    for (const auto& entry : m_pads) {
+        SDL_GameController* const pad = entry.second.get();
+        const auto axis = [pad](SDL_GameControllerAxis a) { return axisValue(SDL_GameControllerGetAxis(pad, a)); };
+        const float x = axis(SDL_CONTROLLER_AXIS_LEFTX);
+        if (std::abs(x) > std::abs(state.stickX)) state.stickX = x;
+        state.leftTrigger = std::max(state.leftTrigger, axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT));
+        state.rightTrigger = std::max(state.rightTrigger, axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
+        state.brake = state.brake || SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_X) != 0;
+    }
+    return state;
+}
+
+void SdlInput::rumble(float strength, int milliseconds) {
+    const auto level = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 65535.0f);
+    const auto ms = static_cast<Uint32>(std::max(milliseconds, 0));
+    for (const auto& [instance, pad] : m_pads)
+        if (SDL_GameControllerHasRumble(pad.get()))
+            (void)SDL_GameControllerRumble(pad.get(), level, static_cast<Uint16>(level / 2), ms);
 }
 
 void SdlInput::setSizes(Vec2 window, Vec2 drawable) {
@@ -115,10 +193,21 @@ void SdlInput::translate(const SDL_Event& e) {
             const SDL_Scancode code = e.key.keysym.scancode;
             if (static_cast<std::size_t>(code) >= m_keysHeld.size()) break;
             m_keysHeld[static_cast<std::size_t>(code)] = e.type == SDL_KEYDOWN;
-            if (e.type == SDL_KEYDOWN && e.key.repeat == 0)
+            if (e.type != SDL_KEYDOWN) break;
+            if (e.key.repeat == 0)
                 if (const auto key = appKeyFor(code)) m_frame.appKeys.push_back(*key);
+            // A held arrow keeps moving the focus; a held Enter presses once.
+            if (const auto nav = navKeyFor(code); nav && (e.key.repeat == 0 || *nav != NavKey::Press))
+                m_frame.nav.push_back(*nav);
             break;
         }
+        case SDL_CONTROLLERDEVICEADDED: padPlugged(e.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (m_pads.erase(e.cdevice.which) > 0) m_frame.padLost = true;
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (m_pads.contains(e.cbutton.which)) padButton(e.cbutton.button);
+            break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             m_mouse = toPixels(e.motion.x, e.motion.y);
@@ -165,12 +254,10 @@ std::optional<float> SdlInput::readTilt() const {
         if (SDL_SensorGetData(m_accelerometer.get(), data, 3) == 0)
             return tiltFromAccelerometer({data[0], data[1], data[2]}, orientationOfDisplay());
     }
-    // No sensor: the mouse across the window stands in for the device's roll.
-    if (m_mouse && m_drawableSize.x > 0) {
-        const float across = std::clamp(m_mouse->x / m_drawableSize.x, 0.0f, 1.0f);
-        return (across * 2.0f - 1.0f) * DrivingControls::kMaxTiltDegrees;
-    }
-    return std::nullopt;
+    // No sensor: the left and right keys stand in for the device's roll. The mouse would not do:
+    // it has to cross the screen to the pedals, and would steer on its way and while it holds one.
+    const float roll = (m_frame.keys.right ? 1.0f : 0.0f) - (m_frame.keys.left ? 1.0f : 0.0f);
+    return roll * DrivingControls::kMaxTiltDegrees;
 }
 
 void SdlInput::apply(Engine& engine, double realSeconds) {
@@ -184,6 +271,7 @@ void SdlInput::apply(Engine& engine, double realSeconds) {
     m_frame.keys.back = held(SDL_SCANCODE_DOWN, SDL_SCANCODE_S);
     m_frame.keys.brake = m_keysHeld[SDL_SCANCODE_SPACE];
     m_frame.tiltDegrees = readTilt();
+    m_frame.pad = readPads();
 
     m_resized = m_resizePending;
     m_resizePending = false;

@@ -14,6 +14,7 @@
 
 struct SDL_Window;
 struct _SDL_Sensor;
+struct _SDL_GameController;
 union SDL_Event;
 
 namespace furrow {
@@ -25,9 +26,16 @@ enum class ScreenOrientation : std::uint8_t { Landscape, LandscapeFlipped, Portr
 // orientation; gravity reads as up). Clockwise is positive.
 [[nodiscard]] float tiltFromAccelerometer(Vec3 accel, ScreenOrientation orientation);
 
+// Whether an SDL event says the player left the game (focus lost, minimised, hidden, sent to
+// the background) or came back to it.
+enum class Presence : std::uint8_t { Left, Returned };
+[[nodiscard]] std::optional<Presence> presenceChange(const SDL_Event& event);
+
 // The SDL edge of input: events into an InputFrame each frame, handed to PlayerInput before the
 // engine's input step. Touches are pointers of their own; the mouse's left button is one more.
-// Touch-made mouse events and mouse-made touches are dropped, so nothing counts twice.
+// Touch-made mouse events and mouse-made touches are dropped, so nothing counts twice. Game
+// controllers are opened as they are plugged in: left stick, triggers and X drive, the D-pad and
+// A move through and press the menu's buttons, B goes back, Start pauses.
 class SdlInput final : public EngineSystem {
 public:
     // With a window, pointers are scaled from window coordinates to drawable pixels.
@@ -52,6 +60,10 @@ public:
     [[nodiscard]] bool pressed(AppKey key) const;
     [[nodiscard]] bool resized() const { return m_resized; }
 
+    // A mild, short shake of every controller that can: strength 0..1.
+    void rumble(float strength, int milliseconds);
+    [[nodiscard]] int controllers() const { return static_cast<int>(m_pads.size()); }
+
     [[nodiscard]] PlayerInput& player() { return m_player; }
     [[nodiscard]] const PlayerInput& player() const { return m_player; }
 
@@ -59,12 +71,19 @@ private:
     struct SensorCloser {
         void operator()(_SDL_Sensor* sensor) const;
     };
+    struct PadCloser {
+        void operator()(_SDL_GameController* pad) const;
+    };
+    using Pad = std::unique_ptr<_SDL_GameController, PadCloser>;
 
     void refreshSizes(Engine& engine);
     [[nodiscard]] Vec2 toPixels(int x, int y) const;
     [[nodiscard]] PointerId fingerPointer(std::int64_t touch, std::int64_t finger, bool create);
     void letGoOfEverything();
     [[nodiscard]] std::optional<float> readTilt() const;
+    void padPlugged(int deviceIndex);
+    void padButton(std::uint8_t button);
+    [[nodiscard]] PadState readPads() const;
 
     SDL_Window* m_window;
     PlayerInput m_player;
@@ -81,7 +100,9 @@ private:
     bool m_resized = false;
     bool m_resizePending = false;
     bool m_sensorsReady = false;
+    bool m_padsReady = false;
     std::unique_ptr<_SDL_Sensor, SensorCloser> m_accelerometer;
+    std::map<std::int32_t, Pad> m_pads;  // by joystick instance
 };
 
 }  // namespace furrow

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/height_field.hpp"
 #include "platform/math.hpp"
 
 namespace furrow {
@@ -14,15 +15,6 @@ namespace furrow {
 struct TriangleMesh {
     std::vector<Vec3> vertices;
     std::vector<std::uint32_t> indices;  // three per triangle
-};
-
-// Heights sampled on a grid, `columns` along x by `rows` along z, stored row by row. The
-// object's origin sits under the first sample; heights are in the object's units.
-struct HeightField {
-    int columns = 0;
-    int rows = 0;
-    float cellSize = 1.0f;
-    std::vector<float> heights;
 };
 
 // The named meshes and height fields that mesh and height-field colliders refer to.

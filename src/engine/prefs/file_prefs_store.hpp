@@ -1,26 +1,37 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <iostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/prefs/memory_prefs_store.hpp"
 #include "engine/prefs/prefs_format.hpp"
+#include "engine/prefs/prefs_keys.hpp"
 #include "platform/prefs_store.hpp"
 
 namespace furrow {
 
 // A store kept in one small text file, read once at construction and rewritten whole, durably,
 // on every change. Problems go to `diagnostics` as one line each and never throw: a failed write
-// keeps the value in memory, and a file that cannot be read is moved aside, not overwritten.
+// keeps the value in memory, and a file that cannot be parsed is moved aside, not overwritten.
+// A symbolic link at the path is written through and kept; anything else that is not a regular
+// file is neither read nor written.
 class FilePrefsStore final : public PrefsStore {
 public:
+    // A larger file is not read; it is moved aside like one that cannot be parsed.
+    static constexpr std::size_t kSizeLimit = std::size_t{1} << 20;
+
     // Runs after the temporary file is written and synced and before it replaces the store.
     using BeforeRenameHook = std::function<void(const std::string& tempPath)>;
 
-    explicit FilePrefsStore(std::string path, std::ostream& diagnostics = std::cerr);
+    // A value of `keys` outside its range is read as the nearest one in it, and a float that is
+    // not finite as the default; either is said once, when the file is read.
+    explicit FilePrefsStore(std::string path, std::ostream& diagnostics = std::cerr,
+                            std::span<const PrefsKeySpec> keys = {});
 
     int getInt(std::string_view key) const override { return m_values.getInt(key); }
     void setInt(std::string_view key, int value) override { (void)write(key, value); }
@@ -35,16 +46,20 @@ public:
     [[nodiscard]] const std::string& path() const { return m_path; }
     // Where a file that could not be parsed was moved at load; empty when none was.
     [[nodiscard]] const std::string& setAsidePath() const { return m_setAsidePath; }
-    // False when the file could neither be read nor moved aside: writing would destroy it.
+    // False when the file could neither be read nor moved aside (writing would destroy it), or
+    // the path is not a regular file.
     [[nodiscard]] bool canSave() const { return m_canSave; }
 
     void setBeforeRenameHook(BeforeRenameHook hook) { m_beforeRename = std::move(hook); }
 
 private:
-    void load();
+    void load(std::span<const PrefsKeySpec> keys);
+    void keep(PrefsEntry entry, std::span<const PrefsKeySpec> keys);
+    void setAside(const std::string& what);
+    void cannotSave(std::string reason, const std::string& message);
     [[nodiscard]] bool save();
     [[nodiscard]] bool saveFailed(const std::string& why);
-    [[nodiscard]] bool moveAside();
+    [[nodiscard]] bool moveAside(const std::string& file);
 
     std::string m_path;
     std::ostream& m_diagnostics;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/core/quoted_text.hpp"
+
 namespace furrow {
 
 namespace {
@@ -17,7 +19,7 @@ const PrefsKeySpec* findKey(std::span<const PrefsKeySpec> keys, std::string_view
 }
 
 int unknownKey(std::span<const PrefsKeySpec> keys, std::string_view name, std::ostream& err) {
-    err << "furrow prefs: unknown key " << quotePrefsText(name) << " (keys:";
+    err << "furrow prefs: unknown key " << quoteText(name) << " (keys:";
     for (const PrefsKeySpec& k : keys) err << ' ' << k.name;
     err << ")\n";
     return 2;
@@ -37,25 +39,30 @@ int get(FilePrefsStore& store, const PrefsKeySpec& key, std::ostream& out) {
     return 0;
 }
 
-int set(FilePrefsStore& store, const PrefsKeySpec& key, const std::string& text, std::ostream& err) {
-    PrefsValue value = 0;
+std::optional<PrefsValue> parseValue(const PrefsKeySpec& key, const std::string& text) {
     if (key.isFloat) {
         const std::optional<float> f = parsePrefsFloat(text);
-        if (!f || !std::isfinite(*f)) {
-            err << "furrow prefs set: " << key.name << " takes a finite decimal number, not " << quotePrefsText(text) << '\n';
-            return 2;
-        }
-        value = *f;
-    } else {
-        const std::optional<int> i = parsePrefsInt(text);
-        if (!i) {
-            err << "furrow prefs set: " << key.name << " takes a whole 32-bit integer, not " << quotePrefsText(text) << '\n';
-            return 2;
-        }
-        value = *i;
+        if (f && std::isfinite(*f)) return *f;
+    } else if (const std::optional<int> i = parsePrefsInt(text)) {
+        return *i;
     }
-    if (!store.write(key.name, value)) {
-        err << "furrow prefs set: " << key.name << " could not be saved to " << store.path() << '\n';
+    return std::nullopt;
+}
+
+int set(FilePrefsStore& store, const PrefsKeySpec& key, const std::string& text, std::ostream& err) {
+    const std::optional<PrefsValue> value = parseValue(key, text);
+    if (!value || !samePrefsValue(nearestAllowed(key, *value), *value)) {
+        err << "furrow prefs set: " << key.name << " takes ";
+        if (key.range) {
+            err << (key.isFloat ? "a number from " : "a whole number from ") << rangeText(key);
+        } else {
+            err << (key.isFloat ? "a finite decimal number" : "a whole 32-bit integer");
+        }
+        err << ", not " << quoteText(text) << '\n';
+        return 2;
+    }
+    if (!store.write(key.name, *value)) {
+        err << "furrow prefs set: " << key.name << " could not be saved to " << quotePath(store.path()) << '\n';
         return 1;
     }
     return 0;
@@ -94,7 +101,7 @@ int runPrefsCommand(std::span<const std::string> args, FilePrefsStore& store, st
         const PrefsKeySpec* key = findKey(keys, args[1]);
         return key ? set(store, *key, args[2], err) : unknownKey(keys, args[1], err);
     }
-    err << "furrow prefs: unknown command " << quotePrefsText(command) << "; " << kUsage << '\n';
+    err << "furrow prefs: unknown command " << quoteText(command) << "; " << kUsage << '\n';
     return 2;
 }
 

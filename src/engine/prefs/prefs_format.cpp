@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <set>
 
+#include "engine/core/quoted_text.hpp"
 #include "platform/std_compat.hpp"
 
 namespace furrow {
@@ -12,6 +13,8 @@ namespace {
 
 constexpr std::string_view kIntType = "int";
 constexpr std::string_view kFloatType = "float";
+// What some editors put at the start of a UTF-8 file.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -62,26 +65,6 @@ std::optional<float> parsePrefsFloat(std::string_view text) {
     return value;
 }
 
-std::string quotePrefsText(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string q = "\"";
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            q += '\\';
-            q += c;
-        } else if (u < 0x20 || u == 0x7f) {
-            q += "\\x";
-            q += kHex[u >> 4];
-            q += kHex[u & 0xf];
-        } else {
-            q += c;
-        }
-    }
-    q += '"';
-    return q;
-}
-
 bool isStorablePrefsKey(std::string_view key) {
     if (key.empty()) return false;
     for (const char c : key) {
@@ -108,6 +91,7 @@ PrefsParseResult parsePrefsFile(std::string_view text) {
     PrefsParseResult result;
     std::set<std::string_view> seen;
     int lineNumber = 0;
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     auto fail = [&](std::string why) {
         result.entries.clear();
         result.error = "line " + std::to_string(lineNumber) + ": " + std::move(why);
@@ -125,19 +109,19 @@ PrefsParseResult parsePrefsFile(std::string_view text) {
         if (fields.size() != 3) return fail("expected KEY TYPE VALUE");
         const std::string_view key = fields[0];
         if (!isStorablePrefsKey(key)) return fail("bad key");
-        if (!seen.insert(key).second) return fail("key " + std::string(key) + " appears twice");
+        if (!seen.insert(key).second) return fail("key " + quoteText(key) + " appears twice");
 
         PrefsEntry entry{std::string(key), 0};
         if (fields[1] == kIntType) {
             const std::optional<int> value = parsePrefsInt(fields[2]);
-            if (!value) return fail("bad int value \"" + std::string(fields[2]) + "\"");
+            if (!value) return fail("bad int value " + quoteText(fields[2]));
             entry.value = *value;
         } else if (fields[1] == kFloatType) {
             const std::optional<float> value = parsePrefsFloat(fields[2]);
-            if (!value) return fail("bad float value \"" + std::string(fields[2]) + "\"");
+            if (!value) return fail("bad float value " + quoteText(fields[2]));
             entry.value = *value;
         } else {
-            return fail("unknown type \"" + std::string(fields[1]) + "\"");
+            return fail("unknown type " + quoteText(fields[1]));
         }
         result.entries.push_back(std::move(entry));
     }

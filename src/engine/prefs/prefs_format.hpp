@@ -28,9 +28,6 @@ struct PrefsEntry {
 [[nodiscard]] std::optional<int> parsePrefsInt(std::string_view text);
 [[nodiscard]] std::optional<float> parsePrefsFloat(std::string_view text);
 
-// Text in double quotes, control characters escaped, so a message about it stays one line.
-[[nodiscard]] std::string quotePrefsText(std::string_view text);
-
 // A key the file can hold: non-empty, no blanks or control characters.
 [[nodiscard]] bool isStorablePrefsKey(std::string_view key);
 

@@ -85,6 +85,9 @@ private:
 
     GlRenderBackend(Window& window, RenderAssets& assets);
     bool init(std::string& error);
+    void createOverlayQuads();
+    // Leaves m_shadowFbo 0 when the driver cannot draw into a depth texture.
+    void createShadowMap();
     void limitFramesInFlight();
     bool buildProgram(Program& program, const char* vertex, const char* fragment,
                       std::initializer_list<const char*> uniforms, std::string& error);

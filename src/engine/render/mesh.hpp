@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/physics/shape_library.hpp"
+#include "engine/core/height_field.hpp"
 #include "platform/math.hpp"
 
 namespace furrow {

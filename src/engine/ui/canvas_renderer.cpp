@@ -73,17 +73,18 @@ void CanvasRenderer::appendOverlay(Engine& engine, Vec2 viewport, QuadList& out)
     const InputState& in = engine.input();
     std::optional<Vec2> pressed;
     if (in.mouseHeld[0]) pressed = in.pointer;
-    build(engine.world(), viewport, pressed, out);
+    build(engine.world(), viewport, pressed, out, in.focus);
 }
 
-void CanvasRenderer::build(World& world, Vec2 viewport, const std::optional<Vec2>& pressed, QuadList& out) {
+void CanvasRenderer::build(World& world, Vec2 viewport, const std::optional<Vec2>& pressed, QuadList& out,
+                           ObjectId focus) {
     m_layout.build(world, viewport);
     const SceneObject pressedTarget = pressed ? m_layout.hitTest(world, *pressed) : SceneObject{};
     const std::vector<UiNode>& nodes = m_layout.nodes();
     std::size_t canvasStart = 0;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         if (nodes[i].canvas != nodes[canvasStart].canvas) canvasStart = i;
-        drawNode(world, nodes[i], pressedTarget, out);
+        drawNode(world, nodes[i], pressedTarget, focus, out);
         // Each root canvas heads its own run of nodes; its extras go at the end of the run.
         const bool lastOfCanvas = i + 1 == nodes.size() || nodes[i + 1].canvas != nodes[i].canvas;
         if (lastOfCanvas)
@@ -96,11 +97,14 @@ void CanvasRenderer::build(World& world, Vec2 viewport, const std::optional<Vec2
     });
 }
 
-void CanvasRenderer::drawNode(World& world, const UiNode& node, const SceneObject& pressedTarget, QuadList& out) {
+void CanvasRenderer::drawNode(World& world, const UiNode& node, const SceneObject& pressedTarget, ObjectId focus,
+                              QuadList& out) {
     const Components* c = world.components(node.id);
     if (c == nullptr) return;
+    if (c->button && node.id == focus) drawFocusRing(node, out);
     Color tint = m_look.normal;
-    if (c->button) {
+    const bool chosen = c->button && !c->button->interactable && c->button->choice;
+    if (c->button && !chosen) {
         if (!c->button->interactable)
             tint = m_look.disabled;
         else if (pressedTarget && pressedTarget.id() == node.id)
@@ -108,7 +112,11 @@ void CanvasRenderer::drawNode(World& world, const UiNode& node, const SceneObjec
     }
     if (c->button && (!c->image || c->image->sprite.name.empty())) {
         // A button without a sprite of its own gets the default look: a rounded plate on a soft shadow.
-        drawPlate(node, times(c->image ? c->image->color : kDefaultButton, tint), out);
+        const Color plate = times(c->image ? c->image->color : kDefaultButton, tint);
+        if (chosen)
+            drawChosen(node, plate, out);
+        else
+            drawPlate(node, plate, out);
     } else if (c->image) {
         drawImage(node, *c->image, tint, out);
     }
@@ -124,6 +132,38 @@ void CanvasRenderer::drawPlate(const UiNode& node, Color color, QuadList& out) c
     const Vec2 drop{0, -4};
     nineSlice(node, node.rect.min + drop, node.rect.max + drop, {0, 0, 0, 0.22f * color.a}, m_rounded, e, radius, out);
     nineSlice(node, node.rect.min, node.rect.max, color, m_rounded, e, radius, out);
+}
+
+void CanvasRenderer::drawChosen(const UiNode& node, Color plate, QuadList& out) {
+    const TextureEntry& e = m_assets.textures.get(m_rounded);
+    const float scale = node.pixelScale();
+    const Vec2 size = node.rect.size();
+    const float radius = std::min(14.0f, std::min(size.x, size.y) * 0.3f) * scale;
+    const float ringUnits = scale > 0.0f ? 4.0f / scale : 0.0f;
+    const Vec2 ring{ringUnits, ringUnits};
+    nineSlice(node, node.rect.min - ring, node.rect.max + ring, m_look.chosenRing, m_rounded, e, radius + 4.0f, out);
+    drawPlate(node, plate, out);
+    // The tick sits in a square at the plate's left end, clear of a centred label.
+    const float boxPixels = size.y * scale;
+    const float wanted = boxPixels * 0.6f;
+    if (wanted < 1.0f) return;
+    const FontAtlas* font = m_fonts.atlas("DejaVuSans-Bold", std::max(4, static_cast<int>(std::lround(wanted))));
+    if (font == nullptr) return;
+    const float glyphScale = wanted / static_cast<float>(font->pixelSize());
+    const TextLayout tick = layoutText(*font, "\u2713", {boxPixels, boxPixels}, glyphScale);
+    const Affine2 boxToNode{1.0f / scale, 0, 0, -1.0f / scale, node.rect.min.x + size.y * 0.1f, node.rect.max.y};
+    appendText(tick, m_look.tick, node.toScreen * boxToNode, out);
+}
+
+void CanvasRenderer::drawFocusRing(const UiNode& node, QuadList& out) const {
+    // A rounded plate a little larger than the button, which then covers all but its rim.
+    const TextureEntry& e = m_assets.textures.get(m_rounded);
+    const float scale = node.pixelScale();
+    const float grow = scale > 0.0f ? m_look.focusRingPixels / scale : 0.0f;
+    const Vec2 size = node.rect.size();
+    const float radius = (std::min(14.0f, std::min(size.x, size.y) * 0.3f) + grow) * scale;
+    nineSlice(node, node.rect.min - Vec2{grow, grow}, node.rect.max + Vec2{grow, grow}, m_look.focusRing, m_rounded, e,
+              radius, out);
 }
 
 void CanvasRenderer::drawImage(const UiNode& node, const ImageData& image, Color tint, QuadList& out) const {

@@ -16,6 +16,12 @@ struct ButtonLook {
     Color normal{1, 1, 1, 1};
     Color pressed{0.78f, 0.78f, 0.78f, 1};
     Color disabled{0.6f, 0.6f, 0.6f, 0.55f};
+    // A chosen option keeps its colour, inside a light ring and with a tick.
+    Color chosenRing{1, 1, 1, 0.95f};
+    Color tick{1, 1, 1, 1};
+    // The ring round the button the keys' or controller's focus rests on.
+    Color focusRing{1.0f, 0.97f, 0.85f, 1};
+    float focusRingPixels = 6.0f;
 };
 
 // Drawing that belongs to one canvas and goes right after its elements (the driving controls
@@ -34,8 +40,9 @@ public:
     CanvasRenderer(RenderAssets& assets, FontCache& fonts);
 
     void appendOverlay(Engine& engine, Vec2 viewport, QuadList& out) override;
-    // The canvases and a pointer: `pressed` is where a held press is, if one is.
-    void build(World& world, Vec2 viewport, const std::optional<Vec2>& pressed, QuadList& out);
+    // The canvases and a pointer: `pressed` is where a held press is, if one is; `focus` the
+    // button that gets the focus ring.
+    void build(World& world, Vec2 viewport, const std::optional<Vec2>& pressed, QuadList& out, ObjectId focus = {});
     // The layout the last frame was drawn with.
     [[nodiscard]] const UiLayout& layout() const { return m_layout; }
     void addExtras(CanvasExtras& extras) { m_extras.push_back(&extras); }
@@ -49,8 +56,10 @@ private:
         TextLayout layout;
     };
 
-    void drawNode(World& world, const UiNode& node, const SceneObject& pressedTarget, QuadList& out);
+    void drawNode(World& world, const UiNode& node, const SceneObject& pressedTarget, ObjectId focus, QuadList& out);
+    void drawFocusRing(const UiNode& node, QuadList& out) const;
     void drawPlate(const UiNode& node, Color color, QuadList& out) const;
+    void drawChosen(const UiNode& node, Color plate, QuadList& out);
     void drawImage(const UiNode& node, const ImageData& image, Color tint, QuadList& out) const;
     void drawSlider(const UiNode& node, const SliderData& slider, bool hasImage, QuadList& out) const;
     void drawText(const UiNode& node, const UiTextData& text, QuadList& out);

@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "engine/input/driving_controls.hpp"
 #include "engine/render/render_assets.hpp"
 #include "engine/ui/canvas_renderer.hpp"
+#include "engine/ui/driving_controls_layout.hpp"
 #include "engine/ui/font.hpp"
 
 namespace furrow {

@@ -27,7 +27,8 @@ constexpr int kExactPixels = 16;       // small text is rasterised at the size a
 constexpr double kStep = 1.189207115;  // the fourth root of 2
 
 const std::vector<int>& extraCodepoints() {
-    static const std::vector<int> extra = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC};
+    static const std::vector<int> extra = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C,
+                                           0x201D, 0x2022, 0x2026, 0x20AC, 0x2713};
     return extra;
 }
 

@@ -100,11 +100,16 @@ void RaycastVehicle::beforeStep(World& world, float dt) {
     if (m_acting) drive(world, input, dt);
 }
 
+float RaycastVehicle::steerLock(float speed) const {
+    const float span = std::max(m_spec.steerFadeSpeed - m_spec.steerFullLockSpeed, 1e-3f);
+    const float fade = std::clamp((std::fabs(speed) - m_spec.steerFullLockSpeed) / span, 0.0f, 1.0f);
+    return m_spec.steerLow + (m_spec.steerHigh - m_spec.steerLow) * fade;
+}
+
 void RaycastVehicle::drive(World& world, const DriveInput& input, float dt) {
     const float speed = forwardSpeed();
-    const float fade = std::clamp(std::fabs(speed) / m_spec.steerFadeSpeed, 0.0f, 1.0f);
-    const float lock = m_spec.steerLow + (m_spec.steerHigh - m_spec.steerLow) * fade;
-    m_steer = approach(m_steer, std::clamp(input.steer, -1.0f, 1.0f) * lock, m_spec.steerRate * dt);
+    const float lock = steerLock(speed);
+    m_steer = approach(m_steer, std::clamp(input.steer, -1.0f, 1.0f) * lock, lock / m_spec.steerTime * dt);
     for (Wheel w : {Wheel::FrontLeft, Wheel::FrontRight})
         m_vehicle->setSteeringValue(kSteerSign * m_steer * kDegToRad, index(w));
 
@@ -123,7 +128,8 @@ void RaycastVehicle::drive(World& world, const DriveInput& input, float dt) {
         else engine = throttle * driveForce * m_spec.reverseShare * taper(-speed, m_spec.reverseSpeed);
     }
     if (brake > 0.0f) engine = 0.0f;
-    if (engine == 0.0f && brake == 0.0f) brake = m_spec.rollingResistance;
+    if (engine == 0.0f && brake == 0.0f)
+        brake = m_spec.rollingResistance + m_spec.engineBraking * std::min(std::fabs(speed) / m_spec.topSpeed, 1.0f);
     if ((input.brake >= 0.5f || input.handbrake) && std::fabs(speed) < kHoldSpeed) hold(dt);
 
     const int driven = (m_spec.frontDrive ? 2 : 0) + (m_spec.rearDrive ? 2 : 0);

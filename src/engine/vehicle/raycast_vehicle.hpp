@@ -42,6 +42,8 @@ public:
     void afterStep(World& world, float dt) override;
 
 private:
+    // Degrees the front wheels may turn at this speed.
+    [[nodiscard]] float steerLock(float speed) const;
     void drive(World& world, const DriveInput& input, float dt);
     void hold(float dt);
 

@@ -18,11 +18,15 @@ VehicleSpec VehicleSpec::heavyTractor() {
     s.frontAxleY = -0.4f;
     s.rearAxleY = 0.0f;
     s.engineTorque = 4800.0f;
-    s.topSpeed = 10.0f;
-    s.brakeForce = 30000.0f;
-    s.rollingResistance = 3300.0f;
-    s.steerLow = 32.0f;
-    s.steerHigh = 10.0f;
+    s.topSpeed = 10.5f;
+    s.reverseSpeed = 4.5f;
+    s.brakeForce = 36000.0f;
+    s.rollingResistance = 2500.0f;
+    s.engineBraking = 12500.0f;
+    s.steerLow = 38.0f;
+    s.steerHigh = 12.0f;
+    s.steerFadeSpeed = 10.5f;
+    s.steerTime = 0.16f;
     return s;
 }
 
@@ -47,12 +51,14 @@ VehicleSpec VehicleSpec::car() {
     s.reverseSpeed = 4.0f;
     s.brakeForce = 9000.0f;
     s.rollingResistance = 120.0f;
+    s.engineBraking = 0.0f;
     s.rearDrive = false;
     s.frontDrive = true;
     s.steerLow = 35.0f;
     s.steerHigh = 15.0f;
+    s.steerFullLockSpeed = 0.0f;
     s.steerFadeSpeed = 12.0f;
-    s.steerRate = 120.0f;
+    s.steerTime = 0.3f;
     return s;
 }
 

@@ -31,23 +31,28 @@ struct VehicleSpec {
     // Drive force at the rear wheels is engineTorque * driveRatio / rearRadius, together.
     float engineTorque = 2500.0f;  // N·m
     float driveRatio = 3.2f;
-    float reverseShare = 0.6f;  // of the forward force
-    float topSpeed = 9.0f;      // m/s
-    float reverseSpeed = 3.5f;  // m/s
-    float brakeForce = 18000.0f;      // N, all wheels together
-    float rollingResistance = 2000.0f;  // N while coasting, engine braking included
+    float reverseShare = 0.8f;    // of the forward force
+    float topSpeed = 9.0f;        // m/s
+    float reverseSpeed = 4.0f;    // m/s
+    float brakeForce = 21000.0f;  // N, all wheels together
+    // With neither throttle nor brake: rolling resistance at any speed, and the engine's drag,
+    // which grows with speed up to its full value at top speed.
+    float rollingResistance = 1500.0f;  // N
+    float engineBraking = 7500.0f;      // N
     bool rearDrive = true;
     bool frontDrive = false;
 
-    // Steering lock narrows from steerLow at a standstill to steerHigh at steerFadeSpeed.
-    float steerLow = 35.0f;  // degrees
-    float steerHigh = 12.0f;
-    float steerFadeSpeed = 9.0f;  // m/s
-    float steerRate = 90.0f;      // degrees per second
+    // The full steering lock up to steerFullLockSpeed, narrowing to steerHigh at steerFadeSpeed;
+    // the wheels go from straight to the lock of the moment in steerTime.
+    float steerLow = 42.0f;  // degrees
+    float steerHigh = 14.0f;
+    float steerFullLockSpeed = 3.0f;  // m/s
+    float steerFadeSpeed = 9.0f;      // m/s
+    float steerTime = 0.12f;          // s
 
     // The first tractor of the garage.
     static VehicleSpec tractor();
-    // The second one: heavier, stronger and on bigger wheels.
+    // The second one: heavier, stronger, faster and on bigger wheels; wider in the turns.
     static VehicleSpec heavyTractor();
     // A small car with four equal wheels that rolls freely behind a tractor when not driven.
     static VehicleSpec car();

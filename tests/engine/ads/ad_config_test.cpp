@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/ads/ad_config.hpp"
+#include "odd_files.hpp"
 
 namespace furrow {
 namespace {
@@ -25,6 +26,7 @@ TEST(AdConfig, ShippedFileIsValidAndInTestMode) {
     EXPECT_NE(c.mainInterstitialId, c.network.testIds.interstitialUnitId);
     EXPECT_FALSE(c.videoAdsId.empty());
     EXPECT_DOUBLE_EQ(c.network.latency, 0.5);
+    EXPECT_DOUBLE_EQ(c.network.frequencyCap, 60.0);
 }
 
 TEST(AdConfig, NetworkSectionIsOptional) {
@@ -34,15 +36,17 @@ TEST(AdConfig, NetworkSectionIsOptional) {
     EXPECT_EQ(load.config->mainInterstitialId, "inter");
     EXPECT_EQ(load.config->network.testIds.appId, AdNetworkSettings{}.testIds.appId);
     EXPECT_TRUE(load.config->network.fillVideo);
+    EXPECT_DOUBLE_EQ(load.config->network.frequencyCap, 60.0);
 }
 
 TEST(AdConfig, NetworkSettingsAreRead) {
     std::string text(kMinimal);
-    text.insert(text.rfind('}'), R"(, "network": {"latency": 0, "fill": {"video": false},
+    text.insert(text.rfind('}'), R"(, "network": {"latency": 0, "frequencyCapSeconds": 0, "fill": {"video": false},
         "testIds": {"appId": "t-app", "bannerUnitId": "t-b", "interstitialUnitId": "t-i"}})");
     const AdConfigLoad load = parseAdConfig(text, "ads.json");
     ASSERT_TRUE(load.config) << load.error;
     EXPECT_DOUBLE_EQ(load.config->network.latency, 0.0);
+    EXPECT_DOUBLE_EQ(load.config->network.frequencyCap, 0.0);
     EXPECT_FALSE(load.config->network.fillVideo);
     EXPECT_TRUE(load.config->network.fillBanner);
     EXPECT_EQ(load.config->network.testIds.interstitialUnitId, "t-i");
@@ -62,6 +66,8 @@ TEST(AdConfig, ErrorsNameTheFileAndTheField) {
         {R"("isTest": false)", R"("isTest": false, "IsTest": true)", "ads.json: field \"IsTest\": unknown field"},
         {R"("VideoAdsId": "game")", R"("VideoAdsId": "game", "network": {"latency": -1})",
          "ads.json: field \"network.latency\": expected 0 to 3600 seconds"},
+        {R"("VideoAdsId": "game")", R"("VideoAdsId": "game", "network": {"frequencyCapSeconds": "60"})",
+         "ads.json: field \"network.frequencyCapSeconds\": expected a number of seconds"},
         {R"("VideoAdsId": "game")", R"("VideoAdsId": "game", "network": {"fill": {"banners": true}})",
          "ads.json: field \"network.fill.banners\": unknown field"},
         {R"("VideoAdsId": "game")", R"("VideoAdsId": "game", "network": [])",
@@ -82,7 +88,17 @@ TEST(AdConfig, ErrorsNameTheFileAndTheField) {
 TEST(AdConfig, MissingFileIsReported) {
     const AdConfigLoad load = loadAdConfig("no-such-dir/ads.json");
     EXPECT_FALSE(load.config);
-    EXPECT_EQ(load.error, "no-such-dir/ads.json: cannot be read");
+    EXPECT_EQ(load.error, "cannot read \"no-such-dir/ads.json\" (No such file or directory)");
+}
+
+TEST(AdConfig, OnlyARegularFileOfAtMostSixteenMegabytesIsRead) {
+    const test::OddFiles files(16u << 20);
+    for (const auto& [path, error] : files.odd) {
+        SCOPED_TRACE(path);
+        const AdConfigLoad load = loadAdConfig(path);
+        EXPECT_FALSE(load.config);
+        EXPECT_EQ(load.error, error);
+    }
 }
 
 }  // namespace

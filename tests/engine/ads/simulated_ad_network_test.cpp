@@ -310,6 +310,120 @@ TEST(SimulatedAdNetwork, InterstitialOverAVideoCountsTheVideoAsSkipped) {
     EXPECT_TRUE(net.isReady());
 }
 
+// A network with a frequency cap whose first interstitial went up at `showAt`.
+struct CappedNetwork {
+    SimulatedAdNetwork net;
+    Watched shown;
+
+    CappedNetwork(double cap, double showAt) : net(settings(cap)), shown(net) {
+        net.loadInterstitial(shown.ad, {});
+        net.advance(showAt);
+        net.showInterstitial(shown.ad);
+        net.closeInterstitial();
+    }
+    static AdNetworkSettings settings(double cap) {
+        AdNetworkSettings s;
+        s.frequencyCap = cap;
+        return s;
+    }
+    // Runs on to `at`, asks for an interstitial and says whether it filled.
+    bool fillsWhenRequestedAt(double at) {
+        net.advance(at - net.now());
+        Watched next(net);
+        net.loadInterstitial(next.ad, {});
+        net.advance(0.5);
+        return net.isInterstitialLoaded(next.ad);
+    }
+};
+
+struct CapCase {
+    double cap;
+    double requestAt;  // the first advert went up at 1 s
+    bool fills;
+};
+
+class FrequencyCap : public ::testing::TestWithParam<CapCase> {};
+
+TEST_P(FrequencyCap, RequestsWithinTheCapAfterAShowAnswerNoFill) {
+    const CapCase c = GetParam();
+    CappedNetwork capped(c.cap, 1.0);
+    EXPECT_EQ(capped.fillsWhenRequestedAt(c.requestAt), c.fills) << "cap " << c.cap << ", request at " << c.requestAt;
+    // Every request is still counted, filled or not.
+    EXPECT_EQ(capped.net.count(adevent::InterstitialLoad), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(SimulatedAdNetwork, FrequencyCap,
+                         ::testing::Values(CapCase{60, 1.0, false},   // the game's request right after a show
+                                           CapCase{60, 30.0, false},  //
+                                           CapCase{60, 60.9, false},  // the last moment of the window
+                                           CapCase{60, 61.0, true},   // a minute after the show
+                                           CapCase{60, 300.0, true},  //
+                                           CapCase{10, 10.9, false},  //
+                                           CapCase{10, 11.0, true},   //
+                                           CapCase{0, 1.0, true}));   // 0: no cap
+
+TEST(SimulatedAdNetwork, CappedLoadSaysNoFillAndANewShowStartsTheCapAgain) {
+    CappedNetwork capped(60, 1.0);
+    Watched next(capped.net);
+    capped.net.loadInterstitial(next.ad, {});
+    capped.net.advance(0.5);
+    EXPECT_EQ(next.journal, (std::vector<std::string>{"failed No fill"}));
+    EXPECT_TRUE(capped.fillsWhenRequestedAt(61.0));
+
+    Watched third(capped.net);
+    capped.net.loadInterstitial(third.ad, {});
+    capped.net.advance(0.5);
+    capped.net.showInterstitial(third.ad);
+    EXPECT_EQ(capped.net.count(adevent::InterstitialShow), 2);
+    EXPECT_FALSE(capped.fillsWhenRequestedAt(capped.net.now() + 59.0));
+}
+
+TEST(SimulatedAdNetwork, CapDropsTheAdvertsInHandAndTheLoadsUnderWay) {
+    SimulatedAdNetwork net(CappedNetwork::settings(60));
+    net.initialize("game-1", false);
+    Watched held(net);
+    net.loadInterstitial(held.ad, {});
+    net.advance(0.5);
+    ASSERT_TRUE(net.isInterstitialLoaded(held.ad));
+    ASSERT_TRUE(net.isReady());
+    Watched underWay(net);
+    net.loadInterstitial(underWay.ad, {});
+    net.advance(0.25);
+
+    // The video goes up: neither the interstitial in hand nor the one still loading may follow it.
+    net.show();
+    EXPECT_FALSE(net.isInterstitialLoaded(held.ad));
+    net.showInterstitial(held.ad);
+    net.advance(0.25);
+    EXPECT_FALSE(net.isInterstitialLoaded(underWay.ad));
+    EXPECT_EQ(net.count(adevent::InterstitialShow), 0);
+    net.finishVideo(ShowResult::Finished);
+
+    // The video SDK keeps asking, every half second; the first request after the window fills.
+    while (net.now() < 60.7) net.advance(kFrame);
+    EXPECT_FALSE(net.isReady());
+    frames(net, 60);
+    EXPECT_TRUE(net.isReady());
+}
+
+TEST(SimulatedAdNetwork, ReadyVideoIsDroppedWhenAnInterstitialShows) {
+    SimulatedAdNetwork net(CappedNetwork::settings(60));
+    net.initialize("game-1", false);
+    Watched w(net);
+    net.loadInterstitial(w.ad, {});
+    net.advance(0.5);
+    ASSERT_TRUE(net.isReady());
+    net.showInterstitial(w.ad);
+    EXPECT_FALSE(net.isReady());
+    net.show();
+    EXPECT_EQ(net.count(adevent::VideoShow), 0);
+    // The cap can be switched off at any time; the next attempt fills.
+    net.setFrequencyCap(0);
+    net.advance(0.5);
+    net.advance(0.5);
+    EXPECT_TRUE(net.isReady());
+}
+
 TEST(SimulatedAdNetwork, EngineAdvancesTheNetworkInRealTimeWhileTheGameIsFrozen) {
     SimulatedAdNetwork net;
     test::TestWorld t;

@@ -231,6 +231,25 @@ TEST_F(Wheel, SpringsBackFromTheLeftWithoutOvershooting) {
     EXPECT_FLOAT_EQ(c.wheelAngle(), 0);
 }
 
+TEST_F(Wheel, KeyboardSteeringTurnsTheDrawnWheelButSteersNothingThroughIt) {
+    c.setKeySteer(-1);
+    c.advance(0.125);
+    EXPECT_NEAR(c.layout().wheelAngle, -225, 1e-3f) << "on its way, 1800 degrees a second";
+    c.advance(0.125);
+    EXPECT_NEAR(c.layout().wheelAngle, -450, 1e-3f);
+    c.advance(1.0);
+    EXPECT_NEAR(c.layout().wheelAngle, -450, 1e-3f) << "no further than full lock";
+    EXPECT_FLOAT_EQ(c.drive().steer, 0) << "the keys steer by themselves";
+    // A hand on the wheel shows where the hand put it.
+    ASSERT_TRUE(c.press(1, rim(0)));
+    c.move(1, rim(60));
+    EXPECT_NEAR(c.layout().wheelAngle, 60, 1e-3f);
+    c.release(1);
+    c.setKeySteer(0);
+    c.advance(0.25);
+    EXPECT_NEAR(c.layout().wheelAngle, 0, 1e-3f);
+}
+
 TEST_F(Wheel, ChangingModeLetsGoAndCentresTheWheel) {
     ASSERT_TRUE(c.press(1, rim(0)));
     c.move(1, rim(90));

@@ -165,18 +165,25 @@ TEST_F(SdlEdge, QuitAndResizeAreReported) {
     EXPECT_TRUE(t.engine.quitRequested());
 }
 
-TEST_F(SdlEdge, WithoutASensorTheMouseAcrossTheWindowStandsInForTilt) {
+TEST_F(SdlEdge, WithoutASensorTheSteeringKeysStandInForTiltAndTheMouseLeavesItAlone) {
     if (SDL_NumSensors() > 0) GTEST_SKIP() << "this machine has a sensor";
     t.engine.setSteeringInputMode(SteeringInputMode::GyroTilt);
-    sdl.translate(mouseMotion(640, 100));
+    sdl.translate(key(true, SDL_SCANCODE_RIGHT));
     apply();
     EXPECT_FLOAT_EQ(sdl.player().drivingControlsLayout().tiltSteer, 1);
-    sdl.translate(mouseMotion(320, 100));
-    apply();
-    EXPECT_FLOAT_EQ(sdl.player().drivingControlsLayout().tiltSteer, 0);
-    sdl.translate(mouseMotion(0, 100));
+    sdl.translate(key(false, SDL_SCANCODE_RIGHT));
+    sdl.translate(key(true, SDL_SCANCODE_A));
     apply();
     EXPECT_FLOAT_EQ(sdl.player().drivingControlsLayout().tiltSteer, -1);
+    sdl.translate(key(false, SDL_SCANCODE_A));
+    apply();
+    EXPECT_FLOAT_EQ(sdl.player().drivingControlsLayout().tiltSteer, 0);
+    // The mouse crosses to the pedals at the right edge and holds one: no steering from it.
+    sdl.translate(mouseMotion(620, 300));
+    sdl.translate(mouseButton(true, 620, 300));
+    apply();
+    EXPECT_FLOAT_EQ(sdl.player().drivingControlsLayout().tiltSteer, 0);
+    EXPECT_FLOAT_EQ(t.engine.input().drive.steer, 0);
 }
 
 TEST(SdlQueue, EventsPostedToSdlReachTheEngineInItsFrame) {

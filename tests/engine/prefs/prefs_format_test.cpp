@@ -73,6 +73,28 @@ TEST(PrefsFile, ToleratesHandEditing) {
     EXPECT_EQ(parsePrefsFile("").entries.size(), 0u);
 }
 
+TEST(PrefsFile, SkipsAByteOrderMarkAtTheStartOnly) {
+    const PrefsParseResult r = parsePrefsFile("\xEF\xBB\xBFLevel int 4\nSound float 0.5\n");
+    ASSERT_EQ(r.error, "");
+    ASSERT_EQ(r.entries.size(), 2u);
+    EXPECT_EQ(r.entries[0].key, "Level");
+    EXPECT_EQ(std::get<int>(r.entries[0].value), 4);
+    EXPECT_EQ(parsePrefsFile("\xEF\xBB\xBF").entries.size(), 0u);
+    // Anywhere else it is part of the text, and a value cannot hold it.
+    EXPECT_NE(parsePrefsFile("Level int \xEF\xBB\xBF" "4").error, "");
+}
+
+TEST(PrefsFile, ErrorQuotesWhatItFoundOnOneShortLine) {
+    for (const std::string& bad : {std::string("Level int 4\x1b[2J"), std::string("Level \x9b" "int 4"),
+                                   "Sound float " + std::string(100000, '9') + "x"}) {
+        const std::string error = parsePrefsFile(bad).error;
+        EXPECT_NE(error, "");
+        EXPECT_LT(error.size(), 300u) << error.substr(0, 300);
+        for (const char c : error) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << error;
+    }
+    EXPECT_EQ(parsePrefsFile("Level int 4\x1b").error, "line 1: bad int value \"4\\x1b\"");
+}
+
 TEST(PrefsFile, RefusesAnythingItCannotReadWhole) {
     for (const char* bad : {"Level int", "Level int 1 2", "Level double 1", "Level int 1.5", "Sound float zero",
                             "Level int 99999999999", "Level int 1\nLevel int 2", "\x7f\x45LF\x02\x01 \x01",

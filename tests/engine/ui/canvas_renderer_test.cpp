@@ -86,6 +86,38 @@ TEST_F(CanvasTest, PressedAndDisabledButtonsLookDifferent) {
     EXPECT_NE(disabled, pressed);
 }
 
+TEST_F(CanvasTest, TheChosenOptionKeepsItsColourInARingWithATick) {
+    if (fonts.atlas("DejaVuSans-Bold", 48) == nullptr) GTEST_SKIP() << "DejaVuSans-Bold.ttf is not installed";
+    const Color blue{0.2f, 0.4f, 1.0f, 1};
+    button.components()->button->interactable = false;
+    button.components()->button->choice = true;
+    const QuadList quads = draw(Vec2{640, 360});
+    const Quad2D* plate = quadAt(quads, {540, 320});
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(plate->color, blue) << "not greyed, not pressed";
+    // The ring reaches 4 px beyond the plate on every side.
+    const Quad2D* ring = quadAt(quads, {536, 316});
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->color, (Color{1, 1, 1, 0.95f}));
+    // The tick: one glyph, 0.6 of the plate's height, in the square at its left end.
+    const TextureId tickGlyphs = fonts.atlas("DejaVuSans-Bold", 48)->texture();
+    int ticks = 0;
+    for (const Quad2D& q : quads) {
+        if (q.texture != tickGlyphs) continue;
+        ++ticks;
+        for (const Vec2 c : q.corners) {
+            EXPECT_GE(c.x, 540.0f);
+            EXPECT_LE(c.x, 540.0f + 8.0f + 80.0f);
+            EXPECT_GE(c.y, 320.0f);
+            EXPECT_LE(c.y, 400.0f);
+        }
+    }
+    EXPECT_EQ(ticks, 1);
+    // Once it can be pressed again it is an ordinary button.
+    button.components()->button->interactable = true;
+    EXPECT_EQ(quadAt(draw(), {536, 316}), nullptr);
+}
+
 TEST_F(CanvasTest, APanelInFrontStopsTheButtonLookingPressed) {
     panel.setActive(true);
     const QuadList quads = draw(Vec2{640, 360});

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/physics/shape_library.hpp"
+#include "platform/components.hpp"
+
+namespace furrow {
+
+inline Vec3 scaled(Vec3 v, Vec3 s) { return {v.x * s.x, v.y * s.y, v.z * s.z}; }
+
+// The Bullet shapes of one collision object and the data they point into.
+struct ShapeSet {
+    std::vector<std::unique_ptr<btStridingMeshInterface>> meshes;
+    std::vector<std::shared_ptr<const HeightField>> fields;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;  // the top shape last
+    btCollisionShape* top = nullptr;
+
+    btCollisionShape* keep(std::unique_ptr<btCollisionShape> shape) {
+        shapes.push_back(std::move(shape));
+        return shapes.back().get();
+    }
+};
+
+// Turns colliders into Bullet shapes, looking up the meshes and height fields they name.
+class ShapeBuilder {
+public:
+    [[nodiscard]] ShapeLibrary& library() { return m_library; }
+
+    // Builds the shape of the colliders whose trigger flag is `triggers`; false when there is none.
+    bool build(const std::vector<ColliderData>& colliders, bool triggers, Vec3 scale, bool movable, ShapeSet& set);
+
+private:
+    std::unique_ptr<btCollisionShape> makeShape(const ColliderData& c, Vec3 scale, bool movable, ShapeSet& set,
+                                                btTransform& local);
+    void warnOnce(const std::string& what);
+
+    ShapeLibrary m_library;
+    std::set<std::string, std::less<>> m_warned;
+};
+
+}  // namespace furrow

@@ -1,0 +1,83 @@
+#include "engine/render/gl_backend.hpp"
+
+#include <cmath>
+
+#include "engine/render/draw_culling.hpp"
+
+namespace furrow {
+
+Mat4 shadowViewProjection(const CameraView& camera, Vec3 sunDirection, float radius, int mapSize) {
+    const Vec3 forward = camera.rotation * Vec3::forward();
+    const Vec3 flat = normalize(Vec3{forward.x, 0, forward.z});
+    const Vec3 centre = camera.position + flat * (radius * 0.6f);
+    const Quat lightRotation =
+        Quat::lookRotation(sunDirection, std::abs(sunDirection.y) > 0.99f ? Vec3::forward() : Vec3::up());
+    const float depth = 400.0f;
+    Mat4 view = Mat4::view({}, lightRotation);
+    // Move the box in whole texels so that edges do not crawl as the camera moves.
+    const Vec3 lc = view.transformPoint(centre);
+    const float texel = 2.0f * radius / static_cast<float>(mapSize);
+    const Vec3 snapped{std::round(lc.x / texel) * texel, std::round(lc.y / texel) * texel, lc.z};
+    return Mat4::orthographic(snapped.x - radius, snapped.x + radius, snapped.y - radius, snapped.y + radius,
+                              snapped.z - depth * 0.5f, snapped.z + depth * 0.5f) *
+           view;
+}
+
+// Shadow map: a depth texture compared in the sampler. A driver without it draws unshadowed.
+// Sixteen bits resolve its 400 m of depth to under a centimetre.
+void GlRenderBackend::createShadowMap() {
+    m_gl.GenTextures(1, &m_shadowMap);
+    m_gl.BindTexture(GL_TEXTURE_2D, m_shadowMap);
+    m_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, m_shadowSize, m_shadowSize, 0, GL_DEPTH_COMPONENT,
+                    GL_UNSIGNED_SHORT, nullptr);
+    m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    m_gl.GenFramebuffers(1, &m_shadowFbo);
+    m_gl.BindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
+    m_gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_shadowMap, 0);
+    const GLenum none = GL_NONE;
+    m_gl.DrawBuffers(1, &none);
+    m_gl.ReadBuffer(GL_NONE);
+    if (m_gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        m_gl.DeleteFramebuffers(1, &m_shadowFbo);
+        m_shadowFbo = 0;
+    }
+    m_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderBackend::drawShadowPass(const SceneDrawList& scene, const Mat4& lightViewProj) {
+    const auto planes = frustumPlanes(lightViewProj);
+    m_order.clear();
+    for (std::size_t i = 0; i < scene.draws.size(); ++i) {
+        const MeshDraw& d = scene.draws[i];
+        // Height fields only receive: the ground casting onto itself is mostly acne.
+        if (!drawable(d) || d.color.a < 0.5f || d.mesh->mesh.heightField()) continue;
+        if (visible(planes, worldSphere(d))) m_order.push_back(i);
+    }
+    m_instances.clear();
+    m_batches.clear();
+    m_chunks.clear();
+    makeBatches(scene, m_order, true);
+    m_gl.BindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
+    m_gl.Viewport(0, 0, m_shadowSize, m_shadowSize);
+    m_gl.DepthMask(GL_TRUE);
+    m_gl.Clear(GL_DEPTH_BUFFER_BIT);
+    if (m_batches.empty()) return;
+    uploadInstances(m_shadowInstanceVbo);
+    m_gl.Enable(GL_DEPTH_TEST);
+    m_gl.DepthFunc(GL_LEQUAL);
+    m_gl.Disable(GL_CULL_FACE);
+    m_gl.Disable(GL_BLEND);
+    m_gl.Enable(GL_POLYGON_OFFSET_FILL);
+    m_gl.PolygonOffset(2.0f, 4.0f);
+    m_gl.UseProgram(m_depth.id);
+    m_gl.UniformMatrix4fv(m_depth.at("u_viewProj"), 1, GL_FALSE, lightViewProj.data());
+    for (const Batch& b : m_batches) drawBatch(b, m_shadowInstanceVbo);
+    m_gl.Disable(GL_POLYGON_OFFSET_FILL);
+}
+
+}  // namespace furrow
