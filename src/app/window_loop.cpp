@@ -10,9 +10,9 @@
 
 #include "app/scenario/scenario_checks.hpp"
 #include "app/scenario/scenario_script.hpp"
+#include "app/window_game.hpp"
 #include "app/window_loop_placement.hpp"
-#include "app/window_loop_rumble.hpp"
-#include "engine/audio/sdl_audio_output.hpp"
+#include "engine/core/threads.hpp"
 #include "engine/core/url_opener.hpp"
 #include "engine/vehicle/vehicle_behaviour.hpp"
 #include "scenes/terrain.hpp"
@@ -100,7 +100,7 @@ std::string nextScreenshotName(const std::filesystem::path& folder) {
         constexpr std::string_view prefix = "furrow-", suffix = ".png";
         if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix)) continue;
         std::string_view digits(name.data() + prefix.size(), name.size() - prefix.size() - suffix.size());
-        if (!std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; })) continue;
+        if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
         digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
         if (digits.size() > highest.size() || (digits.size() == highest.size() && digits > highest)) highest = digits;
     }
@@ -158,7 +158,7 @@ void EngineHum::sceneUnloading(Engine& /*engine*/) { m_audio.setEngine(0.0f, fal
 
 std::unique_ptr<GameView> GameView::open(const WindowConfig& config, std::string& error) {
     // The ground's mesh is built while the window and its GL context come up.
-    std::future<std::optional<MeshData>> terrain = std::async(std::launch::async, []() -> std::optional<MeshData> {
+    std::future<std::optional<MeshData>> terrain = runAside([]() -> std::optional<MeshData> {
         const std::shared_ptr<const HeightField> field = TerrainShape::field();
         const std::vector<float> splat = terrainSplat(*field);
         if (!meshes::validHeightField(*field, splat)) return std::nullopt;
@@ -320,8 +320,6 @@ WindowConfig windowConfigFor(const Options& options) {
 }
 
 int runWindow(const Options& options, std::ostream& err) {
-    const std::optional<SceneSetup> setup = loadSceneSetup(options, err);
-    if (!setup) return 2;
     // Where the window was last time, fitted to the display as it is now.
     const std::filesystem::path placementPath = windowPlacementPath(prefsPathFor(options));
     WindowConfig config = windowConfigFor(options);
@@ -330,42 +328,22 @@ int runWindow(const Options& options, std::ostream& err) {
     config.width = placement.width;
     config.height = placement.height;
     config.fullscreen = placement.fullscreen;
-    std::string error;
-    std::unique_ptr<GameView> view = GameView::open(config, error);
-    if (!view) {
-        err << "furrow: " << error << '\n';
-        return 1;
-    }
-    SDL_Window* const sdlWindow = view->window().sdlWindow();
+    int status = 0;
+    const std::unique_ptr<WindowGame> game = WindowGame::open(options, config, err, spawnUrlOpener, status);
+    if (!game) return status;
+    Window& window = game->window();
+    SDL_Window* const sdlWindow = window.sdlWindow();
     if (placement.x && placement.y) SDL_SetWindowPosition(sdlWindow, *placement.x, *placement.y);
     WindowKeeper keeper(placement);
-    WindowInput input(*view);
-    input.setDemo(options.demo);
-    EngineSystem* const platform[] = {&input};
-    // Both outlive the session, whose engine calls them.
-    std::optional<EngineHum> hum;
-    std::optional<RumbleCues> rumble;
-    GameSession session(options, *setup, err, platform, std::make_unique<SdlAudioOutput>());
-    Engine& engine = session.engine();
-    engine.setUrlOpener(spawnUrlOpener);
-    hum.emplace(session.audio(), session.driver());
-    engine.addSystem(*hum);
-    rumble.emplace(session.audio(), session.driver(), [&input](RumbleCue cue) {
-        const RumbleFeel feel = rumbleFeel(cue);
-        input.sdl().rumble(feel.strength, feel.milliseconds);
-    });
-    engine.addSystem(*rumble);
-    view->attach(session, [&input] { return input.sdl().player().drivingControlsLayout(); });
-    session.launch();
 
     // Without vsync (a virtual display, a driver that refuses it) frames are paced by the clock.
-    const bool paced = !view->window().vsync() || view->window().offscreen();
+    const bool paced = !window.vsync() || window.offscreen();
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     double dt = kPacedFrame;
-    for (long frame = 0; !engine.quitRequested(); ++frame) {
+    for (long frame = 0; !game->engine().quitRequested(); ++frame) {
         if (options.frames && frame >= *options.frames) break;
-        session.frame(dt);
+        game->frame(dt);
         keeper.sample(sdlWindow);
         if ((SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_MINIMIZED) != 0) SDL_Delay(30);
         Uint64 now = SDL_GetPerformanceCounter();
@@ -378,7 +356,7 @@ int runWindow(const Options& options, std::ostream& err) {
         last = now;
     }
     // An offscreen window has no place on a display to remember.
-    if (!view->window().offscreen() && !saveWindowPlacement(placementPath, keeper.placement()))
+    if (!window.offscreen() && !saveWindowPlacement(placementPath, keeper.placement()))
         err << "furrow: could not keep the window's place in " << placementPath.string() << '\n';
     return 0;
 }

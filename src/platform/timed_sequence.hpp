@@ -1,8 +1,9 @@
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <utility>
+
+#include "platform/std_compat.hpp"
 
 namespace furrow {
 
@@ -18,14 +19,14 @@ public:
         TimeStream pendingStream = TimeStream::Game;
 
         TimedSequence get_return_object() {
-            return TimedSequence(std::coroutine_handle<promise_type>::from_promise(*this));
+            return TimedSequence(compat::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        compat::suspend_always initial_suspend() noexcept { return {}; }
+        compat::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { std::terminate(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = compat::coroutine_handle<promise_type>;
 
     TimedSequence() = default;
     explicit TimedSequence(Handle h) : m_handle(h) {}

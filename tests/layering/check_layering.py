@@ -26,6 +26,7 @@ ENGINE = {
     "input": ("core", "ui"),
     "vehicle": ("core", "physics"),
     "ads": ("core", "render", "ui"),
+    "web": ("core",),
 }
 
 # What each folder under the root may include besides itself and the standard library: project
@@ -52,7 +53,7 @@ STANDARD_HEADERS = set("""
     stacktrace stdexcept stop_token streambuf string string_view syncstream system_error thread
     tuple type_traits typeindex typeinfo unordered_map unordered_set utility valarray variant
     vector version
-""".split())
+""".split()) | {"experimental/coroutine"}  # the browser's older library has only this form
 
 GL_FOLDERS = {"GL", "GLES", "GLES2", "GLES3", "EGL", "KHR", "glad", "epoxy"}
 BULLET_FOLDERS = {"LinearMath", "BulletCollision", "BulletDynamics", "BulletSoftBody"}

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/scenario/scenario_script.hpp"
+#include "platform/std_compat.hpp"
 
 namespace furrow {
 
@@ -16,7 +17,7 @@ namespace {
 double readable(float value) {
     const std::string text = formatNumber(value);
     double d = static_cast<double>(value);
-    std::from_chars(text.data(), text.data() + text.size(), d);
+    compat::fromChars(text.data(), text.data() + text.size(), d);
     return d;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/ads/ad_names.hpp"
 #include "engine/core/bounded_read.hpp"
 #include "engine/core/quoted_text.hpp"
+#include "platform/std_compat.hpp"
 
 #include <algorithm>
 #include <array>
@@ -109,7 +110,7 @@ bool isInteger(std::string_view s) { return isDecimal(s) && s.find('.') == std::
 template <class T>
 std::optional<T> fromChars(std::string_view s) {
     T v{};
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    const auto [end, ec] = compat::fromChars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
     return v;
 }
@@ -494,7 +495,7 @@ std::string describe(const BindingRef& ref) {
 }
 
 std::string showInput(std::string_view text) {
-    const bool plain = !text.empty() && text.size() <= kQuotedWordLimit && std::ranges::none_of(text, [](char c) {
+    const bool plain = !text.empty() && text.size() <= kQuotedWordLimit && std::none_of(text.begin(), text.end(), [](char c) {
         const auto u = static_cast<unsigned char>(c);
         return u <= 0x20 || u == 0x7f || c == '"' || c == '\\';
     });
@@ -509,8 +510,8 @@ std::string shortest(T value) {
     std::array<char, 64> buf{};
     const T mag = std::fabs(value);
     const bool plain = mag == T(0) || (mag >= T(1e-6) && mag < T(1e15));
-    const auto r = plain ? std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed)
-                         : std::to_chars(buf.data(), buf.data() + buf.size(), value);
+    const auto r = plain ? compat::toCharsFixed(buf.data(), buf.data() + buf.size(), value)
+                         : compat::toChars(buf.data(), buf.data() + buf.size(), value);
     return std::string(buf.data(), r.ptr);
 }
 

@@ -1,5 +1,7 @@
 #include "engine/audio/audio_system.hpp"
 
+#include "engine/core/threads.hpp"
+
 namespace furrow {
 
 AudioSystem::AudioSystem(std::ostream& diagnostics) : m_diagnostics(&diagnostics) {}
@@ -14,21 +16,26 @@ AudioSystem::~AudioSystem() {
     m_output.reset();
 }
 
+AudioSystem::Opened AudioSystem::start(std::unique_ptr<AudioOutput>& output) {
+    // Before the first block is asked for, and without the lock: the game goes on playing and
+    // steering the hum meanwhile.
+    m_mixer.prepare();
+    std::string error;
+    if (output->start(kSampleRate, [this](std::span<float> out) { mix(out); }, error)) return {std::move(output), {}};
+    return {nullptr, error.empty() ? "unknown error" : error};
+}
+
 void AudioSystem::open(std::unique_ptr<AudioOutput> output) {
     std::promise<Opened> promise;
     m_opening = promise.get_future();
+    if (!kHasThreads) {
+        promise.set_value(start(output));
+        return;
+    }
     m_opener = std::thread([this, output = std::move(output), promise = std::move(promise)]() mutable {
-        // Off the game's thread, before the first block is asked for, and without the lock:
-        // the game goes on playing and steering the hum meanwhile.
-        m_mixer.prepare();
-        std::string error;
-        if (output->start(kSampleRate, [this](std::span<float> out) { mix(out); }, error)) {
-            promise.set_value({std::move(output), {}});
-        } else {
-            promise.set_value({nullptr, error.empty() ? "unknown error" : error});
-            // The driver's shutdown is the slow part where there is no device; the game does not wait.
-            output.reset();
-        }
+        promise.set_value(start(output));
+        // Where there is no device, the driver's shutdown is the slow part; the game does not wait.
+        output.reset();
     });
 }
 

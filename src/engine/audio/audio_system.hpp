@@ -23,9 +23,9 @@ namespace furrow {
 // tests can see what would have sounded; the clips are synthesised only once something is to
 // be heard (a device opens or a test mixes).
 //
-// The output is opened on a thread of its own: a driver that finds no sound card can take a
-// tenth of a second to give up and shut down, and the first frame does not wait for that. Until
-// the device is open the game runs silent.
+// The output is opened on a thread of its own where there are threads: a driver that finds no
+// sound card can take a tenth of a second to give up and shut down, and the first frame does
+// not wait for that. Until the device is open the game runs silent.
 class AudioSystem {
 public:
     static constexpr int kSampleRate = 48000;
@@ -65,6 +65,8 @@ private:
         std::string error;
     };
 
+    // The output started, or the reason it could not be; `output` is left to the caller then.
+    Opened start(std::unique_ptr<AudioOutput>& output);
     void open(std::unique_ptr<AudioOutput> output);
     // Takes the opener's result once it is there (waiting for it if `wait`): the open device,
     // or the line saying the game runs silent.

@@ -212,11 +212,12 @@ std::vector<std::string> unresolvedBindings(World& world) {
     std::vector<std::string> out;
     auto check = [&](ObjectId control, std::string_view kind, const std::vector<Binding>& bindings) {
         for (const Binding& b : bindings) {
-            const bool answered =
-                b.target.valid() && std::ranges::any_of(world.behaviours(b.target.id()), [&](const auto& behaviour) {
-                    return (b.className.empty() || behaviour->className() == b.className) &&
-                           behaviour->hasHandler(b.handler);
-                });
+            const auto behaviours =
+                b.target.valid() ? world.behaviours(b.target.id()) : std::span<const std::unique_ptr<Behaviour>>();
+            const bool answered = std::any_of(behaviours.begin(), behaviours.end(), [&](const auto& behaviour) {
+                return (b.className.empty() || behaviour->className() == b.className) &&
+                       behaviour->hasHandler(b.handler);
+            });
             if (answered) continue;
             const std::string handler = b.className.empty() ? b.handler : b.className + "." + b.handler;
             const std::string target = b.target.valid() ? "\"" + world.name(b.target.id()) + "\"" : "no object";

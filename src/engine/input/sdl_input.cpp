@@ -121,13 +121,14 @@ void SdlInput::padButton(std::uint8_t button) {
 
 PadState SdlInput::readPads() const {
     PadState state;
-    for (const auto& [instance, pad] : m_pads) {
-        const auto axis = [&](SDL_GameControllerAxis a) { return axisValue(SDL_GameControllerGetAxis(pad.get(), a)); };
+    for (const auto& entry : m_pads) {
+        SDL_GameController* const pad = entry.second.get();
+        const auto axis = [pad](SDL_GameControllerAxis a) { return axisValue(SDL_GameControllerGetAxis(pad, a)); };
         const float x = axis(SDL_CONTROLLER_AXIS_LEFTX);
         if (std::abs(x) > std::abs(state.stickX)) state.stickX = x;
         state.leftTrigger = std::max(state.leftTrigger, axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT));
         state.rightTrigger = std::max(state.rightTrigger, axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
-        state.brake = state.brake || SDL_GameControllerGetButton(pad.get(), SDL_CONTROLLER_BUTTON_X) != 0;
+        state.brake = state.brake || SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_X) != 0;
     }
     return state;
 }

@@ -93,8 +93,10 @@ void removeStaleTemporaries(const std::string& store) {
 
 // Moves `from` to `to` unless `to` exists; errno is EEXIST when it does.
 bool renameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
     // File systems without the flag: a hard link also refuses to replace.
     if (::link(from.c_str(), to.c_str()) != 0) return false;
     ::unlink(from.c_str());

@@ -1,11 +1,11 @@
 #include "engine/prefs/prefs_format.hpp"
 
-#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <set>
 
 #include "engine/core/quoted_text.hpp"
+#include "platform/std_compat.hpp"
 
 namespace furrow {
 
@@ -35,12 +35,12 @@ std::vector<std::string_view> splitFields(std::string_view line) {
 bool samePrefsValue(const PrefsValue& a, const PrefsValue& b) {
     if (a.index() != b.index()) return false;
     if (const int* ai = std::get_if<int>(&a)) return *ai == std::get<int>(b);
-    return std::bit_cast<std::uint32_t>(std::get<float>(a)) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    return compat::bitCast<std::uint32_t>(std::get<float>(a)) == compat::bitCast<std::uint32_t>(std::get<float>(b));
 }
 
 std::string formatPrefsFloat(float value) {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto result = compat::toChars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
 
@@ -60,7 +60,7 @@ std::optional<int> parsePrefsInt(std::string_view text) {
 std::optional<float> parsePrefsFloat(std::string_view text) {
     float value = 0.0f;
     const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, value, std::chars_format::general);
+    const auto result = compat::fromChars(text.data(), end, value);
     if (text.empty() || result.ec != std::errc() || result.ptr != end) return std::nullopt;
     return value;
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>  // WebGL 2: the ES 3.0 names
+#else
 #include <GL/glcorearb.h>
+#endif
 
 #include <string>
 

@@ -78,6 +78,11 @@ bool GlRenderBackend::init(std::string& error) {
     m_gl.GenVertexArrays(1, &m_emptyVao);
     m_gl.GenBuffers(1, &m_instanceVbo);
     m_gl.GenBuffers(1, &m_chunkIbo);
+    // WebGL fixes a buffer's kind at its first binding: the chunk indices, later filled as a copy
+    // target, are bound as indices first (into the empty vertex array, which draws none).
+    m_gl.BindVertexArray(m_emptyVao);
+    m_gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_chunkIbo);
+    m_gl.BindVertexArray(0);
     m_gl.GenBuffers(1, &m_shadowInstanceVbo);
     createOverlayQuads();
     createShadowMap();
@@ -141,6 +146,11 @@ void GlRenderBackend::draw(const FrameDrawList& frame) {
 }
 
 void GlRenderBackend::limitFramesInFlight() {
+#ifdef __EMSCRIPTEN__
+    // The browser takes each frame as the page's frame callback returns, and WebGL waits on no
+    // fence.
+    return;
+#endif
     // The fence hands the frame before to the driver, and waiting for the one before that keeps
     // no more than one frame queued: a software rasteriser drawing offscreen (whose swap hands
     // over nothing) would otherwise pile frame after frame into one growing scene.

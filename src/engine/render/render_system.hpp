@@ -45,7 +45,6 @@ public:
 
 private:
     RenderBackend& m_backend;
-    RenderAssets& m_assets;
     SceneCollector m_collector;
     Environment m_environment;
     std::vector<OverlaySource*> m_overlays;

@@ -6,6 +6,8 @@
 #include <memory>
 #include <system_error>
 
+#include "engine/core/threads.hpp"
+
 namespace furrow {
 
 namespace {
@@ -33,11 +35,16 @@ TextureLibrary::TextureLibrary() {
         for (const std::string_view name : textures::kBuiltIn) {
             const TextureOptions options = textures::optionsFor(name);
             if (options.repeat == sprites) continue;
-            jobs->jobs.emplace_back(name, std::promise<Image>());
             const TextureId id = add(std::string(name), Image(), options);
             m_painting.resize(id + 1);
+            if (!kHasThreads) {
+                m_painting[id] = runAside([name] { return textures::generate(name); });
+                continue;
+            }
+            jobs->jobs.emplace_back(name, std::promise<Image>());
             m_painting[id] = jobs->jobs.back().second.get_future();
         }
+    if (jobs->jobs.empty()) return;
     // One core is left to the thread that opens the window.
     const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
     const std::size_t painters = std::min<std::size_t>(cores - 1, jobs->jobs.size());

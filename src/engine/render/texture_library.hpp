@@ -6,12 +6,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/render/image.hpp"
+#include "platform/std_compat.hpp"
 
 namespace furrow {
 
@@ -36,6 +36,7 @@ struct TextureEntry {
 //
 // The built-in textures are painted on threads of their own from the moment the library is
 // made (while the window and its GL context come up); reading one waits for that one only.
+// Without threads each is painted when it is first read.
 class TextureLibrary {
 public:
     static constexpr TextureId kWhite = 0;
@@ -71,7 +72,7 @@ private:
     std::unordered_map<std::string, TextureId, Hash, std::equal_to<>> m_ids;
     mutable std::unordered_set<std::string, Hash, std::equal_to<>> m_missing;
     std::uint32_t m_nextVersion = 1;
-    std::vector<std::jthread> m_painters;  // last: joined before what they paint into goes
+    std::vector<compat::JoiningThread> m_painters;  // last: joined before what they paint into goes
 };
 
 // The procedural textures every game start generates. Material textures (tiling):

@@ -91,6 +91,9 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
         error = "The OpenGL driver lacks " + missing + ". " + kNoDisplayAdvice;
         return nullptr;
     }
+    // A browser gives WebGL 2, an ES 3.0, whichever profile was asked for.
+    const auto* version = reinterpret_cast<const char*>(w->m_gl.GetString(GL_VERSION));
+    if (version != nullptr && std::strncmp(version, "OpenGL ES", 9) == 0) w->m_gles = true;
     if (config.vsync)
         w->m_vsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
     else

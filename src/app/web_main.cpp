@@ -1,0 +1,123 @@
+// The browser's entry: the page hands over its address's settings as the command line (see
+// web/index.html), and the browser calls one frame at a time.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/options.hpp"
+#include "app/scenario/scenario_checks.hpp"
+#include "app/window_game.hpp"
+#include "app/window_loop.hpp"
+#include "engine/ui/ui_layout.hpp"
+#include "engine/web/browser_url_opener.hpp"
+
+namespace {
+
+struct Page {
+    std::unique_ptr<furrow::WindowGame> game;
+    double lastSeconds = 0.0;
+    long frames = 0;
+    std::string scene;
+    bool advert = false;
+};
+
+// What the page (and its tests) can read of the game, on `window.furrow`.
+void publishFirstFrame() {
+    EM_ASM({
+        window.furrow.firstFrameMs = performance.now();
+        console.log("furrow: first frame " + window.furrow.firstFrameMs.toFixed(0) + " ms after navigation");
+    });
+}
+
+void publishScene(const std::string& name) {
+    EM_ASM(
+        {
+            window.furrow.scene = UTF8ToString($0);
+            console.log("furrow: scene " + window.furrow.scene);
+        },
+        name.c_str());
+}
+
+void publishAdvert(bool up) {
+    EM_ASM({ window.furrow.advert = $0 != 0; }, up);
+}
+
+// One frame of the game per frame of the page, at the real time that has passed.
+void pageFrame(void* data) {
+    Page& page = *static_cast<Page*>(data);
+    const double now = emscripten_get_now() / 1000.0;
+    const double dt = page.frames == 0 ? 0.0 : furrow::clampFrameSeconds(now - page.lastSeconds);
+    page.lastSeconds = now;
+    page.game->frame(dt);
+    if (++page.frames == 1) publishFirstFrame();
+    if (page.game->engine().currentScene() != page.scene) {
+        page.scene = page.game->engine().currentScene();
+        publishScene(page.scene);
+    }
+    if (const bool up = page.game->session().ads().fullScreenAdUp(); up != page.advert) {
+        page.advert = up;
+        publishAdvert(up);
+    }
+    if (page.game->engine().quitRequested()) {
+        emscripten_cancel_main_loop();
+        page.game.reset();
+        EM_ASM({ window.furrow.quit = true; });
+    }
+}
+
+Page page;
+
+}  // namespace
+
+// Where the first active button bound to `handler` (and `arg`, unless empty) is on the page, in
+// CSS pixels, as "left top width height"; empty when there is none. The browser tests press
+// what a player would see there.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* furrow_button_rect(const char* handler, const char* arg) {
+    static std::string text;
+    text.clear();
+    if (!page.game) return text.c_str();
+    furrow::Engine& engine = page.game->engine();
+    const std::optional<std::string> wanted = *arg != '\0' ? std::optional<std::string>(arg) : std::nullopt;
+    const furrow::BoundControls controls =
+        furrow::findBound(engine.world(), furrow::BindingRef{{}, handler, wanted}, furrow::ControlKind::Button);
+    furrow::UiLayout layout;
+    layout.build(engine.world(), engine.viewport());
+    const furrow::Vec2 css = page.game->window().size(), pixels = page.game->window().drawableSize();
+    for (const furrow::SceneObject& o : controls.active) {
+        const furrow::UiNode* node = layout.find(o.id());
+        if (node == nullptr || !furrow::Button(o).interactable()) continue;
+        const auto corners = node->corners();
+        const float sx = css.x / pixels.x, sy = css.y / pixels.y;
+        char buffer[96];
+        std::snprintf(buffer, sizeof buffer, "%.1f %.1f %.1f %.1f", corners[0].x * sx, corners[0].y * sy,
+                      (corners[2].x - corners[0].x) * sx, (corners[2].y - corners[0].y) * sy);
+        text = buffer;
+        break;
+    }
+    return text.c_str();
+}
+
+int main(int argc, char** argv) {
+    // The site's files are preloaded into these folders of the page's file system.
+    setenv("FURROW_ASSETS", "/assets", 0);
+    setenv("FURROW_FONT_DIR", "/fonts", 0);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const furrow::ParsedOptions parsed = furrow::parseOptions(args);
+    if (!parsed.error.empty()) {
+        std::cerr << "furrow: " << parsed.error << '\n';
+        return 2;
+    }
+    int status = 0;
+    page.game = furrow::WindowGame::open(parsed.options, furrow::windowConfigFor(parsed.options), std::cerr,
+                                         furrow::openUrlInBrowser, status);
+    if (!page.game) return status;
+    // The page's own frame rate; main returns and the game lives on between the browser's calls.
+    emscripten_set_main_loop_arg(pageFrame, &page, 0, false);
+    return 0;
+}

@@ -1,0 +1,167 @@
+// What every browser test stands on: the site served on loopback by web/serve.py, Debian's
+// Chromium driven headless by puppeteer-core, and a look at the pixels of a screenshot.
+"use strict";
+
+const { spawn } = require("node:child_process");
+const fs = require("node:fs");
+const path = require("node:path");
+const readline = require("node:readline");
+const puppeteer = require("puppeteer-core");
+
+const repo = path.resolve(__dirname, "..", "..");
+
+// The flags that give headless Chromium WebGL 2 on the CPU (SwiftShader), sound without a gesture.
+const chromiumFlags = [
+  "--no-sandbox",
+  "--use-angle=swiftshader",
+  "--enable-unsafe-swiftshader",
+  "--ignore-gpu-blocklist",
+  "--autoplay-policy=no-user-gesture-required",
+];
+
+// Serves `site` on a free port of 127.0.0.1; resolves to { url, close }.
+function serve(site) {
+  return new Promise((resolve, reject) => {
+    const server = spawn("python3", [path.join(repo, "web", "serve.py"), site, "--port", "0", "--quiet"], {
+      stdio: ["ignore", "pipe", "inherit"],
+    });
+    server.on("error", reject);
+    server.on("exit", (code) => reject(new Error(`expected the site served, found web/serve.py gone (exit ${code})`)));
+    readline.createInterface({ input: server.stdout }).once("line", (line) => {
+      const url = line.match(/http:\/\/127\.0\.0\.1:\d+\//);
+      if (!url) return reject(new Error(`expected the server's address, found "${line}"`));
+      resolve({ url: url[0], close: () => server.kill() });
+    });
+  });
+}
+
+async function launch() {
+  return puppeteer.launch({
+    executablePath: process.env.FURROW_CHROMIUM || "/usr/lib/chromium/chromium",
+    headless: true,
+    args: chromiumFlags,
+  });
+}
+
+// A page of `browser` whose console and errors are kept in `page.furrowLog`.
+async function openPage(browser, viewport) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  page.furrowLog = [];
+  page.on("console", (m) => page.furrowLog.push(`${m.type()}: ${m.text()}`));
+  page.on("pageerror", (e) => page.furrowLog.push(`pageerror: ${e.message}`));
+  page.on("response", (r) => {
+    if (r.status() >= 400) page.furrowLog.push(`error: ${r.status()} for ${r.url()}`);
+  });
+  return page;
+}
+
+// Waits until the game shows `scene` (as published on window.furrow), then for two more frames
+// of the page so that the scene is on screen.
+async function waitForScene(page, scene, timeoutMs) {
+  try {
+    await page.waitForFunction((s) => window.furrow && window.furrow.scene === s, { timeout: timeoutMs }, scene);
+  } catch (e) {
+    const shown = await page.evaluate(() => window.furrow && window.furrow.scene);
+    throw new Error(`expected scene "${scene}" within ${timeoutMs} ms, found "${shown}"\n${page.furrowLog.join("\n")}`);
+  }
+  await frames(page, 2);
+}
+
+// Where the game draws the first active button bound to `handler` (with `arg`), as
+// [left, top, width, height] in the page's pixels; null when there is none.
+async function buttonRect(page, handler, arg = "") {
+  const rect = await page.evaluate((h, a) => Module.ccall("furrow_button_rect", "string", ["string", "string"], [h, a]), handler, arg);
+  return rect ? rect.split(" ").map(Number) : null;
+}
+
+// Clicks the middle of that button, as a player would.
+async function clickButton(page, handler, arg = "") {
+  const rect = await buttonRect(page, handler, arg);
+  if (!rect) {
+    const scene = await page.evaluate(() => window.furrow.scene);
+    throw new Error(`expected a button bound to ${handler} ${arg} on screen, found none in scene "${scene}"`);
+  }
+  const [left, top, width, height] = rect;
+  await page.mouse.click(left + width / 2, top + height / 2);
+}
+
+// Waits for `frames` frames of the page.
+async function frames(page, count) {
+  await page.evaluate(
+    (n) => new Promise((resolve) => {
+      const step = () => (n-- > 0 ? requestAnimationFrame(step) : resolve());
+      step();
+    }),
+    count,
+  );
+}
+
+// Saves a screenshot of `page` as `file` and says how its pixels spread, in colours to 5 bits a
+// channel: how many there are, how many cover at least 0.5% of it each, and the share of the
+// commonest. The browser decodes the PNG.
+async function screenshot(page, file) {
+  fs.mkdirSync(path.dirname(file), { recursive: true });
+  const png = await page.screenshot({ path: file });
+  const stats = await page.evaluate(async (base64) => {
+    const blob = await (await fetch(`data:image/png;base64,${base64}`)).blob();
+    const bitmap = await createImageBitmap(blob);
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const g = canvas.getContext("2d");
+    g.drawImage(bitmap, 0, 0);
+    const data = g.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    const counts = new Map();
+    for (let i = 0; i < data.length; i += 4) {
+      const key = ((data[i] >> 3) << 10) | ((data[i + 1] >> 3) << 5) | (data[i + 2] >> 3);
+      counts.set(key, (counts.get(key) || 0) + 1);
+    }
+    const shares = [...counts.values()].map((n) => n / (data.length / 4));
+    return {
+      width: bitmap.width,
+      height: bitmap.height,
+      colours: shares.length,
+      major: shares.filter((s) => s >= 0.005).length,
+      commonest: Math.max(...shares),
+    };
+  }, Buffer.from(png).toString("base64"));
+  stats.described = `${stats.width}x${stats.height}, ${stats.colours} colours, ${stats.major} of them on 0.5% or more, the commonest on ${(stats.commonest * 100).toFixed(1)}%`;
+  console.log(`${path.basename(file)}: ${stats.described}`);
+  return stats;
+}
+
+// What the console says of refused WebGL calls and of the page's own errors.
+function webglFaults(page) {
+  return page.furrowLog.filter((l) => /^(error|pageerror)|GL_INVALID|WebGL:/.test(l));
+}
+
+// Opens the site in a page of `viewport` and waits for the menu.
+async function openGame(browser, url, viewport) {
+  const page = await openPage(browser, viewport);
+  await page.goto(url, { waitUntil: "load" });
+  await waitForScene(page, "main", 30000);
+  return page;
+}
+
+// Runs `body({ url, browser, shot })` with the site served and a browser up, and exits 1 with
+// the failure's text. A test is run as `node TEST.js [SITE_FOLDER] [SCREENSHOT.png]`; `shot` is
+// where its screenshot goes.
+async function run(body) {
+  const site = process.argv[2] || path.join(repo, "build-web", "site");
+  const test = path.basename(process.argv[1], ".js");
+  const shot = process.argv[3] || path.join(repo, "build-web", "test-output", `${test}.png`);
+  let server;
+  let browser;
+  try {
+    server = await serve(site);
+    browser = await launch();
+    await body({ url: server.url, browser, shot });
+  } catch (e) {
+    console.error(`FAILED: ${e.message}`);
+    process.exitCode = 1;
+  } finally {
+    if (browser) await browser.close();
+    if (server) server.close();
+  }
+}
+
+module.exports = { openPage, openGame, waitForScene, buttonRect, clickButton, frames, screenshot, webglFaults, run };
