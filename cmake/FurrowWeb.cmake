@@ -91,7 +91,7 @@ function(furrow_web_site target main_source)
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl_js_functions.txt
     ${preload}
   )
-  foreach(file index.html)
+  foreach(file index.html device.js)
     configure_file(${PROJECT_SOURCE_DIR}/web/${file} ${site}/${file} COPYONLY)
   endforeach()
 endfunction()

@@ -12,15 +12,18 @@
 
 #include "app/options.hpp"
 #include "app/scenario/scenario_checks.hpp"
+#include "app/web_page.hpp"
 #include "app/window_game.hpp"
 #include "app/window_loop.hpp"
 #include "engine/ui/ui_layout.hpp"
+#include "engine/web/browser_canvas.hpp"
 #include "engine/web/browser_url_opener.hpp"
 
 namespace {
 
 struct Page {
     std::unique_ptr<furrow::WindowGame> game;
+    std::unique_ptr<furrow::BrowserPage> browser;
     double lastSeconds = 0.0;
     long frames = 0;
     std::string scene;
@@ -54,6 +57,7 @@ void pageFrame(void* data) {
     const double now = emscripten_get_now() / 1000.0;
     const double dt = page.frames == 0 ? 0.0 : furrow::clampFrameSeconds(now - page.lastSeconds);
     page.lastSeconds = now;
+    page.browser->beforeFrame();
     page.game->frame(dt);
     if (++page.frames == 1) publishFirstFrame();
     if (page.game->engine().currentScene() != page.scene) {
@@ -66,6 +70,7 @@ void pageFrame(void* data) {
     }
     if (page.game->engine().quitRequested()) {
         emscripten_cancel_main_loop();
+        page.browser.reset();
         page.game.reset();
         EM_ASM({ window.furrow.quit = true; });
     }
@@ -88,7 +93,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* furrow_button_rect(const char* handl
         furrow::findBound(engine.world(), furrow::BindingRef{{}, handler, wanted}, furrow::ControlKind::Button);
     furrow::UiLayout layout;
     layout.build(engine.world(), engine.viewport());
-    const furrow::Vec2 css = page.game->window().size(), pixels = page.game->window().drawableSize();
+    const furrow::Vec2 css = furrow::canvasCssSize(), pixels = page.game->window().drawableSize();
     for (const furrow::SceneObject& o : controls.active) {
         const furrow::UiNode* node = layout.find(o.id());
         if (node == nullptr || !furrow::Button(o).interactable()) continue;
@@ -114,10 +119,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     int status = 0;
-    page.game = furrow::WindowGame::open(parsed.options, furrow::windowConfigFor(parsed.options), std::cerr,
-                                         furrow::openUrlInBrowser, status);
+    furrow::WindowConfig config = furrow::windowConfigFor(parsed.options);
+    // The page sizes the canvas (BrowserPage), not SDL.
+    config.resizable = false;
+    page.game = furrow::WindowGame::open(parsed.options, config, std::cerr, furrow::openUrlInBrowser, status);
     if (!page.game) return status;
     // The page's own frame rate; main returns and the game lives on between the browser's calls.
     emscripten_set_main_loop_arg(pageFrame, &page, 0, false);
+    page.browser = std::make_unique<furrow::BrowserPage>(*page.game);
     return 0;
 }
