@@ -35,11 +35,13 @@ function serve(site) {
   });
 }
 
-async function launch() {
+// `autoplay` false: sound waits for the player's first tap or key, as browsers have it (but
+// puppeteer's page.evaluate counts as the player's gesture: see player.js, quietly).
+async function launch({ autoplay = true } = {}) {
   return puppeteer.launch({
     executablePath: process.env.FURROW_CHROMIUM || "/usr/lib/chromium/chromium",
     headless: true,
-    args: chromiumFlags,
+    args: autoplay ? chromiumFlags : chromiumFlags.filter((f) => !f.startsWith("--autoplay-policy")),
   });
 }
 
@@ -99,10 +101,10 @@ async function frames(page, count) {
 
 // Saves a screenshot of `page` as `file` and says how its pixels spread, in colours to 5 bits a
 // channel: how many there are, how many cover at least 0.5% of it each, and the share of the
-// commonest. The browser decodes the PNG.
-async function screenshot(page, file) {
+// commonest. The browser decodes the PNG. `options` go to puppeteer's screenshot (a clip).
+async function screenshot(page, file, options = {}) {
   fs.mkdirSync(path.dirname(file), { recursive: true });
-  const png = await page.screenshot({ path: file });
+  const png = await page.screenshot({ ...options, path: file });
   const stats = await page.evaluate(async (base64) => {
     const blob = await (await fetch(`data:image/png;base64,${base64}`)).blob();
     const bitmap = await createImageBitmap(blob);
@@ -142,10 +144,10 @@ async function openGame(browser, url, viewport) {
   return page;
 }
 
-// Runs `body({ url, browser, shot })` with the site served and a browser up, and exits 1 with
-// the failure's text. A test is run as `node TEST.js [SITE_FOLDER] [SCREENSHOT.png]`; `shot` is
+// Runs `body({ url, browser, shot })` with the site served and a browser up (`options` as
+// launch takes them), and exits 1 with the failure's text. A test is run as `node TEST.js [SITE_FOLDER] [SCREENSHOT.png]`; `shot` is
 // where its screenshot goes.
-async function run(body) {
+async function run(body, options = {}) {
   const site = process.argv[2] || path.join(repo, "build-web", "site");
   const test = path.basename(process.argv[1], ".js");
   const shot = process.argv[3] || path.join(repo, "build-web", "test-output", `${test}.png`);
@@ -153,7 +155,7 @@ async function run(body) {
   let browser;
   try {
     server = await serve(site);
-    browser = await launch();
+    browser = await launch(options);
     await body({ url: server.url, browser, shot });
   } catch (e) {
     console.error(`FAILED: ${e.message}`);
