@@ -1,6 +1,6 @@
 // A touch screen on a real (offscreen) window, through SDL's finger events as a touch screen or
-// the browser sends them: every menu button taps, one finger steers while another holds a pedal,
-// and a third taps the pause button meanwhile.
+// the browser sends them: every menu button takes a finger, one finger steers (buttons or the
+// wheel) while another holds a pedal, and a third taps the pause button meanwhile.
 #include <SDL.h>
 
 #include <cmath>
@@ -95,6 +95,44 @@ TEST_F(WindowTouch, TapsTakeTheMenuIntoAMissionAndCloseItsAdvert) {
     EXPECT_TRUE(input->sdl().player().drivingControlsLayout().visible);
 }
 
+TEST_F(WindowTouch, EveryButtonOfTheMenuTheSettingsAndTheLevelMapTakesAFinger) {
+    seconds(2.5);
+    ASSERT_EQ(engine().currentScene(), "main");
+    const Vec2 screen = view->window().drawableSize();
+    int buttons = 0;
+    // Each button on screen shows pressed under a finger at its middle, which then slides off
+    // the screen and lifts there, so that nothing is clicked.
+    const auto fingerOnEach = [&](const char* panel) {
+        World& world = engine().world();
+        UiLayout layout;
+        layout.build(world, engine().viewport());
+        for (const UiNode& node : layout.nodes()) {
+            const SceneObject o = world.handle(node.id);
+            const Components* c = o.components();
+            if (c == nullptr || !c->button || !c->button->interactable) continue;
+            const auto corners = node.corners();
+            const Vec2 middle = (corners[0] + corners[2]) * 0.5f;
+            if (middle.x < 0 || middle.y < 0 || middle.x > screen.x || middle.y > screen.y) continue;
+            press(1, middle);
+            seconds(1.0 / 60);
+            const std::vector<SceneObject> held = input->sdl().player().pressedButtons();
+            EXPECT_TRUE(held.size() == 1 && held[0] == o) << panel << ": " << world.name(node.id);
+            slide(1, {-20, -20});
+            lift(1, {-20, -20});
+            seconds(1.0 / 60);
+            ++buttons;
+        }
+    };
+    fingerOnEach("menu");
+    tapButton("ActiveSetting");
+    fingerOnEach("settings");
+    tapButton("Off_Setting");
+    tapButton("ActiveLevelFromMain");
+    fingerOnEach("level map");
+    EXPECT_EQ(engine().currentScene(), "main") << "a finger slid off a button clicked it";
+    EXPECT_GT(buttons, 15);
+}
+
 TEST_F(WindowTouch, OneFingerSteersWhileAnotherHoldsThePedalAndAThirdPauses) {
     intoMission();
     engine().setSteeringInputMode(SteeringInputMode::TouchButtons);
@@ -146,6 +184,35 @@ TEST_F(WindowTouch, OneFingerSteersWhileAnotherHoldsThePedalAndAThirdPauses) {
     seconds(0.1);
     EXPECT_EQ(engine().input().drive.throttle, 0.0f);
     EXPECT_EQ(engine().input().drive.steer, 0.0f);
+}
+
+TEST_F(WindowTouch, TheWheelTurnsUnderOneFingerWhileAnotherHoldsThePedal) {
+    intoMission();
+    engine().setSteeringInputMode(SteeringInputMode::SteeringWheel);
+    seconds(1.0 / 60);
+    const DrivingControlsLayout controls = input->sdl().player().drivingControlsLayout();
+    ASSERT_TRUE(controls.hasWheel);
+    press(1, control(DriveControl::Accelerate));
+    // A quarter turn clockwise along the rim, in small steps as a finger moves.
+    const Vec2 hub = controls.wheelCentre;
+    const float r = controls.wheelRadius * 0.8f;
+    const auto onRim = [&](float degrees) {
+        const float a = (degrees - 90.0f) * kDegToRad;  // from the top, clockwise on screen
+        return Vec2{hub.x + r * std::cos(a), hub.y + r * std::sin(a)};
+    };
+    press(2, onRim(0));
+    for (int d = 10; d <= 90; d += 10) {
+        slide(2, onRim(static_cast<float>(d)));
+        seconds(1.0 / 60);
+    }
+    EXPECT_EQ(engine().input().drive.throttle, 1.0f);
+    EXPECT_NEAR(engine().input().drive.steer, 90.0f / DrivingControls::kMaxWheelDegrees, 0.01f);
+    // Let go, the wheel springs back while the pedal stays held.
+    lift(2, onRim(90));
+    seconds(0.5);
+    EXPECT_EQ(engine().input().drive.steer, 0.0f);
+    EXPECT_EQ(engine().input().drive.throttle, 1.0f);
+    lift(1, control(DriveControl::Accelerate));
 }
 
 }  // namespace

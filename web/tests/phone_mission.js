@@ -27,7 +27,6 @@ run(async ({ url, browser, shot }) => {
   const controls = touchControls(page);
   let sawBoth = false;
   const watch = async (p) => {
-    if (process.env.FURROW_TRACE) console.log(JSON.stringify({ held: controls.held, drive: p.drive, h: p.heading, speed: p.speed, counter: p.counter, frames: p.frames }));
     sawBoth = sawBoth || (controls.held.steer !== 0 && controls.held.pedal === "accelerate" && p.drive.throttle === 1 && p.drive.steer === controls.held.steer);
   };
   const firstCheckpoint = await driveMission(page, controls, (p) => p.counter !== "0 / 3", { each: watch });
@@ -49,11 +48,11 @@ run(async ({ url, browser, shot }) => {
   await tap("RGame");
   await waitFor(page, "the mission resumed", (p) => !p.paused && p.timeScale === 1);
 
-  const end = await driveMission(page, controls, (p) => p.complete || (p.counter === "3 / 3" && p.timeScale < 0.001), { each: watch });
+  await driveMission(page, controls, (p) => p.complete || (p.counter === "3 / 3" && p.timeScale < 0.001), { each: watch });
   if (!sawBoth) throw new Error("expected a moment with one finger steering while another held the accelerator, the game seeing both");
   await controls.forget();
   const won = await waitFor(page, "the completion panel", (p) => p.complete, 10000);
-  if (won.counter !== "3 / 3") throw new Error(`expected the mission won at "3 / 3", found ${JSON.stringify(end)}`);
+  if (won.counter !== "3 / 3") throw new Error(`expected the mission won at "3 / 3", found ${JSON.stringify(won)}`);
 
   const faults = touchFaults(page);
   if (faults.length) throw new Error(`expected a clean console, found:\n${faults.join("\n")}`);

@@ -52,7 +52,7 @@ std::optional<Presence> presenceChange(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN: return Presence::Left;
-                // A browser's page shown again after it was hidden gives no focus event of its own.
+                // A browser's page shown again (a phone's screen unlocked) may give no focus event.
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_FOCUS_GAINED: return Presence::Returned;
                 default: return std::nullopt;

@@ -14,14 +14,12 @@ Vec2 canvasCssSize() {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-bool fitCanvas(SDL_Window* window) {
+void fitCanvas(SDL_Window* window) {
     const Vec2 backing = canvasBackingSize(canvasCssSize(), static_cast<float>(emscripten_get_device_pixel_ratio()));
     const int w = static_cast<int>(backing.x), h = static_cast<int>(backing.y);
-    int now = 0, nowH = 0;
-    SDL_GetWindowSize(window, &now, &nowH);
-    if (w == now && h == nowH) return false;
-    SDL_SetWindowSize(window, w, h);
-    return true;
+    int nowW = 0, nowH = 0;
+    SDL_GetWindowSize(window, &nowW, &nowH);
+    if (w != nowW || h != nowH) SDL_SetWindowSize(window, w, h);
 }
 
 }  // namespace furrow

@@ -10,8 +10,8 @@ namespace furrow {
 [[nodiscard]] Vec2 canvasCssSize();
 
 // Gives the window the backing store that canvasBackingSize asks for the canvas as it is on the
-// page now; true when that changed its size. SDL's own resizing would follow the device's full
-// pixel ratio, so the window is opened fixed in size and sized here instead.
-bool fitCanvas(SDL_Window* window);
+// page now. SDL's own resizing would follow the device's full pixel ratio, so the window is
+// opened fixed in size and sized here instead.
+void fitCanvas(SDL_Window* window);
 
 }  // namespace furrow
