@@ -102,11 +102,11 @@ Hud buildHud(Builder& b, const Farm& farm) {
     ui.text("TimerCaption", out.hud, {{0.5f, 1}, {-150, -88}, {200, 30}}, "time left", 22);
     out.checkText = ui.text("CheckText", out.hud, {{0.5f, 1}, {150, -42}, {260, 64}}, "", 48);
     ui.text("CheckCaption", out.hud, {{0.5f, 1}, {150, -88}, {260, 30}}, "checkpoints", 22);
-    out.arrow = b.mesh({}, "Arrow", "arrow", {}, {4.0f, 2.5f, 3.4f}, {1.0f, 0.42f, 0.08f, 1});
+    out.arrow = buildGuideArrow(b);
     out.airHint =
         ui.text("AirHint", out.hud, {{0.5f, 0.5f}, {0, 120}, {600, 60}}, "HOLD ON!", 44, colours::Text, false);
     if (b.cargo) {
-        out.sliderGame = ui.slider("SliderGame", out.hud, {{0.5f, 1}, {0, -128}, {360, 26}}, 0.0f, 10.0f, 0.0f, {});
+        out.sliderGame = ui.slider("SliderGame", out.hud, {{0.5f, 1}, {0, -164}, {360, 26}}, 0.0f, 10.0f, 0.0f, {});
         out.sliderGame.components()->slider->interactable = false;
     }
 

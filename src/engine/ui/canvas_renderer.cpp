@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/world.hpp"
+#include "engine/ui/minimap_drawer.hpp"
 
 namespace furrow {
 
@@ -120,6 +121,7 @@ void CanvasRenderer::drawNode(World& world, const UiNode& node, const SceneObjec
     } else if (c->image) {
         drawImage(node, *c->image, tint, out);
     }
+    if (c->minimap) drawMinimap(world, node, *c->minimap, m_circle, out);
     if (c->slider) drawSlider(node, *c->slider, c->image.has_value(), out);
     if (c->text) drawText(node, *c->text, out);
 }
