@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/world.hpp"
+#include "engine/ui/text_placement.hpp"
 
 namespace furrow {
 
@@ -213,22 +214,18 @@ void CanvasRenderer::drawSlider(const UiNode& node, const SliderData& slider, bo
 
 void CanvasRenderer::drawText(const UiNode& node, const UiTextData& text, QuadList& out) {
     if (text.text.empty() || text.color.a <= 0.0f) return;
-    const float scale = node.pixelScale();
-    const float wanted = text.fontSize * scale;
-    if (wanted < 1.0f) return;
-    const int pixels = std::max(4, static_cast<int>(std::lround(wanted)));
-    const FontAtlas* font = m_fonts.atlas(text.font.name, pixels);
+    const std::optional<TextPlacement> p = placeText(node, text);
+    if (!p) return;
+    const FontAtlas* font = m_fonts.atlas(text.font.name, p->atlasPixels);
     if (font == nullptr) return;
-    const float glyphScale = wanted / static_cast<float>(font->pixelSize());
-    const Vec2 box = node.rect.size() * scale;
     const std::uint64_t key = (static_cast<std::uint64_t>(node.id.index) << 32) | node.id.generation;
     CachedText& cached = m_texts[key];
-    if (cached.text != text.text || cached.font != text.font.name || cached.pixels != pixels || cached.box != box) {
-        cached = {text.text, text.font.name, pixels, box, layoutText(*font, text.text, box, glyphScale)};
+    if (cached.text != text.text || cached.font != text.font.name || cached.pixels != p->atlasPixels ||
+        cached.box != p->box) {
+        const float glyphScale = p->pixels / static_cast<float>(font->pixelSize());
+        cached = {text.text, text.font.name, p->atlasPixels, p->box, layoutText(*font, text.text, p->box, glyphScale)};
     }
-    // Box pixels (origin top-left, y down) to the node's space, then to the screen.
-    const Affine2 boxToNode{1.0f / scale, 0, 0, -1.0f / scale, node.rect.min.x, node.rect.max.y};
-    appendText(cached.layout, text.color, node.toScreen * boxToNode, out);
+    appendText(cached.layout, text.color, p->boxToScreen, out);
 }
 
 }  // namespace furrow

@@ -29,6 +29,14 @@ struct LocalRect {
     [[nodiscard]] bool contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
 };
 
+// A rectangle in screen pixels, origin top-left, y down.
+struct ScreenRect {
+    Vec2 min;
+    Vec2 max;
+    [[nodiscard]] Vec2 size() const { return max - min; }
+    [[nodiscard]] bool contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+};
+
 // Where an element sits in its parent: its own rectangle and the map from its space to the
 // parent's.
 struct RectPlacement {
