@@ -11,6 +11,8 @@ namespace furrow {
 namespace {
 
 constexpr Color kDefaultButton{0.98f, 0.72f, 0.16f, 1};
+// The thickest a slider is drawn, in its own units.
+constexpr float kSliderLook = 50.0f;
 
 Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
@@ -187,7 +189,8 @@ void CanvasRenderer::drawSlider(const UiNode& node, const SliderData& slider, bo
     const bool vertical = size.y > size.x;
     const float range = slider.maxValue - slider.minValue;
     const float t = range != 0.0f ? std::clamp((slider.value - slider.minValue) / range, 0.0f, 1.0f) : 0.0f;
-    const float thickness = vertical ? size.x : size.y;
+    // A slider made tall for a finger to hit keeps a slim look.
+    const float thickness = std::min(vertical ? size.x : size.y, kSliderLook);
     const float track = thickness * 0.35f;
     const float handle = thickness;
     const TextureEntry& rounded = m_assets.textures.get(m_rounded);

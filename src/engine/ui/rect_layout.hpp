@@ -52,8 +52,10 @@ struct RectPlacement {
 [[nodiscard]] RectPlacement placeRect(const LocalRect& parent, const RectData& rect, Quat localRotation = {},
                                       Vec3 localScale = {1, 1, 1});
 
-// Reference units to screen pixels for a canvas: the geometric mean of the width and height
-// ratios, so a canvas keeps its proportions on wider and taller screens alike.
+// Reference units to screen pixels for a canvas: the smaller of the width and height ratios, so
+// the whole reference rectangle is on every screen and a wider or taller one gives more room on
+// that side. Layouts put what must be seen within the reference size about the centre, and
+// anchor the rest to the edges.
 [[nodiscard]] float canvasScale(Vec2 screen, Vec2 reference);
 
 // The map from a root canvas's space (reference units, y up, origin bottom-left) to screen
