@@ -184,10 +184,11 @@ struct MenuBuilder {
         menu.Next = button("Next", menu.VechilePannel, {{0.5f, 0.5f}, {360, 20}, {90, 120}}, ">", "NextCar");
         menu.Back = button("Back", menu.VechilePannel, {{0.5f, 0.5f}, {-360, 20}, {90, 120}}, "<", "BackCar");
         menu.Back.setActive(false);
+        const Vec2 exit{240, kFinger};
         SceneObject leave =
-            button("BackButton", menu.VechilePannel, {{0.5f, 0.5f}, {-450, -300}, {240, kFinger}}, "BACK", "Off_Garage");
-        SceneObject map = button("MapButton", menu.VechilePannel, {{0.5f, 0.5f}, {450, -300}, {240, kFinger}},
-                                 "LEVEL MAP", "BackVechile");
+            button("BackButton", menu.VechilePannel, {{0.5f, 0.5f}, {-450, -300}, exit}, "BACK", "Off_Garage");
+        SceneObject map =
+            button("MapButton", menu.VechilePannel, {{0.5f, 0.5f}, {450, -300}, exit}, "LEVEL MAP", "BackVechile");
         // While the locked tractor is on show the only way on is back to the first one ("<").
         world.addBehaviour<LockGate>(menu.LockedButton).guarded = {drive2, leave, map};
     }

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -45,6 +46,36 @@ TEST(HeadlessScreen, TheUiIsLaidOutForTheWindowAskedFor) {
     EXPECT_EQ(rectOf(phone, "PlayButton")[3], 48.1);
     const nlohmann::json desktop = menuAt(1280, 720);
     EXPECT_EQ(rectOf(desktop, "PlayButton"), nlohmann::json::parse("[140.0, 268.0, 320.0, 84.0]"));
+}
+
+// Every screen of both campaigns fits at every shape of screen from 4:3 to 22:9, not only at
+// the sizes the scenarios run at: the screens-fit scripts, without their size checks, which
+// hold for a phone's screen and larger ones.
+TEST(HeadlessScreen, EveryScreenFitsAtEveryShapeBetween) {
+    for (const std::string campaign : {"tow", "cargo"}) {
+        const std::string name = campaign == "tow" ? "screens-fit" : "screens-fit-cargo";
+        std::ifstream in(std::string(FURROW_SCENARIO_DIR) + "/" + name + ".scn");
+        std::string script, line;
+        while (std::getline(in, line))
+            if (!line.starts_with("expect ui-sizes")) script += line + "\n";
+        const ScriptParse parsed = parseScript(script, name + ".scn");
+        ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+        for (const float aspect : {4.0f / 3.0f, 1.45f, 1.6f, 16.0f / 9.0f, 1.9f, 2.0f, 20.0f / 9.0f, 22.0f / 9.0f}) {
+            test::TempFolder folder;
+            Options options;
+            options.headless = true;
+            options.campaign = campaign;
+            options.windowHeight = 800;
+            options.windowWidth = static_cast<int>(800 * aspect);
+            options.prefsPath = folder.file(campaign + ".prefs");
+            std::ostringstream log, out, err;
+            const auto setup = loadSceneSetup(options, log);
+            ASSERT_TRUE(setup) << log.str();
+            GameSessionHost host(options, *setup, log);
+            ScenarioRunner runner(host, out, err);
+            EXPECT_EQ(runner.run(parsed.script), 0) << options.windowWidth << "x800: " << err.str();
+        }
+    }
 }
 
 }  // namespace

@@ -254,13 +254,14 @@ CheckResult screenCheck(const Check& c, ScenarioHost& host, FontCache& fonts) {
         return r;
     }
     const std::vector<UiElement> elements = surveyScreen(host, &fonts);
-    const std::vector<std::string> problems = fits ? fitProblems(elements, screen)
-                                                   : sizeProblems(elements, screen, static_cast<float>(c.value),
-                                                                  static_cast<float>(c.textPixels));
+    const std::vector<std::string> problems =
+        fits ? fitProblems(elements, screen)
+             : sizeProblems(elements, screen, static_cast<float>(c.value), static_cast<float>(c.textPixels));
     r.holds = problems.empty();
     for (std::size_t i = 0; i < problems.size() && i < kListedProblems; ++i)
         r.found += (i > 0 ? "; " : "") + problems[i];
-    if (problems.size() > kListedProblems) r.found += "; and " + std::to_string(problems.size() - kListedProblems) + " more";
+    if (problems.size() > kListedProblems)
+        r.found += "; and " + std::to_string(problems.size() - kListedProblems) + " more";
     return r;
 }
 

@@ -56,8 +56,7 @@ UiElement element(std::string name, UiKind kind, ScreenRect rect) {
 // A panel of a plain colour hides what it is drawn over; a see-through one does not.
 constexpr float kOpaque = 0.5f;
 
-void addDrivingControls(const DrivingControlsLayout& controls, const std::string& canvas,
-                        std::vector<UiElement>& out) {
+void addDrivingControls(const DrivingControlsLayout& controls, const std::string& canvas, std::vector<UiElement>& out) {
     for (const DriveControlView& b : controls.buttons)
         out.push_back(element(canvas + "/" + controlName(b.control), UiKind::Button, {b.min, b.max}));
     if (controls.mode == SteeringInputMode::SteeringWheel && controls.hasWheel) {
@@ -116,9 +115,11 @@ std::vector<UiElement> surveyScreen(ScenarioHost& host, FontCache* fonts) {
             if (nameCount[name] > 1) name = world.name(world.parent(node.id)) + "/" + name;
             UiElement e = element(std::move(name), *kind, bounds(node));
             for (ObjectId p = world.parent(node.id); world.alive(p) && e.parent < 0; p = world.parent(p))
-                if (const UiNode* above = layout.find(p)) e.parent = elementOf[static_cast<std::size_t>(above - nodes.data())];
+                if (const UiNode* above = layout.find(p))
+                    e.parent = elementOf[static_cast<std::size_t>(above - nodes.data())];
             if (*kind == UiKind::Text) {
-                if (const std::optional<TextPlacement> placed = placeText(node, *c->text)) e.textPixels = placed->pixels;
+                if (const std::optional<TextPlacement> placed = placeText(node, *c->text))
+                    e.textPixels = placed->pixels;
                 if (const std::optional<TextInk> ink = fonts ? measureText(*fonts, node, *c->text) : std::nullopt) {
                     e.ink = ink->letters;
                     e.brokenWord = ink->brokenWord;

@@ -34,7 +34,8 @@ class Survey {
 public:
     Survey(std::span<const UiElement> elements, Vec2 screen) : m_e(elements), m_screen{{0, 0}, screen} {
         m_shown.resize(m_e.size());
-        for (std::size_t i = 0; i < m_e.size(); ++i) m_shown[i] = !hidden(i) && (m_e[i].kind != UiKind::Text || m_e[i].ink);
+        for (std::size_t i = 0; i < m_e.size(); ++i)
+            m_shown[i] = !hidden(i) && (m_e[i].kind != UiKind::Text || m_e[i].ink);
     }
 
     [[nodiscard]] std::size_t size() const { return m_e.size(); }

@@ -41,7 +41,7 @@ struct UiElement {
 
 // Controls a finger takes that are smaller than `touchPixels` on a side, and letters smaller
 // than `textPixels`.
-[[nodiscard]] std::vector<std::string> sizeProblems(std::span<const UiElement> elements, Vec2 screen,
-                                                    float touchPixels, float textPixels);
+[[nodiscard]] std::vector<std::string> sizeProblems(std::span<const UiElement> elements, Vec2 screen, float touchPixels,
+                                                    float textPixels);
 
 }  // namespace furrow

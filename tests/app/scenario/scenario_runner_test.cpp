@@ -454,7 +454,8 @@ TEST(ScenarioRunner, DumpWritesTheStateAsOneJsonLine) {
     EXPECT_EQ(ui.front(), nlohmann::json::parse(R"({"name":"b[0]","kind":"button","rect":[590.0,310.0,100.0,100.0]})"));
     EXPECT_EQ(ui[1]["name"], "b[0]/Label");
     EXPECT_EQ(ui[1]["kind"], "text");
-    EXPECT_EQ(ui.back(), nlohmann::json::parse(R"({"name":"top-left standard","kind":"banner","rect":[0.0,0.0,384.0,60.0]})"));
+    EXPECT_EQ(ui.back(),
+              nlohmann::json::parse(R"({"name":"top-left standard","kind":"banner","rect":[0.0,0.0,384.0,60.0]})"));
     for (const auto& e : ui) EXPECT_NE(e["name"], "Back") << "the settings panel is closed";
 }
 

@@ -65,8 +65,9 @@ const ScreenRect kRight{{320, 100}, {520, 180}};
 INSTANTIATE_TEST_SUITE_P(
     Rules, Fit,
     ::testing::Values(
-        Case{"buttons side by side with their labels", {button("A", kLeft), text("A/Label", {{150, 125}, {250, 155}}, 0),
-                                                        button("B", kRight), text("B/Label", {{370, 125}, {470, 155}}, 2)},
+        Case{"buttons side by side with their labels",
+             {button("A", kLeft), text("A/Label", {{150, 125}, {250, 155}}, 0), button("B", kRight),
+              text("B/Label", {{370, 125}, {470, 155}}, 2)},
              {}},
         Case{"buttons on top of each other",
              {button("A", kLeft), button("B", {{280, 120}, {480, 200}})},
