@@ -208,10 +208,11 @@ struct MenuBuilder {
                                        0.0f, 1.0f, 1.0f, bindTo(controller, "Sound"));
         world.addBehaviour<SliderFromPref>(volume).key = std::string(keys::Sound);
         ui.text("SteeringLabel", menu.SettingPannel, {{0.5f, 0.5f}, {0, -50}, {600, 50}}, "STEERING", 32);
-        const Vec2 mode{260, kFinger};
-        menu.Steer = button("Steer", menu.SettingPannel, {{0.5f, 0.5f}, {-300, -140}, mode}, "WHEEL", "CarControl", 0);
+        // Wide enough for the chosen one's tick beside its label.
+        const Vec2 mode{340, kFinger};
+        menu.Steer = button("Steer", menu.SettingPannel, {{0.5f, 0.5f}, {-360, -140}, mode}, "WHEEL", "CarControl", 0);
         menu.Both = button("Both", menu.SettingPannel, {{0.5f, 0.5f}, {0, -140}, mode}, "BUTTONS", "CarControl", 1);
-        menu.Tilt = button("Tilt", menu.SettingPannel, {{0.5f, 0.5f}, {300, -140}, mode}, "TILT", "CarControl", 2);
+        menu.Tilt = button("Tilt", menu.SettingPannel, {{0.5f, 0.5f}, {360, -140}, mode}, "TILT", "CarControl", 2);
         // The mode in force is the button that cannot be pressed: it looks chosen.
         for (SceneObject mode : {menu.Steer, menu.Both, menu.Tilt}) mode.components()->button->choice = true;
         button("BackButton", menu.SettingPannel, {{0.5f, 0.5f}, {0, -280}, kWide}, "BACK", "Off_Setting");

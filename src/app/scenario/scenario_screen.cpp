@@ -8,6 +8,7 @@
 #include "engine/ads/ad_names.hpp"
 #include "engine/ads/ad_overlay.hpp"
 #include "engine/input/player_input.hpp"
+#include "engine/ui/canvas_renderer.hpp"
 #include "engine/ui/text_placement.hpp"
 #include "engine/ui/ui_layout.hpp"
 
@@ -24,8 +25,10 @@ std::optional<UiKind> kindOf(const Components* c) {
     return std::nullopt;
 }
 
-ScreenRect bounds(const UiNode& node) {
-    const auto corners = node.corners();
+// The screen rectangle round `rect`, in the node's own space.
+ScreenRect bounds(const UiNode& node, const LocalRect& rect) {
+    const Vec2 corners[4] = {node.toScreen.apply(rect.min), node.toScreen.apply(rect.max),
+                             node.toScreen.apply({rect.min.x, rect.max.y}), node.toScreen.apply({rect.max.x, rect.min.y})};
     ScreenRect r{corners[0], corners[0]};
     for (const Vec2 p : corners) {
         r.min = {std::min(r.min.x, p.x), std::min(r.min.y, p.y)};
@@ -113,7 +116,7 @@ std::vector<UiElement> surveyScreen(ScenarioHost& host, FontCache* fonts) {
         if (const std::optional<UiKind> kind = kindOf(c)) {
             std::string name = world.name(node.id);
             if (nameCount[name] > 1) name = world.name(world.parent(node.id)) + "/" + name;
-            UiElement e = element(std::move(name), *kind, bounds(node));
+            UiElement e = element(std::move(name), *kind, bounds(node, node.rect));
             for (ObjectId p = world.parent(node.id); world.alive(p) && e.parent < 0; p = world.parent(p))
                 if (const UiNode* above = layout.find(p))
                     e.parent = elementOf[static_cast<std::size_t>(above - nodes.data())];
@@ -131,7 +134,16 @@ std::vector<UiElement> surveyScreen(ScenarioHost& host, FontCache* fonts) {
                 if (!e.picture && c->image->color.a >= kOpaque) e.hides = e.rect;
             }
             elementOf[i] = static_cast<int>(out.size());
-            out.push_back(std::move(e));
+            const bool chosen = c->button && c->button->choice && !c->button->interactable;
+            if (chosen) {
+                UiElement tick = element(e.name + "/Tick", UiKind::Image, bounds(node, chosenTick(node.rect)));
+                tick.picture = true;
+                tick.parent = elementOf[i];
+                out.push_back(std::move(e));
+                out.push_back(std::move(tick));
+            } else {
+                out.push_back(std::move(e));
+            }
         }
         const bool lastOfCanvas = i + 1 == nodes.size() || nodes[i + 1].canvas != node.canvas;
         if (driveNode != nullptr && lastOfCanvas && node.canvas == driveNode->canvas)

@@ -66,6 +66,14 @@ void nineSlice(const UiNode& node, Vec2 min, Vec2 max, Color color, TextureId te
 
 }  // namespace
 
+LocalRect chosenTick(const LocalRect& button) {
+    const float h = button.size().y;
+    const float side = h * 0.6f;
+    const float left = button.min.x + h * 0.12f;
+    const float bottom = button.min.y + (h - side) * 0.5f;
+    return {{left, bottom}, {left + side, bottom + side}};
+}
+
 CanvasRenderer::CanvasRenderer(RenderAssets& assets, FontCache& fonts)
     : m_assets(assets),
       m_fonts(fonts),
@@ -146,15 +154,15 @@ void CanvasRenderer::drawChosen(const UiNode& node, Color plate, QuadList& out) 
     const Vec2 ring{ringUnits, ringUnits};
     nineSlice(node, node.rect.min - ring, node.rect.max + ring, m_look.chosenRing, m_rounded, e, radius + 4.0f, out);
     drawPlate(node, plate, out);
-    // The tick sits in a square at the plate's left end, clear of a centred label.
-    const float boxPixels = size.y * scale;
-    const float wanted = boxPixels * 0.6f;
+    // The tick fills its square: letters as large as the square is high.
+    const LocalRect box = chosenTick(node.rect);
+    const float wanted = box.size().y * scale;
     if (wanted < 1.0f) return;
     const FontAtlas* font = m_fonts.atlas("DejaVuSans-Bold", std::max(4, static_cast<int>(std::lround(wanted))));
     if (font == nullptr) return;
     const float glyphScale = wanted / static_cast<float>(font->pixelSize());
-    const TextLayout tick = layoutText(*font, "\u2713", {boxPixels, boxPixels}, glyphScale);
-    const Affine2 boxToNode{1.0f / scale, 0, 0, -1.0f / scale, node.rect.min.x + size.y * 0.1f, node.rect.max.y};
+    const TextLayout tick = layoutText(*font, "\u2713", {wanted, wanted}, glyphScale);
+    const Affine2 boxToNode{1.0f / scale, 0, 0, -1.0f / scale, box.min.x, box.max.y};
     appendText(tick, m_look.tick, node.toScreen * boxToNode, out);
 }
 
