@@ -90,6 +90,25 @@ void addAdverts(const SimulatedAdNetwork& network, Vec2 screen, std::vector<UiEl
     out.push_back(button);
 }
 
+// An element of the scene's UI as it shows: a text with where its letters land, an image with
+// what it hides.
+UiElement describe(const UiNode& node, const Components& c, UiKind kind, std::string name, FontCache* fonts) {
+    UiElement e = element(std::move(name), kind, bounds(node, node.rect));
+    if (kind == UiKind::Text) {
+        if (const std::optional<TextPlacement> placed = placeText(node, *c.text)) e.textPixels = placed->pixels;
+        if (const std::optional<TextInk> ink = fonts ? measureText(*fonts, node, *c.text) : std::nullopt) {
+            e.ink = ink->letters;
+            e.brokenWord = ink->brokenWord;
+        }
+    }
+    if (kind == UiKind::Slider) e.fingered = c.slider->interactable;
+    if (kind == UiKind::Image) {
+        e.picture = !c.image->sprite.name.empty();
+        if (!e.picture && c.image->color.a >= kOpaque) e.hides = e.rect;
+    }
+    return e;
+}
+
 }  // namespace
 
 std::vector<UiElement> surveyScreen(ScenarioHost& host, FontCache* fonts) {
@@ -116,33 +135,18 @@ std::vector<UiElement> surveyScreen(ScenarioHost& host, FontCache* fonts) {
         if (const std::optional<UiKind> kind = kindOf(c)) {
             std::string name = world.name(node.id);
             if (nameCount[name] > 1) name = world.name(world.parent(node.id)) + "/" + name;
-            UiElement e = element(std::move(name), *kind, bounds(node, node.rect));
+            UiElement e = describe(node, *c, *kind, std::move(name), fonts);
             for (ObjectId p = world.parent(node.id); world.alive(p) && e.parent < 0; p = world.parent(p))
                 if (const UiNode* above = layout.find(p))
                     e.parent = elementOf[static_cast<std::size_t>(above - nodes.data())];
-            if (*kind == UiKind::Text) {
-                if (const std::optional<TextPlacement> placed = placeText(node, *c->text))
-                    e.textPixels = placed->pixels;
-                if (const std::optional<TextInk> ink = fonts ? measureText(*fonts, node, *c->text) : std::nullopt) {
-                    e.ink = ink->letters;
-                    e.brokenWord = ink->brokenWord;
-                }
-            }
-            if (*kind == UiKind::Slider) e.fingered = c->slider->interactable;
-            if (*kind == UiKind::Image) {
-                e.picture = !c->image->sprite.name.empty();
-                if (!e.picture && c->image->color.a >= kOpaque) e.hides = e.rect;
-            }
             elementOf[i] = static_cast<int>(out.size());
-            const bool chosen = c->button && c->button->choice && !c->button->interactable;
-            if (chosen) {
-                UiElement tick = element(e.name + "/Tick", UiKind::Image, bounds(node, chosenTick(node.rect)));
+            const std::string tickName = e.name + "/Tick";
+            out.push_back(std::move(e));
+            if (c->button && c->button->choice && !c->button->interactable) {
+                UiElement tick = element(tickName, UiKind::Image, bounds(node, chosenTick(node.rect)));
                 tick.picture = true;
                 tick.parent = elementOf[i];
-                out.push_back(std::move(e));
                 out.push_back(std::move(tick));
-            } else {
-                out.push_back(std::move(e));
             }
         }
         const bool lastOfCanvas = i + 1 == nodes.size() || nodes[i + 1].canvas != node.canvas;
