@@ -56,6 +56,9 @@ GameSession::GameSession(const Options& options, const SceneSetup& setup, std::o
       m_audio(std::move(sound), diagnostics),
       m_engine(std::make_unique<Engine>(*m_prefs)) {
     resetClassWideValues();
+    // Without a window the screen is the size asked for, so that the UI is laid out for it.
+    if (options.headless)
+        m_engine->setViewport({static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight)});
     m_engine->setLogToStdout(true);
     m_engine->setAdSdks(m_ads, m_ads);
     for (EngineSystem* system : platformInput) m_engine->addSystem(*system);
