@@ -237,6 +237,16 @@ void checkpointChain(Builder& b, SceneObject root, const TerrainShape& shape, co
     }
 }
 
+// Where the hitched rig finishes.
+void finishFlags(Builder& b, SceneObject root, const TerrainShape& shape, const GroundPose& at) {
+    SceneObject finish = b.placed("CubeFinish", root, ground(shape, at.x, at.z), at.yaw);
+    b.world.setTag(finish, "CubeFinish");
+    Builder::trigger(finish, {10, 6, 4}, {0, 3, 0});
+    b.mesh(finish, "FlagL", "box", {-5.5f, 4, 0}, {0.4f, 8, 0.4f}, kFinal);
+    b.mesh(finish, "FlagR", "box", {5.5f, 4, 0}, {0.4f, 8, 0.4f}, kFinal);
+    b.mesh(finish, "Banner", "box", {0, 7.5f, 0}, {11.5f, 1.5f, 0.3f}, {1, 1, 1, 1}, "checker");
+}
+
 void buildLevel(Builder& b, Levels& out, int index, const LevelLayout& l) {
     World& world = b.world;
     // Each level stands on its own ground; only the one in play is under the terrain's collider.
@@ -249,15 +259,20 @@ void buildLevel(Builder& b, Levels& out, int index, const LevelLayout& l) {
     out.hitches.push_back(
         b.placed("TruckSetPos[" + std::to_string(index) + "]", {}, ground(shape, hitch.x, hitch.z, 1.2f), hitch.yaw));
 
-    checkpointChain(b, root, shape, l);
-    int waterIndex = 0;
-    for (const WaterPool& pool : l.water) pond(b, root, shape, pool, waterIndex++);
-    for (const Stream& s : l.streams) stream(b, root, shape, s, waterIndex);
-    for (std::size_t k = 0; k < l.trees.size(); ++k)
-        tree(b, root, shape, l.trees[k].x, l.trees[k].z, static_cast<int>(k));
-    for (std::size_t k = 0; k < l.obstacles.size(); ++k) obstacle(b, root, shape, l.obstacles[k], static_cast<int>(k));
-    for (std::size_t k = 0; k < l.mud.size(); ++k) mud(b, root, shape, l.mud[k], static_cast<int>(k));
-
+    // The other levels' roots stay switched off while this scene lasts: they keep only what the
+    // controllers' fields name.
+    if (index == b.level) {
+        checkpointChain(b, root, shape, l);
+        int waterIndex = 0;
+        for (const WaterPool& pool : l.water) pond(b, root, shape, pool, waterIndex++);
+        for (const Stream& s : l.streams) stream(b, root, shape, s, waterIndex);
+        for (std::size_t k = 0; k < l.trees.size(); ++k)
+            tree(b, root, shape, l.trees[k].x, l.trees[k].z, static_cast<int>(k));
+        for (std::size_t k = 0; k < l.obstacles.size(); ++k)
+            obstacle(b, root, shape, l.obstacles[k], static_cast<int>(k));
+        for (std::size_t k = 0; k < l.mud.size(); ++k) mud(b, root, shape, l.mud[k], static_cast<int>(k));
+        if (l.finish) finishFlags(b, root, shape, *l.finish);
+    }
     if (l.car) {
         SceneObject car = b.towedCarShape(root, "JoinCars[" + std::to_string(out.joinCars.size()) + "]",
                                           {0.2f, 0.4f, 0.8f, 1}, false);
@@ -265,14 +280,6 @@ void buildLevel(Builder& b, Levels& out, int index, const LevelLayout& l) {
         car.transform().setRotation(yawRotation(l.car->yaw));
         Builder::solid(car, {1.9f, 1.6f, 4.1f}, {0, 0.9f, 0});
         out.joinCars.push_back(car);
-    }
-    if (l.finish) {
-        SceneObject finish = b.placed("CubeFinish", root, ground(shape, l.finish->x, l.finish->z), l.finish->yaw);
-        world.setTag(finish, "CubeFinish");
-        Builder::trigger(finish, {10, 6, 4}, {0, 3, 0});
-        b.mesh(finish, "FlagL", "box", {-5.5f, 4, 0}, {0.4f, 8, 0.4f}, kFinal);
-        b.mesh(finish, "FlagR", "box", {5.5f, 4, 0}, {0.4f, 8, 0.4f}, kFinal);
-        b.mesh(finish, "Banner", "box", {0, 7.5f, 0}, {11.5f, 1.5f, 0.3f}, {1, 1, 1, 1}, "checker");
     }
     if (b.cargo) {
         if (l.cargo) {

@@ -7,9 +7,9 @@ namespace furrow::gameplay {
 
 Builder::Builder(World& w, const SceneSetup& s, const SceneServices& services)
     : world(w), setup(s), services(services), ui(w), cargo(s.campaign == Campaign::Cargo) {
-    const int level = services.engine.prefs().getInt(keys::Level);
-    if (level >= 0 && static_cast<std::size_t>(level) < s.levels.levels.size())
-        terrain = TerrainShape(s.levels.levels[static_cast<std::size_t>(level)]);
+    const int stored = services.engine.prefs().getInt(keys::Level);
+    if (stored >= 0 && static_cast<std::size_t>(stored) < s.levels.levels.size()) level = stored;
+    if (!s.levels.levels.empty()) terrain = TerrainShape(s.levels.levels[static_cast<std::size_t>(level)]);
 }
 
 SceneObject Builder::mesh(SceneObject parent, std::string name, std::string meshName, Vec3 localPos, Vec3 scale,

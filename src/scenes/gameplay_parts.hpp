@@ -26,8 +26,9 @@ struct Builder {
     const SceneServices& services;
     UiBuilder ui;
     bool cargo;
-    // The ground of the mission the store names, which the controller will set up; the bare
-    // farm for a number outside the campaign.
+    // The mission the controller will set up: the one the store names, or the first for a
+    // number outside the campaign. Only its level is built with its ground and all that is on it.
+    int level = 0;
     TerrainShape terrain;
 
     SceneObject mesh(SceneObject parent, std::string name, std::string meshName, Vec3 localPos, Vec3 scale,
