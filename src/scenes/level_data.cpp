@@ -88,16 +88,23 @@ struct Reader {
         return true;
     }
 
-    // An optional list under `key`: each entry read by `entry(json, field)`.
-    template <class Entry>
-    bool list(const json& level, const char* key, const std::string& at, const char* what, Entry entry) {
+    // An optional list under `key`, each entry read by `read(json, field, entry)` into `out`.
+    template <class T, class Read>
+    bool list(const json& level, const char* key, const std::string& at, const char* what, std::vector<T>& out,
+              Read read) {
         if (!level.contains(key)) return true;
         const std::string field = at + "." + key;
         if (!level[key].is_array()) return fail(field, std::string("expected a list of ") + what);
-        for (std::size_t k = 0; k < level[key].size(); ++k)
-            if (!entry(level[key][k], field + "[" + std::to_string(k) + "]")) return false;
+        for (std::size_t k = 0; k < level[key].size(); ++k) {
+            T entry{};
+            const std::string place = field + "[" + std::to_string(k) + "]";
+            if (!read(level[key][k], place, entry)) return false;
+            out.push_back(std::move(entry));
+        }
         return true;
     }
+
+    bool point(const json& j, const std::string& field, GroundPose& out) { return pose(j, field, out, false); }
 
     bool numbers(const json& j, const std::string& field, std::initializer_list<float*> out, const char* shape,
                  std::initializer_list<std::pair<float, float>> ranges) {
@@ -141,22 +148,14 @@ struct Reader {
         if (!j.is_object()) return fail(field, "expected {\"path\", \"width\", \"bridges\"}");
         if (!j.contains("path") || !j["path"].is_array() || j["path"].size() < 2)
             return fail(field + ".path", "expected a list of at least two [x, z]");
-        if (!list(j, "path", field, "[x, z]", [&](const json& p, const std::string& f) {
-                GroundPose point;
-                if (!pose(p, f, point, false)) return false;
-                out.path.push_back(point);
-                return true;
-            }))
-            return false;
+        if (!list(j, "path", field, "[x, z]", out.path, [this](auto&... a) { return point(a...); })) return false;
         if (j.contains("width") && !number(j["width"], field + ".width", out.width, 1, 40)) return false;
-        return list(j, "bridges", field, "[x, z]", [&](const json& p, const std::string& f) {
-            GroundPose bridge;
-            if (!pose(p, f, bridge, false)) return false;
-            if (distanceToPath(out.path, bridge.x, bridge.z) > out.width / 2)
-                return fail(f, "expected a point on the stream's path");
-            out.bridges.push_back(bridge);
-            return true;
-        });
+        return list(j, "bridges", field, "[x, z]", out.bridges,
+                    [&](const json& p, const std::string& f, GroundPose& bridge) {
+                        if (!point(p, f, bridge)) return false;
+                        return distanceToPath(out.path, bridge.x, bridge.z) <= out.width / 2 ||
+                               fail(f, "expected a point on the stream's path");
+                    });
     }
 
     bool level(const json& j, const std::string& at, int index, bool cargo, LevelLayout& out) {
@@ -174,13 +173,8 @@ struct Reader {
         if (!pose(j["start"], at + ".start", out.start, true)) return false;
         if (!j.contains("checkpoints") || !j["checkpoints"].is_array())
             return fail(at + ".checkpoints", "expected a list of [x, z]");
-        if (!list(j, "checkpoints", at, "[x, z]", [&](const json& p, const std::string& f) {
-                GroundPose point;
-                if (!pose(p, f, point, false)) return false;
-                out.checkpoints.push_back(point);
-                return true;
-            }))
-            return false;
+        const auto points = [this](auto&... a) { return point(a...); };
+        if (!list(j, "checkpoints", at, "[x, z]", out.checkpoints, points)) return false;
         if (!j.contains("end")) return fail(at + ".end", "missing");
         if (!pose(j["end"], at + ".end", out.endAt, true)) return false;
         const bool odd = index % 2 == 1;
@@ -195,53 +189,23 @@ struct Reader {
         }
         if (!j.contains("water") || !j["water"].is_array() || j["water"].empty())
             return fail(at + ".water", "expected at least one [x, z, width, depth]");
-        if (!list(j, "water", at, "[x, z, width, depth]", [&](const json& w, const std::string& f) {
-                WaterPool pool;
-                if (!numbers(w, f, {&pool.x, &pool.z, &pool.width, &pool.depth}, "[x, z, width, depth]",
-                             {{-1e4f, 1e4f}, {-1e4f, 1e4f}, {1, 500}, {1, 500}}))
-                    return false;
-                out.water.push_back(pool);
-                return true;
-            }))
-            return false;
-        if (!list(j, "trees", at, "[x, z]", [&](const json& p, const std::string& f) {
-                GroundPose tree;
-                if (!pose(p, f, tree, false)) return false;
-                out.trees.push_back(tree);
-                return true;
-            }))
+        if (!list(j, "water", at, "[x, z, width, depth]", out.water,
+                  [this](const json& w, const std::string& f, WaterPool& pool) {
+                      return numbers(w, f, {&pool.x, &pool.z, &pool.width, &pool.depth}, "[x, z, width, depth]",
+                                     {{-1e4f, 1e4f}, {-1e4f, 1e4f}, {1, 500}, {1, 500}});
+                  }) ||
+            !list(j, "trees", at, "[x, z]", out.trees, points))
             return false;
         if (j.contains("trackWidth") && !number(j["trackWidth"], at + ".trackWidth", out.trackWidth, 3, 40))
             return false;
-        return list(j, "obstacles", at, "obstacles",
-                    [&](const json& o, const std::string& f) {
-                        Obstacle obstacle;
-                        if (!this->obstacle(o, f, obstacle)) return false;
-                        out.obstacles.push_back(obstacle);
-                        return true;
+        return list(j, "obstacles", at, "obstacles", out.obstacles, [this](auto&... a) { return obstacle(a...); }) &&
+               list(j, "hills", at, "[x, z, radius, height]", out.hills,
+                    [this](const json& h, const std::string& f, Hill& hill) {
+                        return numbers(h, f, {&hill.x, &hill.z, &hill.radius, &hill.height}, "[x, z, radius, height]",
+                                       {{-1e4f, 1e4f}, {-1e4f, 1e4f}, {5, 300}, {-30, 30}});
                     }) &&
-               list(j, "hills", at, "[x, z, radius, height]",
-                    [&](const json& h, const std::string& f) {
-                        Hill hill;
-                        if (!numbers(h, f, {&hill.x, &hill.z, &hill.radius, &hill.height}, "[x, z, radius, height]",
-                                     {{-1e4f, 1e4f}, {-1e4f, 1e4f}, {5, 300}, {-30, 30}}))
-                            return false;
-                        out.hills.push_back(hill);
-                        return true;
-                    }) &&
-               list(j, "mud", at, "mud patches",
-                    [&](const json& m, const std::string& f) {
-                        MudPatch patch;
-                        if (!mud(m, f, patch)) return false;
-                        out.mud.push_back(patch);
-                        return true;
-                    }) &&
-               list(j, "streams", at, "streams", [&](const json& s, const std::string& f) {
-                   Stream st;
-                   if (!stream(s, f, st)) return false;
-                   out.streams.push_back(std::move(st));
-                   return true;
-               });
+               list(j, "mud", at, "mud patches", out.mud, [this](auto&... a) { return mud(a...); }) &&
+               list(j, "streams", at, "streams", out.streams, [this](auto&... a) { return stream(a...); });
     }
 };
 
