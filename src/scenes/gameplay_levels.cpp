@@ -17,6 +17,8 @@ constexpr Color kZone{1.0f, 0.82f, 0.1f, 0.85f};
 constexpr Color kDelivery{0.2f, 0.85f, 0.3f, 0.85f};
 // Along the stream: room for a tractor with a car in tow, and the gap in the water under it.
 constexpr float kBridgeWidth = 6.0f;
+// Longest stretch of a stream's water at one level.
+constexpr float kStretch = 16.0f;
 
 // A gate the route passes through: two posts and a banner across a trigger.
 void gate(Builder& b, SceneObject parent, const std::string& name, const std::string& tag, Vec3 at, float yaw,
@@ -73,25 +75,31 @@ void stream(Builder& b, SceneObject parent, const TerrainShape& shape, const Str
         if (len < 0.01f) continue;
         const Vec3 u = d / len;
         const float yaw = std::atan2(u.x, u.z) * kRadToDeg;
-        // Where along this leg the water stops for a bridge, in order.
-        std::vector<std::pair<float, float>> open;
-        for (const GroundPose& bridge : s.bridges) {
-            const float t = dot(Vec3{bridge.x, 0, bridge.z} - a, u);
-            if (t < -half || t > len + half || distanceToPath({s.path[k - 1], s.path[k]}, bridge.x, bridge.z) > half)
-                continue;
-            open.push_back({t - kBridgeWidth / 2, t + kBridgeWidth / 2});
-        }
-        std::sort(open.begin(), open.end());
         // Legs overlap at the bends, so that the water is unbroken round them.
         float from = k > 1 ? -half : 0;
         const float end = k + 1 < s.path.size() ? len + half : len;
+        // Where along this leg the water stops for a bridge, in order: a bridge by a bend leaves
+        // both legs open under it.
+        std::vector<std::pair<float, float>> open;
+        for (const GroundPose& bridge : s.bridges) {
+            const Vec3 r = Vec3{bridge.x, 0, bridge.z} - a;
+            const float t = dot(r, u);
+            if (std::abs(cross(u, r).y) > half || t + kBridgeWidth / 2 < from || t - kBridgeWidth / 2 > end) continue;
+            open.push_back({t - kBridgeWidth / 2, t + kBridgeWidth / 2});
+        }
+        std::sort(open.begin(), open.end());
         open.push_back({end, end});
         for (const auto& [stop, resume] : open) {
-            if (stop - from > 0.5f) {
-                const Vec3 mid = a + u * ((from + stop) / 2);
+            // In short stretches, each at its own level, so that the water follows the fall of the bed.
+            const int stretches = static_cast<int>(std::ceil((stop - from) / kStretch));
+            for (int p = 0; p < stretches; ++p) {
+                const float t0 = from + (stop - from) * static_cast<float>(p) / static_cast<float>(stretches);
+                const float t1 = from + (stop - from) * static_cast<float>(p + 1) / static_cast<float>(stretches);
+                if (t1 - t0 < 0.5f) continue;
                 float bed = -1e9f;
-                for (float t = from; t <= stop; t += 2) bed = std::max(bed, shape.heightAt(a.x + u.x * t, a.z + u.z * t));
-                waterBody(b, parent, waterIndex++, {mid.x, bed + 0.9f, mid.z}, yaw, s.width, stop - from, 3);
+                for (float t = t0; t <= t1 + 0.01f; t += 2) bed = std::max(bed, shape.heightAt(a.x + u.x * t, a.z + u.z * t));
+                const Vec3 mid = a + u * ((t0 + t1) / 2);
+                waterBody(b, parent, waterIndex++, {mid.x, bed + 0.9f, mid.z}, yaw, s.width, t1 - t0, 3);
             }
             from = std::max(from, resume);
         }

@@ -26,7 +26,8 @@ protected:
         LevelLayout& l = setup.levels.levels[0];
         l.hills = {{-120, 120, 40, 8}};
         l.obstacles = {{ObstacleKind::Wall, {-60, -60, 30}, {12, 1.5f, 0.8f}}};
-        l.streams = {{{{-200, -120, 0}, {200, -120, 0}}, 6, {{40, -120, 0}}}};
+        // The bridge stands 5 m short of a bend, where the next leg's water reaches back.
+        l.streams = {{{{-200, -120, 0}, {45, -120, 0}, {245, -100, 0}}, 6, {{40, -120, 0}}}};
         l.mud = {{{-80, 40, 45}, 10, 20, 1.2f}};
         session = std::make_unique<GameSession>(options, setup, log);
         session->launch();
@@ -81,19 +82,20 @@ TEST_F(BuiltLevel, ObstaclesAreSolidAndReachIntoTheGround) {
 }
 
 // The stream's water fails the mission all along it but where the bridge, solid with its rails,
-// carries the way over.
+// carries the way over, even by a bend.
 TEST_F(BuiltLevel, TheStreamIsOpenOnlyUnderItsBridge) {
-    auto wet = [&](float x) {
-        const Vec3 at{x, TerrainShape(setup.levels.levels[0]).heightAt(x, -120) + 1.0f, -120};
+    auto wet = [&](float x, float z) {
+        const Vec3 at{x, TerrainShape(setup.levels.levels[0]).heightAt(x, z) + 1.0f, z};
         for (ObjectId id : world().findAllWithTag("Water"))
             if (inside(world().handle(id), at, true)) return true;
         return false;
     };
-    EXPECT_TRUE(wet(-150));
-    EXPECT_TRUE(wet(35));
-    EXPECT_FALSE(wet(40));
-    EXPECT_TRUE(wet(45));
-    EXPECT_TRUE(wet(150));
+    EXPECT_TRUE(wet(-150, -120));
+    EXPECT_TRUE(wet(35, -120));
+    for (const float side : {-2.5f, 0.0f, 2.5f}) EXPECT_FALSE(wet(40 + side, -120)) << side;
+    EXPECT_FALSE(wet(42.8f, -118));
+    EXPECT_TRUE(wet(50, -119.5f));
+    EXPECT_TRUE(wet(150, -109.5f));
     const SceneObject bridge = named("Bridge0");
     ASSERT_TRUE(bridge);
     const Transform deck = bridge.transform();
