@@ -27,6 +27,31 @@ constexpr const char* kIntroduction =
     "- *gates*: what the counter counts; *water near route*: ponds and stream stretches within 8 m of it.\n"
     "\n";
 
+constexpr const char* kLevelFiles =
+    "## The level files\n"
+    "\n"
+    "`assets/levels/tow.json` and `cargo.json` hold one entry per mission, in metres with x to the east and "
+    "z to the north, headings in degrees from +z towards +x. A file with a bad field is refused, naming the "
+    "file and the field (`tow.json: levels[3].streams[0].bridges[1]: expected a point on the stream's path`).\n"
+    "\n"
+    "- `name`; `time`, the countdown in seconds; `start` [x, z, heading]; `checkpoints` [[x, z], ...], the "
+    "gates; `end` [x, z, heading]: the final point, the hitch zone, the last gate before the loading pad, or "
+    "the delivery pad; the odd tow missions add `hitch`, `car` and `finish`, the even cargo missions `cargo`.\n"
+    "- `water`: ponds, [x, z, width, depth], at least one; `trees` [[x, z], ...]; `trackWidth`, the gates' "
+    "width.\n"
+    "- `obstacles`: {`kind`, `at` [x, z, heading], `size` [width, height, depth]}, solid and standing on the "
+    "ground; `kind` is one of fence, wall, haystack, rock, bush, shed, barn, silo (the prop that shows it), "
+    "each with a size of its own when `size` is left out. A fence or wall runs along its width.\n"
+    "- `hills`: [x, z, radius, height], a smooth rise, or a hollow when the height is below 0.\n"
+    "- `mud`: {`at` [x, z, heading], `size` [width, depth], `drag`}: ground that holds a vehicle back by "
+    "`drag` per second of its speed (0.6 unless given), deepening over its first 3 m.\n"
+    "- `streams`: {`path` [[x, z], ...], `width`, `bridges` [[x, z], ...]}: water in a bed 1.6 m below its "
+    "banks, which fails the mission everywhere but on a bridge; each bridge stands on the path and crosses it "
+    "square.\n"
+    "\n"
+    "Each mission stands on its own ground: the farm's swells with the level's hills and stream beds, made once "
+    "into a height field that the collider and the drawn ground share.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,7 +86,7 @@ int main(int argc, char** argv) {
     std::cout << tables;
     if (!write.empty()) {
         std::ofstream out(write);
-        out << kIntroduction << tables;
+        out << kIntroduction << tables << kLevelFiles;
         if (!out) {
             std::cerr << "furrow_levels: cannot write " << write << '\n';
             return 1;
