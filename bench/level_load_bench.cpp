@@ -22,7 +22,8 @@ struct Session {
     explicit Session(const std::string& campaign) {
         options.headless = true;
         options.campaign = campaign;
-        options.prefsPath = (std::filesystem::temp_directory_path() / ("furrow-bench-levels-" + campaign + ".prefs")).string();
+        options.prefsPath =
+            (std::filesystem::temp_directory_path() / ("furrow-bench-levels-" + campaign + ".prefs")).string();
         std::filesystem::remove(*options.prefsPath);
         std::ostringstream log;
         setup = loadSceneSetup(options, log);
@@ -92,7 +93,8 @@ void GroundMesh(benchmark::State& state) {
     int level = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        (void)shapes.addHeightField("terrain", *TerrainShape(s.setup->levels.levels[static_cast<std::size_t>(level)]).field());
+        (void)shapes.addHeightField("terrain",
+                                    *TerrainShape(s.setup->levels.levels[static_cast<std::size_t>(level)]).field());
         level = (level + 1) % s.levels();
         state.ResumeTiming();
         mesh.endFrame(s.game->engine());
@@ -111,7 +113,8 @@ void BusiestLevelFrame(benchmark::State& state, const std::string& campaign) {
     std::size_t most = 0;
     for (int i = 0; i < s.levels(); ++i) {
         const LevelLayout& l = s.setup->levels.levels[static_cast<std::size_t>(i)];
-        const std::size_t things = l.obstacles.size() + l.trees.size() + l.water.size() + l.mud.size() + l.streams.size();
+        const std::size_t things =
+            l.obstacles.size() + l.trees.size() + l.water.size() + l.mud.size() + l.streams.size();
         if (things > most) {
             most = things;
             busiest = i;

@@ -55,11 +55,11 @@ SceneObject waterBody(Builder& b, SceneObject parent, int k, Vec3 at, float yaw,
 }
 
 void pond(Builder& b, SceneObject parent, const TerrainShape& shape, const WaterPool& pool, int k) {
-    const float h = std::max({shape.heightAt(pool.x - pool.width / 2, pool.z - pool.depth / 2),
-                              shape.heightAt(pool.x + pool.width / 2, pool.z - pool.depth / 2),
-                              shape.heightAt(pool.x - pool.width / 2, pool.z + pool.depth / 2),
-                              shape.heightAt(pool.x + pool.width / 2, pool.z + pool.depth / 2),
-                              shape.heightAt(pool.x, pool.z)});
+    const float h =
+        std::max({shape.heightAt(pool.x - pool.width / 2, pool.z - pool.depth / 2),
+                  shape.heightAt(pool.x + pool.width / 2, pool.z - pool.depth / 2),
+                  shape.heightAt(pool.x - pool.width / 2, pool.z + pool.depth / 2),
+                  shape.heightAt(pool.x + pool.width / 2, pool.z + pool.depth / 2), shape.heightAt(pool.x, pool.z)});
     waterBody(b, parent, k, {pool.x, h, pool.z}, 0, pool.width, pool.depth, 4);
 }
 
@@ -97,7 +97,8 @@ void stream(Builder& b, SceneObject parent, const TerrainShape& shape, const Str
                 const float t1 = from + (stop - from) * static_cast<float>(p + 1) / static_cast<float>(stretches);
                 if (t1 - t0 < 0.5f) continue;
                 float bed = -1e9f;
-                for (float t = t0; t <= t1 + 0.01f; t += 2) bed = std::max(bed, shape.heightAt(a.x + u.x * t, a.z + u.z * t));
+                for (float t = t0; t <= t1 + 0.01f; t += 2)
+                    bed = std::max(bed, shape.heightAt(a.x + u.x * t, a.z + u.z * t));
                 const Vec3 mid = a + u * ((t0 + t1) / 2);
                 waterBody(b, parent, waterIndex++, {mid.x, bed + 0.9f, mid.z}, yaw, s.width, t1 - t0, 3);
             }
@@ -237,8 +238,8 @@ void checkpointChain(Builder& b, SceneObject root, const TerrainShape& shape, co
     if (loadingZoneOutside) {
         const float yaw = l.endAt.yaw;
         const Vec3 ahead = yawRotation(yaw) * Vec3{0, 0, 7};
-        SceneObject pad = b.placed("LoadingZone", root, ground(shape, end.x + ahead.x, end.z + ahead.z), yaw,
-                                    endActive);
+        SceneObject pad =
+            b.placed("LoadingZone", root, ground(shape, end.x + ahead.x, end.z + ahead.z), yaw, endActive);
         zone(b, pad, "Bus_Park", "Bus_Park", pad.transform().position(), yaw, true, kZone);
         const SceneObject lastGate = chain.transform().child(chain.transform().childCount() - 1).object();
         b.world.addBehaviour<OnOff>(lastGate).tractor = pad;

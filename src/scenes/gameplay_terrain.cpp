@@ -70,10 +70,10 @@ Farm buildFarm(Builder& b) {
     out.a2.components()->animator = AnimatorData{false, "wave", 0};
     b.mesh(out.a2, "Flag", "box", {0, 0, 1}, {0.1f, 1, 2}, {0.9f, 0.2f, 0.2f, 1});
     // The farm dog runs round the scarecrow.
-    SceneObject scarecrow = b.mesh(farm, "Scarecrow", "cylinder", ground(b.terrain, 20, 52) + Vec3{0, 1.2f, 0}, {0.3f, 2.4f, 0.3f},
-                                   {0.6f, 0.45f, 0.25f, 1}, "hay");
-    SceneObject dog =
-        b.mesh(farm, "Dog", "box", ground(b.terrain, 23, 52) + Vec3{0, 0.35f, 0}, {0.4f, 0.5f, 0.9f}, {0.35f, 0.22f, 0.12f, 1});
+    SceneObject scarecrow = b.mesh(farm, "Scarecrow", "cylinder", ground(b.terrain, 20, 52) + Vec3{0, 1.2f, 0},
+                                   {0.3f, 2.4f, 0.3f}, {0.6f, 0.45f, 0.25f, 1}, "hay");
+    SceneObject dog = b.mesh(farm, "Dog", "box", ground(b.terrain, 23, 52) + Vec3{0, 0.35f, 0}, {0.4f, 0.5f, 0.9f},
+                             {0.35f, 0.22f, 0.12f, 1});
     world.addBehaviour<Rotation>(dog).Ambulance = scarecrow;
     return out;
 }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <sstream>
-#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -19,32 +19,19 @@ using nlohmann::json;
 // Far beyond the levels the game ships.
 constexpr std::size_t kMaxLevelFileBytes = 16u << 20;
 
-constexpr std::pair<ObstacleKind, std::string_view> kObstacleKinds[] = {
-    {ObstacleKind::Fence, "fence"}, {ObstacleKind::Wall, "wall"},   {ObstacleKind::Haystack, "haystack"},
-    {ObstacleKind::Rock, "rock"},   {ObstacleKind::Bush, "bush"},   {ObstacleKind::Shed, "shed"},
-    {ObstacleKind::Barn, "barn"},   {ObstacleKind::Silo, "silo"},
+// Each kind's name in the files, and what it measures when a level does not say.
+struct ObstacleKindInfo {
+    ObstacleKind kind;
+    std::string_view name;
+    Vec3 size;
 };
 
-std::optional<ObstacleKind> obstacleKindNamed(std::string_view name) {
-    for (const auto& [kind, n] : kObstacleKinds)
-        if (n == name) return kind;
-    return std::nullopt;
-}
-
-// What each kind measures when the level does not say.
-Vec3 defaultObstacleSize(ObstacleKind kind) {
-    switch (kind) {
-        case ObstacleKind::Fence: return {10, 1.3f, 0.3f};
-        case ObstacleKind::Wall: return {10, 1.4f, 0.8f};
-        case ObstacleKind::Haystack: return {4, 2.6f, 3};
-        case ObstacleKind::Rock: return {2.4f, 1.4f, 2};
-        case ObstacleKind::Bush: return {2.2f, 1.6f, 2.2f};
-        case ObstacleKind::Shed: return {8, 4, 6};
-        case ObstacleKind::Barn: return {14, 8, 10};
-        case ObstacleKind::Silo: return {5, 14, 5};
-    }
-    return {1, 1, 1};
-}
+constexpr ObstacleKindInfo kObstacleKinds[] = {
+    {ObstacleKind::Fence, "fence", {10, 1.3f, 0.3f}},   {ObstacleKind::Wall, "wall", {10, 1.4f, 0.8f}},
+    {ObstacleKind::Haystack, "haystack", {4, 2.6f, 3}}, {ObstacleKind::Rock, "rock", {2.4f, 1.4f, 2}},
+    {ObstacleKind::Bush, "bush", {2.2f, 1.6f, 2.2f}},   {ObstacleKind::Shed, "shed", {8, 4, 6}},
+    {ObstacleKind::Barn, "barn", {14, 8, 10}},          {ObstacleKind::Silo, "silo", {5, 14, 5}},
+};
 
 // Errors carry the path of the field, e.g. "levels[3].end.at".
 struct Reader {
@@ -123,15 +110,17 @@ struct Reader {
         if (!j.is_object()) return fail(field, "expected {\"kind\", \"at\", \"size\"}");
         const std::string kinds = "fence, wall, haystack, rock, bush, shed, barn or silo";
         if (!j.contains("kind") || !j["kind"].is_string()) return fail(field + ".kind", "expected " + kinds);
-        const std::optional<ObstacleKind> kind = obstacleKindNamed(j["kind"].get<std::string>());
-        if (!kind) return fail(field + ".kind", "expected " + kinds);
-        out.kind = *kind;
-        out.size = defaultObstacleSize(*kind);
+        const std::string name = j["kind"].get<std::string>();
+        const auto* kind = std::find_if(std::begin(kObstacleKinds), std::end(kObstacleKinds),
+                                        [&name](const ObstacleKindInfo& k) { return k.name == name; });
+        if (kind == std::end(kObstacleKinds)) return fail(field + ".kind", "expected " + kinds);
+        out.kind = kind->kind;
+        out.size = kind->size;
         if (!j.contains("at")) return fail(field + ".at", "missing");
         if (!pose(j["at"], field + ".at", out.at, false)) return false;
         if (!j.contains("size")) return true;
-        return numbers(j["size"], field + ".size", {&out.size.x, &out.size.y, &out.size.z},
-                       "[width, height, depth]", {{0.1f, 100}, {0.1f, 100}, {0.1f, 100}});
+        return numbers(j["size"], field + ".size", {&out.size.x, &out.size.y, &out.size.z}, "[width, height, depth]",
+                       {{0.1f, 100}, {0.1f, 100}, {0.1f, 100}});
     }
 
     bool mud(const json& j, const std::string& field, MudPatch& out) {
@@ -212,8 +201,8 @@ struct Reader {
 }  // namespace
 
 std::string_view obstacleKindName(ObstacleKind kind) {
-    for (const auto& [k, n] : kObstacleKinds)
-        if (k == kind) return n;
+    for (const ObstacleKindInfo& k : kObstacleKinds)
+        if (k.kind == kind) return k.name;
     return {};
 }
 

@@ -76,7 +76,8 @@ std::shared_ptr<const HeightField> TerrainShape::field() const {
     const Vec3 o = origin();
     for (int r = 0; r < f->rows; ++r)
         for (int c = 0; c < f->columns; ++c)
-            f->heights[static_cast<std::size_t>(r) * static_cast<std::size_t>(f->columns) + static_cast<std::size_t>(c)] =
+            f->heights[static_cast<std::size_t>(r) * static_cast<std::size_t>(f->columns) +
+                       static_cast<std::size_t>(c)] =
                 heightAt(o.x + static_cast<float>(c) * kCell, o.z + static_cast<float>(r) * kCell);
     if (cache.size() == kCachedFields) cache.erase(cache.begin());
     cache.emplace_back(k, std::move(f));

@@ -29,7 +29,7 @@ float dragAt(Vec3 local, float drag = 0.8f) {
 
 TEST(Mud, DeepensFromTheRimToItsDragInItsOwnFrame) {
     EXPECT_FLOAT_EQ(dragAt({0, 0, 0}), 0.8f);
-    EXPECT_FLOAT_EQ(dragAt({0, 0, 3.5f}), 0.4f);   // 1.5 m in along its depth
+    EXPECT_FLOAT_EQ(dragAt({0, 0, 3.5f}), 0.4f);    // 1.5 m in along its depth
     EXPECT_FLOAT_EQ(dragAt({-4.25f, 0, 0}), 0.2f);  // 0.75 m in along its width
     EXPECT_FLOAT_EQ(dragAt({5, 0, 0}), 0.0f);       // at the rim
 }

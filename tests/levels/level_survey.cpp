@@ -43,7 +43,8 @@ float routeTo(const std::vector<Point>& route, Distance distanceFrom) {
 
 float length(const std::vector<Point>& path) {
     float sum = 0;
-    for (std::size_t k = 1; k < path.size(); ++k) sum += std::hypot(path[k].x - path[k - 1].x, path[k].z - path[k - 1].z);
+    for (std::size_t k = 1; k < path.size(); ++k)
+        sum += std::hypot(path[k].x - path[k - 1].x, path[k].z - path[k - 1].z);
     return sum;
 }
 
@@ -103,8 +104,8 @@ CampaignLayout campaignLayout(const std::string& campaign) {
 }
 
 MissionRun playMission(const std::string& campaign, int level) {
-    const std::filesystem::path prefs = std::filesystem::temp_directory_path() /
-                                        ("furrow-levels-" + campaign + "-" + std::to_string(level) + ".prefs");
+    const std::filesystem::path prefs =
+        std::filesystem::temp_directory_path() / ("furrow-levels-" + campaign + "-" + std::to_string(level) + ".prefs");
     std::filesystem::remove(prefs);
     Options options;
     options.headless = true;
@@ -145,8 +146,10 @@ MissionRun playMission(const std::string& campaign, int level) {
             if (running && !started) started = now;
             if (started && !running && !stopped) stopped = now;
             if (shown(world, "LevelCompletePanel")) {
-                if (started && stopped) run.seconds = *stopped - *started;
-                else run.failure = "won without a countdown";
+                if (started && stopped)
+                    run.seconds = *stopped - *started;
+                else
+                    run.failure = "won without a countdown";
                 break;
             }
             if (shown(world, "GameOverPanel") || shown(world, "LevelFailPanel")) {
@@ -171,12 +174,15 @@ std::vector<MissionRun> playCampaign(const std::string& campaign) {
 std::string markdownTable(const std::string& campaign, const std::vector<MissionRun>& runs) {
     std::ostringstream out;
     out << "## " << (campaign == "cargo" ? "Cargo" : "Tow") << "\n\n"
-        << "| mission | countdown (s) | autopilot (s) | share left | at 1.5x | route (m) | gates | water near route | place |\n"
+        << "| mission | countdown (s) | autopilot (s) | share left | at 1.5x | route (m) | gates | water near route | "
+           "place |\n"
         << "|---:|---:|---:|---:|---:|---:|---:|---:|---|\n";
     for (const MissionRun& r : runs) {
         char seconds[32];
-        if (r.seconds) std::snprintf(seconds, sizeof seconds, "%.1f", *r.seconds);
-        else std::snprintf(seconds, sizeof seconds, "lost: %s", r.failure.c_str());
+        if (r.seconds)
+            std::snprintf(seconds, sizeof seconds, "%.1f", *r.seconds);
+        else
+            std::snprintf(seconds, sizeof seconds, "lost: %s", r.failure.c_str());
         const double human = r.shareLeftAt(1.5);
         out << "| " << r.level + 1 << " | " << r.limit << " | " << seconds << " | " << percent(r.shareLeft()) << " | "
             << (human >= 0 ? percent(human) : std::string("lost")) << " | " << std::lround(r.route.length) << " | "

@@ -10,9 +10,9 @@ namespace furrow::levels {
 
 // What a level's data says about its route, before anyone drives it.
 struct RouteFacts {
-    float length = 0;    // metres from the start through every gate to the end (and on to the finish)
-    int gates = 0;       // chain elements the counter counts
-    int waterNear = 0;   // ponds and stream stretches within kWaterNear of the route
+    float length = 0;   // metres from the start through every gate to the end (and on to the finish)
+    int gates = 0;      // chain elements the counter counts
+    int waterNear = 0;  // ponds and stream stretches within kWaterNear of the route
 };
 
 inline constexpr float kWaterNear = 8.0f;

@@ -58,7 +58,8 @@ bool inside(const SceneObject& o, Vec3 point, bool trigger) {
     for (const ColliderData& c : o.components()->colliders) {
         if (c.isTrigger != trigger) continue;
         const Vec3 d = local - c.center;
-        if (std::abs(d.x) <= c.size.x / 2 && std::abs(d.y) <= c.size.y / 2 && std::abs(d.z) <= c.size.z / 2) return true;
+        if (std::abs(d.x) <= c.size.x / 2 && std::abs(d.y) <= c.size.y / 2 && std::abs(d.z) <= c.size.z / 2)
+            return true;
     }
     return false;
 }
@@ -77,7 +78,8 @@ TEST_F(BuiltLevel, ObstaclesAreSolidAndReachIntoTheGround) {
     EXPECT_TRUE(inside(wall, {-60, ground + 1.4f, -60}, false));
     EXPECT_TRUE(inside(wall, {-60, ground - 0.9f, -60}, false));
     // Along its length, turned 30 degrees from x towards -z.
-    EXPECT_TRUE(inside(wall, Vec3{-60, ground + 0.5f, -60} + Quat::axisAngle(Vec3::up(), 30) * Vec3{5.5f, 0, 0}, false));
+    EXPECT_TRUE(
+        inside(wall, Vec3{-60, ground + 0.5f, -60} + Quat::axisAngle(Vec3::up(), 30) * Vec3{5.5f, 0, 0}, false));
     EXPECT_FALSE(inside(wall, {-60, ground + 0.5f, -60 + 3}, false));
 }
 

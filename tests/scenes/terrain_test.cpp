@@ -42,7 +42,8 @@ TEST(TerrainShape, AStreamRunsInABedBelowItsBanks) {
     EXPECT_NEAR(bare.heightAt(10, 150 + 3 + TerrainShape::kStreamBank / 2) -
                     wet.heightAt(10, 150 + 3 + TerrainShape::kStreamBank / 2),
                 TerrainShape::kStreamDepth / 2, 1e-3f);
-    EXPECT_FLOAT_EQ(wet.heightAt(10, 150 + 3 + TerrainShape::kStreamBank), bare.heightAt(10, 150 + 3 + TerrainShape::kStreamBank));
+    EXPECT_FLOAT_EQ(wet.heightAt(10, 150 + 3 + TerrainShape::kStreamBank),
+                    bare.heightAt(10, 150 + 3 + TerrainShape::kStreamBank));
 }
 
 // The collider's samples are the shape's heights, and a level's field is made once: the same
