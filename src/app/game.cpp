@@ -3,7 +3,6 @@
 #include "engine/ads/ad_config.hpp"
 #include "scenes/assets.hpp"
 #include "scenes/scenes.hpp"
-#include "scenes/terrain.hpp"
 #include "state/class_wide.hpp"
 #include "state/keys.hpp"
 #include "state/rules.hpp"
@@ -72,7 +71,6 @@ GameSession::GameSession(const Options& options, const SceneSetup& setup, std::o
         m_driver->setDemo(true);
         m_driver->setAutopilot(true, ignored);
     }
-    (void)m_physics.shapes().addHeightField("terrain", TerrainShape::field());
     registerScenes(*m_engine, setup, m_physics);
 }
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <future>
 #include <iostream>
 #include <system_error>
 
@@ -12,7 +11,6 @@
 #include "app/scenario/scenario_script.hpp"
 #include "app/window_game.hpp"
 #include "app/window_loop_placement.hpp"
-#include "engine/core/threads.hpp"
 #include "engine/core/url_opener.hpp"
 #include "engine/vehicle/vehicle_behaviour.hpp"
 #include "scenes/terrain.hpp"
@@ -156,24 +154,19 @@ void EngineHum::endFrame(Engine& engine) {
 
 void EngineHum::sceneUnloading(Engine& /*engine*/) { m_audio.setEngine(0.0f, false); }
 
+void TerrainMesh::endFrame(Engine& /*engine*/) {
+    const std::shared_ptr<const HeightField> field = m_shapes.heightField("terrain");
+    if (!field || field == m_field) return;
+    m_field = field;
+    if (!m_assets.meshes.addHeightField("terrain", *field, terrainSplat(*field)))
+        std::cerr << "furrow: the terrain's height field cannot be drawn\n";
+}
+
 std::unique_ptr<GameView> GameView::open(const WindowConfig& config, std::string& error) {
-    // The ground's mesh is built while the window and its GL context come up.
-    std::future<std::optional<MeshData>> terrain = runAside([]() -> std::optional<MeshData> {
-        const std::shared_ptr<const HeightField> field = TerrainShape::field();
-        const std::vector<float> splat = terrainSplat(*field);
-        if (!meshes::validHeightField(*field, splat)) return std::nullopt;
-        return meshes::heightField(*field, splat);
-    });
     std::unique_ptr<GameView> v(new GameView());
     v->m_graphics = WindowGraphics::open(config, error);
     if (!v->m_graphics) return nullptr;
     RenderAssets& assets = v->m_graphics->assets();
-    std::optional<MeshData> ground = terrain.get();
-    if (!ground) {
-        error = "the terrain's height field cannot be drawn";
-        return nullptr;
-    }
-    assets.meshes.add("terrain", std::move(*ground));
     v->m_adverts = std::make_unique<AdOverlay>(assets, v->m_graphics->fonts());
     GameView* self = v.get();
     v->m_graphics->showDrivingControls(
@@ -186,6 +179,9 @@ void GameView::attach(GameSession& session, std::function<DrivingControlsLayout(
     m_controls = std::move(controls);
     m_network = &session.ads();
     m_adverts->setNetwork(m_network);
+    // Before the renderer, so that a mission's ground is there for its first frame.
+    m_terrain = std::make_unique<TerrainMesh>(m_graphics->assets(), session.physics().shapes());
+    session.engine().addSystem(*m_terrain);
     m_graphics->attach(session.engine());
 }
 

@@ -58,6 +58,19 @@ private:
     VehicleDriver& m_driver;
 };
 
+// The ground's mesh follows the height field that the scene's terrain collider stands on: made
+// again when a mission on other ground is loaded, before its first frame is drawn.
+class TerrainMesh final : public EngineSystem {
+public:
+    TerrainMesh(RenderAssets& assets, const ShapeLibrary& shapes) : m_assets(assets), m_shapes(shapes) {}
+    void endFrame(Engine& engine) override;
+
+private:
+    RenderAssets& m_assets;
+    const ShapeLibrary& m_shapes;
+    std::shared_ptr<const HeightField> m_field;
+};
+
 // What a session looks like on screen: the window's graphics, the driving controls after their
 // canvas and the adverts over everything. One session at a time is drawn.
 class GameView {
@@ -82,6 +95,7 @@ private:
     std::unique_ptr<AdOverlay> m_adverts;
     std::function<DrivingControlsLayout()> m_controls;
     SimulatedAdNetwork* m_network = nullptr;
+    std::unique_ptr<TerrainMesh> m_terrain;
 };
 
 // The player's input in a window: SDL's events through SdlInput into the engine, the keys the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -144,6 +145,9 @@ struct ChaseCameraData {
 // The vehicle package's controller settings on a tractor that game code may change.
 struct VehicleControllerData {
     float engineTorque = 2500.0f;
+    // Per second of its speed, how hard the ground holds the vehicle back (mud) in the next
+    // physics step; the package spends it on that step, so ground that no longer holds it lets go.
+    float groundDrag = 0.0f;
 };
 
 // A camera that circles and follows its look-at target.
@@ -375,6 +379,10 @@ public:
     using ComponentHandle::ComponentHandle;
     void setEngineTorque(float torque) const {
         if (auto* c = data()) c->engineTorque = torque;
+    }
+    // Where two patches of ground overlap, the stronger holds.
+    void holdBack(float drag) const {
+        if (auto* c = data()) c->groundDrag = std::max(c->groundDrag, drag);
     }
 };
 

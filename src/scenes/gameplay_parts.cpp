@@ -1,6 +1,16 @@
 #include "scenes/gameplay_parts.hpp"
 
+#include "platform/prefs_store.hpp"
+#include "state/keys.hpp"
+
 namespace furrow::gameplay {
+
+Builder::Builder(World& w, const SceneSetup& s, const SceneServices& services)
+    : world(w), setup(s), services(services), ui(w), cargo(s.campaign == Campaign::Cargo) {
+    const int stored = services.engine.prefs().getInt(keys::Level);
+    if (stored >= 0 && static_cast<std::size_t>(stored) < s.levels.levels.size()) level = stored;
+    if (!s.levels.levels.empty()) terrain = TerrainShape(s.levels.levels[static_cast<std::size_t>(level)]);
+}
 
 SceneObject Builder::mesh(SceneObject parent, std::string name, std::string meshName, Vec3 localPos, Vec3 scale,
                           Color colour, std::string texture, float yaw, bool active) {

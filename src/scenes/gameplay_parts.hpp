@@ -13,20 +13,23 @@ namespace furrow::gameplay {
 
 [[nodiscard]] inline Quat yawRotation(float degrees) { return Quat::axisAngle(Vec3::up(), degrees); }
 
-[[nodiscard]] inline Vec3 ground(float x, float z, float above = 0.0f) {
-    return {x, TerrainShape::heightAt(x, z) + above, z};
+[[nodiscard]] inline Vec3 ground(const TerrainShape& shape, float x, float z, float above = 0.0f) {
+    return {x, shape.heightAt(x, z) + above, z};
 }
 
 // What every part builds with, and the few shapes they all make.
 struct Builder {
-    Builder(World& w, const SceneSetup& s, const SceneServices& services)
-        : world(w), setup(s), services(services), ui(w), cargo(s.campaign == Campaign::Cargo) {}
+    Builder(World& w, const SceneSetup& s, const SceneServices& services);
 
     World& world;
     const SceneSetup& setup;
     const SceneServices& services;
     UiBuilder ui;
     bool cargo;
+    // The mission the controller will set up: the one the store names, or the first for a
+    // number outside the campaign. Only its level is built with its ground and all that is on it.
+    int level = 0;
+    TerrainShape terrain;
 
     SceneObject mesh(SceneObject parent, std::string name, std::string meshName, Vec3 localPos, Vec3 scale,
                      Color colour, std::string texture = {}, float yaw = 0, bool active = true);

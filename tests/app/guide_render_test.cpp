@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include "engine/render/mat4.hpp"
 #include "window_fixture.hpp"
@@ -83,7 +84,18 @@ private:
 
 TEST_F(GuideFrame, TheArrowIsBrightOutlinedAndUnlikeTheGateItPointsAt) {
     intoMission();
-    seconds(1.5);
+    // Near enough to the first gate that its posts stand clear of the arrow.
+    std::string error;
+    ASSERT_TRUE(session->driver().setAutopilot(true, error)) << error;
+    const SceneObject distance = named("DistanceText");
+    ASSERT_TRUE(distance.valid());
+    const auto metres = [&] {
+        const std::string& t = distance.components()->text->text;
+        return t.empty() ? 0 : std::stoi(t);
+    };
+    for (int i = 0; i < 30 * 60 && metres() > 25; ++i) seconds(1.0 / 60);
+    ASSERT_LE(metres(), 25) << "the driver nears the gate";
+    ASSERT_GT(metres(), 10) << "and is not through it yet";
     drawFrame();
     const SceneObject face = named("ArrowFace");
     ASSERT_TRUE(face.valid());

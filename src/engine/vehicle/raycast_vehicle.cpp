@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/world.hpp"
 #include "engine/physics/bullet_math.hpp"
@@ -89,6 +90,9 @@ void RaycastVehicle::bodyRemoved(btDiscreteDynamicsWorld& world) {
 void RaycastVehicle::beforeStep(World& world, float dt) {
     const DriveInput input = m_input;
     m_input = {};
+    float drag = 0.0f;
+    if (Components* c = world.components(m_chassis.id()); c && c->vehicleController)
+        drag = std::exchange(c->vehicleController->groundDrag, 0.0f);
     if (!m_vehicle) return;
     // A frozen chassis has no mass for the wheels to carry.
     const bool movable = !m_body->isStaticOrKinematicObject();
@@ -97,7 +101,14 @@ void RaycastVehicle::beforeStep(World& world, float dt) {
         else m_world->removeAction(m_vehicle.get());
         m_acting = movable;
     }
-    if (m_acting) drive(world, input, dt);
+    if (!m_acting) return;
+    drive(world, input, dt);
+    if (drag > 0.0f) {
+        // Mud pulls against the motion over the ground, harder the faster the vehicle goes.
+        btVector3 v = m_body->getLinearVelocity();
+        v.setY(0);
+        m_body->applyCentralForce(-v * (drag / m_body->getInvMass()));
+    }
 }
 
 float RaycastVehicle::steerLock(float speed) const {
