@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/options.hpp"
@@ -67,11 +68,21 @@ void pageFrame(void* data) {
     if (page.game->engine().quitRequested()) {
         emscripten_cancel_main_loop();
         page.game.reset();
-        EM_ASM({ window.furrow.quit = true; });
+        EM_ASM({
+            window.furrow.quit = true;
+            if (Module.onFurrowQuit) Module.onFurrowQuit();
+        });
     }
 }
 
 Page page;
+
+// The page's folder that web/store.js keeps in the browser's storage (IndexedDB).
+constexpr std::string_view kStoreFolder = "/store";
+
+void commitStore() {
+    EM_ASM({ Module.furrowStore.commit(); });
+}
 
 }  // namespace
 
@@ -103,6 +114,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* furrow_button_rect(const char* handl
     return text.c_str();
 }
 
+// The built-in driver, as a scenario's "autopilot on" turns it on: the browser tests win a
+// mission with it. False when there is no vehicle to drive.
+extern "C" EMSCRIPTEN_KEEPALIVE int furrow_autopilot(int on) {
+    std::string error;
+    return page.game && page.game->session().driver().setAutopilot(on != 0, error) ? 1 : 0;
+}
+
 int main(int argc, char** argv) {
     // The site's files are preloaded into these folders of the page's file system.
     setenv("FURROW_ASSETS", "/assets", 0);
@@ -113,10 +131,15 @@ int main(int argc, char** argv) {
         std::cerr << "furrow: " << parsed.error << '\n';
         return 2;
     }
+    furrow::Options options = parsed.options;
+    if (!options.prefsPath) options.prefsPath = std::string(kStoreFolder) + "/" + options.campaign + ".prefs";
     int status = 0;
-    page.game = furrow::WindowGame::open(parsed.options, furrow::windowConfigFor(parsed.options), std::cerr,
+    page.game = furrow::WindowGame::open(options, furrow::windowConfigFor(options), std::cerr,
                                          furrow::openUrlInBrowser, status);
     if (!page.game) return status;
+    // Each change goes to the browser's storage at once; so does a store set aside as it opened.
+    page.game->session().prefs().setSavedHook(commitStore);
+    commitStore();
     // The page's own frame rate; main returns and the game lives on between the browser's calls.
     emscripten_set_main_loop_arg(pageFrame, &page, 0, false);
     return 0;
