@@ -6,6 +6,18 @@
   const campaigns = ["tow", "cargo"];
   const params = new URLSearchParams(location.search);
 
+  // When each step of the start ended, in ms after navigation (the game adds its own).
+  const times = (window.furrow.times = { page: performance.now() });
+  let runtimeReady = false;
+  const whenReady = [];
+  const initialized = Module.onRuntimeInitialized;
+  Module.onRuntimeInitialized = () => {
+    times.runtime = performance.now();
+    if (initialized) initialized();
+    runtimeReady = true;
+    whenReady.splice(0).forEach((f) => f());
+  };
+
   // The build names its files after their contents (web/make_site.py); furrow.js asks for them
   // by their plain names.
   const build = window.furrowBuild || { version: "", files: {} };
@@ -35,17 +47,10 @@
   } else {
     Module.noInitialRun = true;
     chooser.hidden = false;
-    let ready = false;
     let pick = null;
     const start = () => {
       chooser.hidden = true;
       Module.callMain(["--campaign", pick, ...args]);
-    };
-    const initialized = Module.onRuntimeInitialized;
-    Module.onRuntimeInitialized = () => {
-      if (initialized) initialized();
-      ready = true;
-      if (pick) start();
     };
     for (const link of chooser.querySelectorAll("a[data-campaign]")) {
       if (!campaigns.includes(link.dataset.campaign)) continue;
@@ -55,7 +60,8 @@
         pick = link.dataset.campaign;
         params.set("campaign", pick);
         history.replaceState(null, "", `?${params}`);
-        if (ready) start();
+        if (runtimeReady) start();
+        else whenReady.push(start);
       });
     }
   }

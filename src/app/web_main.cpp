@@ -36,6 +36,12 @@ void publishFirstFrame() {
     });
 }
 
+// When a step of the start ended, in ms after navigation, on window.furrow.times: where the
+// time to the first frame goes (the benchmark reads them).
+void publishTime(const char* step) {
+    EM_ASM({ (window.furrow.times = window.furrow.times || {})[UTF8ToString($0)] = performance.now(); }, step);
+}
+
 void publishScene(const std::string& name) {
     EM_ASM(
         {
@@ -122,6 +128,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int furrow_autopilot(int on) {
 }
 
 int main(int argc, char** argv) {
+    publishTime("main");
     // The site's files are preloaded into these folders of the page's file system.
     setenv("FURROW_ASSETS", "/assets", 0);
     setenv("FURROW_FONT_DIR", "/fonts", 0);
@@ -134,9 +141,14 @@ int main(int argc, char** argv) {
     furrow::Options options = parsed.options;
     if (!options.prefsPath) options.prefsPath = std::string(kStoreFolder) + "/" + options.campaign + ".prefs";
     int status = 0;
-    page.game = furrow::WindowGame::open(options, furrow::windowConfigFor(options), std::cerr,
+    furrow::WindowConfig config = furrow::windowConfigFor(options);
+    // Multisampling costs a phone's fill rate (and the software renderer's) four times over for
+    // edges that the screen's pixel density already keeps fine.
+    config.samples = 0;
+    page.game = furrow::WindowGame::open(options, config, std::cerr,
                                          furrow::openUrlInBrowser, status);
     if (!page.game) return status;
+    publishTime("opened");
     // Each change goes to the browser's storage at once; so does a store set aside as it opened.
     page.game->session().prefs().setSavedHook(commitStore);
     commitStore();

@@ -224,6 +224,8 @@ async function run(body) {
 }
 
 module.exports = {
+  serve,
+  launch,
   openPage,
   openGame,
   waitForScene,
