@@ -15,6 +15,7 @@
 #include "app/scenario/scenario_checks.hpp"
 #include "app/window_game.hpp"
 #include "app/window_loop.hpp"
+#include "engine/ads/ad_overlay.hpp"
 #include "engine/ui/ui_layout.hpp"
 #include "engine/web/browser_url_opener.hpp"
 
@@ -90,6 +91,16 @@ void commitStore() {
     EM_ASM({ Module.furrowStore.commit(); });
 }
 
+// A rectangle of the drawable, in pixels, as "left top width height" in the page's CSS pixels.
+std::string cssRect(furrow::Vec2 min, furrow::Vec2 max) {
+    const furrow::Vec2 css = page.game->window().size(), pixels = page.game->window().drawableSize();
+    const float sx = css.x / pixels.x, sy = css.y / pixels.y;
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "%.1f %.1f %.1f %.1f", min.x * sx, min.y * sy, (max.x - min.x) * sx,
+                  (max.y - min.y) * sy);
+    return buffer;
+}
+
 }  // namespace
 
 // Where the first active button bound to `handler` (and `arg`, unless empty) is on the page, in
@@ -105,18 +116,28 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* furrow_button_rect(const char* handl
         furrow::findBound(engine.world(), furrow::BindingRef{{}, handler, wanted}, furrow::ControlKind::Button);
     furrow::UiLayout layout;
     layout.build(engine.world(), engine.viewport());
-    const furrow::Vec2 css = page.game->window().size(), pixels = page.game->window().drawableSize();
     for (const furrow::SceneObject& o : controls.active) {
         const furrow::UiNode* node = layout.find(o.id());
         if (node == nullptr || !furrow::Button(o).interactable()) continue;
         const auto corners = node->corners();
-        const float sx = css.x / pixels.x, sy = css.y / pixels.y;
-        char buffer[96];
-        std::snprintf(buffer, sizeof buffer, "%.1f %.1f %.1f %.1f", corners[0].x * sx, corners[0].y * sy,
-                      (corners[2].x - corners[0].x) * sx, (corners[2].y - corners[0].y) * sy);
-        text = buffer;
+        text = cssRect(corners[0], corners[2]);
         break;
     }
+    return text.c_str();
+}
+
+// Where a part ("creative", "close" or "skip") of the full-screen advert on screen is, as
+// furrow_button_rect gives a button; empty when none is up.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* furrow_advert_rect(const char* part) {
+    static std::string text;
+    text.clear();
+    if (!page.game) return text.c_str();
+    const std::optional<furrow::FullScreenAd> ad = page.game->session().ads().fullScreenAd();
+    if (!ad) return text.c_str();
+    const furrow::FullScreenAdLayout layout = furrow::fullScreenAdLayout(ad->kind, page.game->window().drawableSize());
+    const std::string_view wanted = part;
+    const furrow::ScreenRect& r = wanted == "close" ? layout.close : wanted == "skip" ? layout.skip : layout.creative;
+    text = cssRect(r.min, r.max);
     return text.c_str();
 }
 

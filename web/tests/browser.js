@@ -139,11 +139,12 @@ async function frames(page, count) {
 
 // Saves a screenshot of `page` as `file` and says how its pixels spread, in colours to 5 bits a
 // channel: how many there are, how many cover at least 0.5% of it each, and the share of the
-// commonest. The browser decodes the PNG.
-async function screenshot(page, file) {
+// commonest; `at` holds the [r, g, b] at each of `points` ([x, y] in the page's pixels).
+// The browser decodes the PNG.
+async function screenshot(page, file, points = []) {
   fs.mkdirSync(path.dirname(file), { recursive: true });
   const png = await page.screenshot({ path: file });
-  const stats = await page.evaluate(async (base64) => {
+  const stats = await page.evaluate(async (base64, points) => {
     const blob = await (await fetch(`data:image/png;base64,${base64}`)).blob();
     const bitmap = await createImageBitmap(blob);
     const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
@@ -156,14 +157,19 @@ async function screenshot(page, file) {
       counts.set(key, (counts.get(key) || 0) + 1);
     }
     const shares = [...counts.values()].map((n) => n / (data.length / 4));
+    const at = ([x, y]) => {
+      const i = (Math.round(y * devicePixelRatio) * bitmap.width + Math.round(x * devicePixelRatio)) * 4;
+      return [data[i], data[i + 1], data[i + 2]];
+    };
     return {
       width: bitmap.width,
       height: bitmap.height,
       colours: shares.length,
       major: shares.filter((s) => s >= 0.005).length,
       commonest: Math.max(...shares),
+      at: points.map(at),
     };
-  }, Buffer.from(png).toString("base64"));
+  }, Buffer.from(png).toString("base64"), points);
   stats.described = `${stats.width}x${stats.height}, ${stats.colours} colours, ${stats.major} of them on 0.5% or more, the commonest on ${(stats.commonest * 100).toFixed(1)}%`;
   console.log(`${path.basename(file)}: ${stats.described}`);
   return stats;
