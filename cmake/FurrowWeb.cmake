@@ -106,6 +106,8 @@ function(furrow_web_site target main_source)
     -sENVIRONMENT=web
     -sMIN_WEBGL_VERSION=2
     -sMAX_WEBGL_VERSION=2
+    # The renderer enables the one extension it uses (engine/render/gl_backend.cpp).
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
     -sALLOW_MEMORY_GROWTH=1
     -sEXPORTED_RUNTIME_METHODS=ccall,callMain
     # SDL's audio calls these from its JavaScript; a file keeps their $ away from the shell.

@@ -26,6 +26,8 @@ self.addEventListener("activate", (event) => {
     caches
       .keys()
       .then((names) => Promise.all(names.filter((n) => n.startsWith("furrow-") && n !== cacheName).map((n) => caches.delete(n))))
+      // The browser asks the network for the page while this worker starts, not after.
+      .then(() => self.registration.navigationPreload && self.registration.navigationPreload.enable())
       .then(() => self.clients.claim()),
   );
 });
@@ -34,10 +36,10 @@ function cachedPage() {
   return caches.open(cacheName).then((cache) => cache.match("index.html"));
 }
 
-function networkPage(request) {
+function networkPage(event) {
   return new Promise((resolve, reject) => {
     const timer = setTimeout(() => reject(new Error("no answer")), pageTimeoutMs);
-    fetch(request).then(
+    Promise.resolve(event.preloadResponse).then((preloaded) => preloaded || fetch(event.request)).then(
       (response) => {
         clearTimeout(timer);
         response.ok ? resolve(response) : reject(new Error(`status ${response.status}`));
@@ -54,7 +56,7 @@ self.addEventListener("fetch", (event) => {
   const request = event.request;
   if (request.method !== "GET") return;
   if (request.mode === "navigate") {
-    event.respondWith(networkPage(request).catch(() => cachedPage().then((page) => page || fetch(request))));
+    event.respondWith(networkPage(event).catch(() => cachedPage().then((page) => page || fetch(request))));
     return;
   }
   event.respondWith(caches.match(request, { ignoreSearch: true }).then((hit) => hit || fetch(request)));

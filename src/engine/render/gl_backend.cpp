@@ -59,10 +59,13 @@ bool GlRenderBackend::init(std::string& error) {
     };
     m_rendererName = str(GL_RENDERER);
 #ifdef __EMSCRIPTEN__
-    // A browser gives its own name as the renderer's; the driver's is behind an extension.
+    // The browser build enables no WebGL extension unasked (each costs the start time): the
+    // anisotropic filtering below is the one drawing uses. A browser gives its own name as the
+    // renderer's; the driver's is behind another.
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_get_current_context();
+    emscripten_webgl_enable_extension(context, "EXT_texture_filter_anisotropic");
     constexpr GLenum kUnmaskedRenderer = 0x9246;
-    if (emscripten_webgl_enable_extension(emscripten_webgl_get_current_context(), "WEBGL_debug_renderer_info"))
-        m_rendererName = str(kUnmaskedRenderer);
+    if (emscripten_webgl_enable_extension(context, "WEBGL_debug_renderer_info")) m_rendererName = str(kUnmaskedRenderer);
 #endif
     m_version = str(GL_VERSION);
     if (!buildProgram(m_lit, shaders::kLitVertex, shaders::kLitFragment,
