@@ -94,8 +94,8 @@ int main(int argc, char** argv) {
         const std::filesystem::path folder = dir / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
         std::filesystem::create_directories(folder);
         std::string error;
-        if (!furrow::savePng(furrow::paintIcon(size, grass, tractor, maskable), (folder / "org.example.furrow.png").string(),
-                             &error)) {
+        if (!furrow::savePng(furrow::paintIcon(size, grass, tractor, maskable),
+                             (folder / "org.example.furrow.png").string(), &error)) {
             std::fprintf(stderr, "furrow_icon: %s\n", error.c_str());
             return 1;
         }

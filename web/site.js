@@ -36,13 +36,13 @@
   note.addEventListener("click", () => (note.hidden = true));
 
   // The address's settings become the game's command line: ?campaign=cargo is --campaign cargo.
-  // Without a campaign the page offers both, and the game starts with the one tapped; the
-  // address then names it, so a reload plays it again.
+  // Without a campaign (or with one the game does not have) the page offers both, and the game
+  // starts with the one tapped; the address then names it, so a reload plays it again.
   const args = [];
   if (params.has("seed")) args.push("--seed", params.get("seed"));
   const chooser = document.getElementById("campaigns");
   const chosen = params.get("campaign");
-  if (chosen !== null) {
+  if (campaigns.includes(chosen)) {
     Module.arguments = ["--campaign", chosen, ...args];
   } else {
     Module.noInitialRun = true;
@@ -53,7 +53,6 @@
       Module.callMain(["--campaign", pick, ...args]);
     };
     for (const link of chooser.querySelectorAll("a[data-campaign]")) {
-      if (!campaigns.includes(link.dataset.campaign)) continue;
       link.addEventListener("click", (e) => {
         e.preventDefault();
         if (pick) return;

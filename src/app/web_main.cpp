@@ -166,8 +166,7 @@ int main(int argc, char** argv) {
     // Multisampling costs a phone's fill rate (and the software renderer's) four times over for
     // edges that the screen's pixel density already keeps fine.
     config.samples = 0;
-    page.game = furrow::WindowGame::open(options, config, std::cerr,
-                                         furrow::openUrlInBrowser, status);
+    page.game = furrow::WindowGame::open(options, config, std::cerr, furrow::openUrlInBrowser, status);
     if (!page.game) return status;
     publishTime("opened");
     // Each change goes to the browser's storage at once; so does a store set aside as it opened.

@@ -1,8 +1,9 @@
 // The site boots in the browser: the page offers both campaigns, and the one tapped starts at its
-// menu, drawn as a real picture, with the address naming it.
+// menu, drawn as a real picture, with the address naming it; the menu's QUIT comes back to the
+// choice.
 "use strict";
 
-const { openPage, waitForScene, screenshot, webglFaults, run } = require("./browser");
+const { openPage, waitForScene, clickButton, screenshot, webglFaults, run } = require("./browser");
 
 run(async ({ url, browser, shot }) => {
   const page = await openPage(browser, { width: 1280, height: 720 });
@@ -25,4 +26,8 @@ run(async ({ url, browser, shot }) => {
 
   const faults = webglFaults(page);
   if (faults.length) throw new Error(`expected a clean console, found:\n${faults.join("\n")}`);
+
+  await Promise.all([page.waitForNavigation({ waitUntil: "load" }), clickButton(page, "Quit")]);
+  const back = await page.evaluate(() => ({ search: location.search, offered: !document.getElementById("campaigns").hidden }));
+  if (back.search !== "" || !back.offered) throw new Error(`expected QUIT to come back to the choice of campaigns, found ${JSON.stringify(back)}`);
 });

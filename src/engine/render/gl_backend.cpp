@@ -65,7 +65,8 @@ bool GlRenderBackend::init(std::string& error) {
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_get_current_context();
     emscripten_webgl_enable_extension(context, "EXT_texture_filter_anisotropic");
     constexpr GLenum kUnmaskedRenderer = 0x9246;
-    if (emscripten_webgl_enable_extension(context, "WEBGL_debug_renderer_info")) m_rendererName = str(kUnmaskedRenderer);
+    if (emscripten_webgl_enable_extension(context, "WEBGL_debug_renderer_info"))
+        m_rendererName = str(kUnmaskedRenderer);
 #endif
     m_version = str(GL_VERSION);
     if (!buildProgram(m_lit, shaders::kLitVertex, shaders::kLitFragment,
