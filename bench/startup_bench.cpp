@@ -8,10 +8,6 @@
 //   peak memory      ru_maxrss of a windowed (offscreen) and a headless run of the same script,
 //                    into tow mission 0 with the built-in driver
 // `bench_startup [RUNS]`, default 10 runs of each timing; medians are printed.
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -23,57 +19,15 @@
 #include <vector>
 
 #include "app/window_loop.hpp"
+#include "engine/audio/sdl_audio_output.hpp"
+#include "child_process.hpp"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using furrow::bench::ChildRun;
 
-struct Run {
-    double seconds = 0.0;
-    double firstOutput = 0.0;  // seconds to the child's first byte on stdout, 0 without any
-    long peakKb = 0;
-    int status = -1;
-};
-
-// Runs the game with `args`, its output thrown away, with SDL drawing offscreen.
-Run spawn(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    std::string binary = FURROW_BINARY;
-    argv.push_back(binary.data());
-    std::vector<std::string> copies = args;
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int out[2];
-    if (pipe(out) != 0) return {};
-    const Clock::time_point start = Clock::now();
-    std::fflush(stdout);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (dup2(out[1], STDOUT_FILENO) < 0 || std::freopen("/dev/null", "w", stderr) == nullptr) _exit(127);
-        close(out[0]);
-        close(out[1]);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    Run r;
-    if (pid < 0) {
-        close(out[0]);
-        return r;
-    }
-    char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
-        if (r.firstOutput == 0.0) r.firstOutput = std::chrono::duration<double>(Clock::now() - start).count();
-    close(out[0]);
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid) return r;
-    r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    r.peakKb = usage.ru_maxrss;
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+ChildRun spawn(const std::vector<std::string>& args) { return furrow::bench::runChild(FURROW_BINARY, args); }
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -90,7 +44,7 @@ std::string prefsFile(const char* name) {
 double timed(int runs, const std::vector<std::string>& args, const char* what, bool toOutput = false) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
-        const Run r = spawn(args);
+        const ChildRun r = spawn(args);
         if (r.status != 0 || (toOutput && r.firstOutput == 0.0)) {
             std::printf("%-34s failed (status %d)\n", what, r.status);
             return 0.0;
@@ -123,7 +77,7 @@ void inProcess() {
     WindowInput input(*view);
     EngineSystem* const platform[] = {&input};
     const Clock::time_point t2a = Clock::now();
-    GameSession session(options, *setup, log, platform);
+    GameSession session(options, *setup, log, platform, std::make_unique<SdlAudioOutput>());
     const Clock::time_point t2b = Clock::now();
     view->attach(session, [&input] { return input.sdl().player().drivingControlsLayout(); });
     session.launch();
@@ -149,8 +103,8 @@ int main(int argc, char** argv) {
     // A child's peak counts the pages it shared with this process until its exec, so memory is
     // measured first, while this process is still small.
     const std::string script = FURROW_BENCH_SCRIPT;
-    const Run windowed = spawn({"--prefs", prefsFile("furrow-bench-window.prefs"), "--script", script});
-    const Run headless = spawn({"--headless", "--prefs", prefsFile("furrow-bench-headless.prefs"), "--script", script});
+    const ChildRun windowed = spawn({"--prefs", prefsFile("furrow-bench-window.prefs"), "--script", script});
+    const ChildRun headless = spawn({"--headless", "--prefs", prefsFile("furrow-bench-headless.prefs"), "--script", script});
     std::printf("peak memory, windowed (offscreen) %8.1f MB%s\n", static_cast<double>(windowed.peakKb) / 1024.0,
                 windowed.status == 0 ? "" : " (run failed)");
     std::printf("peak memory, headless             %8.1f MB%s\n", static_cast<double>(headless.peakKb) / 1024.0,

@@ -49,13 +49,16 @@ std::optional<SceneSetup> loadSceneSetup(const Options& options, std::ostream& d
 }
 
 GameSession::GameSession(const Options& options, const SceneSetup& setup, std::ostream& diagnostics,
-                         std::span<EngineSystem* const> platformInput)
+                         std::span<EngineSystem* const> platformInput, std::unique_ptr<AudioOutput> sound)
     : m_options(options),
       m_prefs(std::make_unique<FilePrefsStore>(prefsPathFor(options), diagnostics, prefsKeysFor(options))),
       m_ads(setup.ads.network),
-      m_audio(options.headless ? AudioSystem::Mode::Silent : AudioSystem::Mode::Device, diagnostics),
+      m_audio(std::move(sound), diagnostics),
       m_engine(std::make_unique<Engine>(*m_prefs)) {
     resetClassWideValues();
+    // Without a window the screen is the size asked for, so that the UI is laid out for it.
+    if (options.headless)
+        m_engine->setViewport({static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight)});
     m_engine->setLogToStdout(true);
     m_engine->setAdSdks(m_ads, m_ads);
     for (EngineSystem* system : platformInput) m_engine->addSystem(*system);
@@ -69,7 +72,7 @@ GameSession::GameSession(const Options& options, const SceneSetup& setup, std::o
         m_driver->setDemo(true);
         m_driver->setAutopilot(true, ignored);
     }
-    (void)m_physics.shapes().addHeightField("terrain", *TerrainShape::field());
+    (void)m_physics.shapes().addHeightField("terrain", TerrainShape::field());
     registerScenes(*m_engine, setup, m_physics);
 }
 

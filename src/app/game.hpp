@@ -25,9 +25,10 @@ namespace furrow {
 class GameSession {
 public:
     // `platformInput` (a window's input) takes its turn in each frame before the game's own
-    // systems, so that the built-in driver can still steer over what the player holds.
+    // systems, so that the built-in driver can still steer over what the player holds. Without
+    // a `sound` device the session runs silent.
     GameSession(const Options& options, const SceneSetup& setup, std::ostream& diagnostics,
-                std::span<EngineSystem* const> platformInput = {});
+                std::span<EngineSystem* const> platformInput = {}, std::unique_ptr<AudioOutput> sound = nullptr);
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;

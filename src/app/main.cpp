@@ -5,7 +5,7 @@
 #include "app/game.hpp"
 #include "app/options.hpp"
 #include "app/scenario_session.hpp"
-#include "app/window_loop.hpp"
+#include "app/window_launch.hpp"
 #include "engine/core/bounded_read.hpp"
 #include "engine/prefs/prefs_command.hpp"
 
@@ -55,9 +55,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (options.prefsCommand) return runPrefs(options);
-    if (options.script)
-        return options.headless ? furrow::runScenarioFile(options, std::cout, std::cerr)
-                                : furrow::runRenderedScenario(options, std::cout, std::cerr);
-    if (options.headless) return runHeadless(options);
-    return furrow::runWindow(options, std::cerr);
+    if (!options.headless) return furrow::runWithWindow(options, std::cout, std::cerr);
+    if (options.script) return furrow::runScenarioFile(options, std::cout, std::cerr);
+    return runHeadless(options);
 }

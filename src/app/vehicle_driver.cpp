@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "engine/vehicle/vehicle_behaviour.hpp"
 #include "platform/prefs_store.hpp"
@@ -45,12 +46,11 @@ Vec3 triggerCentre(const SceneObject& o) {
     return t.position() + t.rotation() * centre;
 }
 
-SceneObject nearest(World& world, std::string_view tag, Vec3 from, bool triggersOnly) {
+template <class Objects>
+SceneObject nearestOf(const Objects& objects, Vec3 from) {
     SceneObject best;
     float bestDistance = std::numeric_limits<float>::max();
-    for (ObjectId id : world.findAllWithTag(tag)) {
-        const SceneObject o = world.handle(id);
-        if (triggersOnly && !hasTrigger(o)) continue;
+    for (const SceneObject& o : objects) {
         const float d = distance(o.transform().position(), from);
         if (d < bestDistance) {
             bestDistance = d;
@@ -60,23 +60,59 @@ SceneObject nearest(World& world, std::string_view tag, Vec3 from, bool triggers
     return best;
 }
 
+// Adds the active objects tagged `tag` that carry a trigger.
+void addTriggerZones(World& world, std::string_view tag, std::vector<SceneObject>& zones) {
+    for (ObjectId id : world.tagged(tag))
+        if (world.activeInHierarchy(id) && hasTrigger(world.handle(id))) zones.push_back(world.handle(id));
+}
+
 }  // namespace
 
-SceneObject VehicleDriver::drivenVehicle() {
+const VehicleDriver::Lookups& VehicleDriver::lookups() {
     World& world = m_engine.world();
-    SceneObject tractor;
+    if (m_lookups.version == world.structureVersion()) return m_lookups;
+    // The lists are refilled in place: a frame that changes the scene allocates nothing for them.
+    Lookups& l = m_lookups;
+    l.version = world.structureVersion();
+    l.cars.clear();
+    l.tractor = {};
     for (ObjectId id : world.objectsWithBehaviours()) {
         if (!world.activeInHierarchy(id)) continue;
         for (const auto& b : world.behaviours(id)) {
-            if (dynamic_cast<CarController*>(b.get()) != nullptr) {
-                const Components* c = world.components(id);
-                if (c != nullptr && c->driveController && c->driveController->enabled) return world.handle(id);
-            } else if (!tractor && dynamic_cast<TractorController*>(b.get()) != nullptr) {
-                tractor = world.handle(id);
-            }
+            if (dynamic_cast<CarController*>(b.get()) != nullptr) l.cars.push_back(id);
+            else if (!l.tractor && dynamic_cast<TractorController*>(b.get()) != nullptr) l.tractor = world.handle(id);
         }
     }
-    return tractor;
+    l.buttons.clear();
+    for (ObjectId id : world.objects()) {
+        const Components* c = world.components(id);
+        if (c != nullptr && c->button && world.activeInHierarchy(id)) l.buttons.push_back(id);
+    }
+    l.checkPoints = world.handle(world.find("CheckPoints"));
+    l.finishes.clear();
+    addTriggerZones(world, "CubeFinish", l.finishes);
+    l.stops.clear();
+    addTriggerZones(world, "Bus_Park", l.stops);
+    l.parks = l.stops.size();
+    addTriggerZones(world, "comleting", l.stops);
+    auto shown = [&](std::string_view name) { return world.handle(world.find(name)).valid(); };
+    l.instructions = shown("InstructionPanel");
+    l.levelComplete = shown("LevelCompletePanel");
+    l.failed = shown("GameOverPanel") || shown("LevelFailPanel");
+    l.mainMenu = shown("main");
+    l.levelSelection = shown("levelsel");
+    return l;
+}
+
+SceneObject VehicleDriver::drivenVehicle() {
+    const Lookups& l = lookups();
+    World& world = m_engine.world();
+    // A car wins while its own controller drives it; otherwise the tractor is the one in play.
+    for (ObjectId id : l.cars) {
+        const Components* c = world.components(id);
+        if (c != nullptr && c->driveController && c->driveController->enabled) return world.handle(id);
+    }
+    return l.tractor;
 }
 
 void VehicleDriver::sceneUnloading(Engine& /*engine*/) {
@@ -103,7 +139,9 @@ bool VehicleDriver::touch(std::string_view tag, std::string& error) {
         error = "a driven vehicle, found none in scene " + m_engine.currentScene();
         return false;
     }
-    const SceneObject zone = nearest(m_engine.world(), tag, vehicle.transform().position(), true);
+    std::vector<SceneObject> zones;
+    addTriggerZones(m_engine.world(), tag, zones);
+    const SceneObject zone = nearestOf(zones, vehicle.transform().position());
     if (!zone) {
         error = "an active trigger tagged " + quoted(tag) + ", found none";
         return false;
@@ -205,8 +243,7 @@ void VehicleDriver::beginFrame(Engine& engine, double realSeconds) {
 bool VehicleDriver::press(std::string_view handler, const HandlerArg& arg) {
     if (m_pressCooldown > 0) return false;
     World& world = m_engine.world();
-    for (ObjectId id : world.objects()) {
-        if (!world.activeInHierarchy(id)) continue;
+    for (ObjectId id : lookups().buttons) {
         const Components* c = world.components(id);
         if (c == nullptr || !c->button || !c->button->interactable) continue;
         for (const Binding& b : c->button->onClick) {
@@ -221,20 +258,19 @@ bool VehicleDriver::press(std::string_view handler, const HandlerArg& arg) {
 }
 
 void VehicleDriver::pressPanels() {
-    World& world = m_engine.world();
-    auto shown = [&](std::string_view name) { return world.handle(world.find(name)).valid(); };
-    if (shown("InstructionPanel")) {
+    const Lookups& l = lookups();
+    if (l.instructions) {
         press("InstExit");
         return;
     }
     if (!m_demo) return;
-    if (shown("LevelCompletePanel")) {
+    if (l.levelComplete) {
         if (!press("Next")) press("Home");
-    } else if (shown("GameOverPanel") || shown("LevelFailPanel")) {
+    } else if (l.failed) {
         press("Reload");
-    } else if (shown("main")) {
+    } else if (l.mainMenu) {
         press("ActiveLevelFromMain");
-    } else if (shown("levelsel")) {
+    } else if (l.levelSelection) {
         // The highest open mission, on whichever page it sits.
         const int open = m_engine.prefs().getInt(keys::MissionCheck);
         if (!press("setlevel", open)) {
@@ -244,30 +280,28 @@ void VehicleDriver::pressPanels() {
 }
 
 std::optional<Vec3> VehicleDriver::goal(SceneObject vehicle, bool& stopThere) {
-    World& world = m_engine.world();
+    const Lookups& l = lookups();
     const Vec3 from = vehicle.transform().position();
     stopThere = false;
     if (vehicle.components() && vehicle.components()->driveController) {
-        const SceneObject finish = nearest(world, "CubeFinish", from, true);
+        const SceneObject finish = nearestOf(l.finishes, from);
         if (finish) return triggerCentre(finish);
         return std::nullopt;
     }
-    const SceneObject chain = world.handle(world.find("CheckPoints"));
-    const Transform links = chain.transform();
+    const Transform links = l.checkPoints.transform();
     for (int k = 0; k < links.childCount(); ++k) {
         const SceneObject next = links.child(k).object();
         if (!next.activeInHierarchy()) continue;
         stopThere = isZone(next);
         return triggerCentre(next);
     }
-    for (std::string_view tag : {"Bus_Park", "comleting"}) {
-        const SceneObject zone = nearest(world, tag, from, true);
-        if (zone) {
-            stopThere = true;
-            return triggerCentre(zone);
-        }
-    }
-    return std::nullopt;
+    // The nearest parking zone, else the nearest completion zone.
+    const std::span<const SceneObject> stops(l.stops);
+    SceneObject zone = nearestOf(stops.first(l.parks), from);
+    if (!zone) zone = nearestOf(stops.subspan(l.parks), from);
+    if (!zone) return std::nullopt;
+    stopThere = true;
+    return triggerCentre(zone);
 }
 
 void VehicleDriver::drive(SceneObject vehicle) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/scenario/scenario_vehicle.hpp"
 #include "engine/core/engine.hpp"
@@ -37,6 +39,25 @@ private:
         Vec3 position;
         Quat rotation;
     };
+    // What the driver looks for in the scene every frame, searched again only when the world's
+    // structure has changed since.
+    struct Lookups {
+        std::uint64_t version = ~std::uint64_t{0};
+        std::vector<ObjectId> cars;  // objects with a car controller, in scene order
+        SceneObject tractor;         // the first with a tractor controller
+        std::vector<ObjectId> buttons;
+        SceneObject checkPoints;
+        // Active trigger zones of the tags the driver heads for.
+        std::vector<SceneObject> finishes;
+        std::vector<SceneObject> stops;  // "Bus_Park", then "comleting"
+        std::size_t parks = 0;           // how many of `stops` are "Bus_Park"
+        bool instructions = false;
+        bool levelComplete = false;
+        bool failed = false;
+        bool mainMenu = false;
+        bool levelSelection = false;
+    };
+    const Lookups& lookups();
 
     void drive(SceneObject vehicle);
     void pressPanels();
@@ -45,6 +66,7 @@ private:
     void holdInZone(SceneObject vehicle);
 
     Engine& m_engine;
+    Lookups m_lookups;
     std::optional<DriveInput> m_held;
     bool m_autopilot = false;
     bool m_demo = false;

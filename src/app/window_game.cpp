@@ -1,5 +1,7 @@
 #include "app/window_game.hpp"
 
+#include "engine/audio/sdl_audio_output.hpp"
+
 namespace furrow {
 
 std::unique_ptr<WindowGame> WindowGame::open(const Options& options, const WindowConfig& config, std::ostream& err,
@@ -20,7 +22,7 @@ std::unique_ptr<WindowGame> WindowGame::open(const Options& options, const Windo
     g->m_input = std::make_unique<WindowInput>(*g->m_view);
     g->m_input->setDemo(options.demo);
     EngineSystem* const platform[] = {g->m_input.get()};
-    g->m_session = std::make_unique<GameSession>(options, *g->m_setup, err, platform);
+    g->m_session = std::make_unique<GameSession>(options, *g->m_setup, err, platform, std::make_unique<SdlAudioOutput>());
     Engine& engine = g->m_session->engine();
     engine.setUrlOpener(std::move(openUrl));
     g->m_hum.emplace(g->m_session->audio(), g->m_session->driver());

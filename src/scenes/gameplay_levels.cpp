@@ -34,6 +34,8 @@ void zone(Builder& b, SceneObject parent, const std::string& name, const std::st
     Builder::trigger(z, {6, 4, 8}, {0, 2, 0});
     b.mesh(z, "Pad", "plane", {0, 0.08f, 0}, {6, 1, 8}, colour, "checker");
     b.mesh(z, "Marker", "cone", {0, 4.5f, 0}, {1.2f, 1.6f, 1.2f}, colour);
+    padEdge(b, z, {6, 8}, colour);
+    fillRing(b, z, 5.8f);
 }
 
 void water(Builder& b, SceneObject parent, const WaterPool& pool, int k) {

@@ -70,6 +70,15 @@ Farm buildFarm(Builder& b);
 Hud buildHud(Builder& b, const Farm& farm);
 Levels buildLevels(Builder& b);
 Vehicles buildVehicles(Builder& b, const Hud& hud, const Levels& levels);
+// The guide arrow, which the controllers turn; the rest of the guide (the arrow's hover, the
+// beacon at the next place to reach, the distance to it, the minimap and the zones' rings)
+// follows the vehicle in play, once the vehicles are there.
+SceneObject buildGuideArrow(Builder& b);
+void buildGuidance(Builder& b, const Hud& hud, const Levels& levels, const Vehicles& vehicles);
+// What makes a pad stand out from the grass: a chequered border that runs round its edge, and a
+// ring lying on it whose pieces light as the zone fills.
+void padEdge(Builder& b, SceneObject zone, Vec2 size, Color colour);
+void fillRing(Builder& b, SceneObject zone, float diameter);
 // The start and camera buttons reach the controller of whichever tractor is in play.
 void bindControllerButtons(Builder& b, const Hud& hud, const Vehicles& vehicles);
 

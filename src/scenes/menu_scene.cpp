@@ -17,7 +17,7 @@ namespace furrow {
 
 namespace {
 
-constexpr Vec2 kWide{320, 72};
+constexpr Vec2 kWide{320, kFinger};
 
 // Level buttons per page of the level map.
 std::array<int, 3> pageSizes(Campaign campaign) {
@@ -51,16 +51,17 @@ struct MenuBuilder {
         title(menu.main, "FURROW", 230);
         ui.text("Subtitle", menu.main, {{0.5f, 0.5f}, {0, 165}, {900, 40}}, "tractor missions on the farm", 28);
         const float x0 = -340, x1 = 0, x2 = 340;
-        button("PlayButton", menu.main, {{0.5f, 0.5f}, {x0, 60}, kWide}, "PLAY", "ActiveGarage");
-        button("LevelsButton", menu.main, {{0.5f, 0.5f}, {x1, 60}, kWide}, "LEVEL MAP", "ActiveLevelFromMain");
-        button("MissionButton", menu.main, {{0.5f, 0.5f}, {x2, 60}, kWide}, "MISSIONS", "ActiveMissionFromMain");
-        button("SettingsButton", menu.main, {{0.5f, 0.5f}, {x0, -30}, kWide}, "SETTINGS", "ActiveSetting");
-        button("ShopButton", menu.main, {{0.5f, 0.5f}, {x1, -30}, kWide}, "SHOP", "ActiveShop");
-        aboutButton = ui.button("AboutButton", menu.main, {{0.5f, 0.5f}, {x2, -30}, kWide}, "ABOUT", {});
-        button("RateButton", menu.main, {{0.5f, 0.5f}, {x0, -120}, kWide}, "RATE US", "RateUs");
-        button("WebButton", menu.main, {{0.5f, 0.5f}, {x1, -120}, kWide}, "WEBSITE", "OpenUrl",
+        const float y0 = 50, y1 = -50, y2 = -150;
+        button("PlayButton", menu.main, {{0.5f, 0.5f}, {x0, y0}, kWide}, "PLAY", "ActiveGarage");
+        button("LevelsButton", menu.main, {{0.5f, 0.5f}, {x1, y0}, kWide}, "LEVEL MAP", "ActiveLevelFromMain");
+        button("MissionButton", menu.main, {{0.5f, 0.5f}, {x2, y0}, kWide}, "MISSIONS", "ActiveMissionFromMain");
+        button("SettingsButton", menu.main, {{0.5f, 0.5f}, {x0, y1}, kWide}, "SETTINGS", "ActiveSetting");
+        button("ShopButton", menu.main, {{0.5f, 0.5f}, {x1, y1}, kWide}, "SHOP", "ActiveShop");
+        aboutButton = ui.button("AboutButton", menu.main, {{0.5f, 0.5f}, {x2, y1}, kWide}, "ABOUT", {});
+        button("RateButton", menu.main, {{0.5f, 0.5f}, {x0, y2}, kWide}, "RATE US", "RateUs");
+        button("WebButton", menu.main, {{0.5f, 0.5f}, {x1, y2}, kWide}, "WEBSITE", "OpenUrl",
                std::string("https://furrow.example.org/"));
-        button("QuitButton", menu.main, {{0.5f, 0.5f}, {x2, -120}, kWide}, "QUIT", "Quit", {}, colours::Red);
+        button("QuitButton", menu.main, {{0.5f, 0.5f}, {x2, y2}, kWide}, "QUIT", "Quit", {}, colours::Red);
     }
 
     // Every mission of the campaign with its state, and what it takes to open the next.
@@ -77,7 +78,7 @@ struct MenuBuilder {
             SceneObject tile = ui.panel("MissionTile", menu.mission, {{0.5f, 0.5f}, {col * step, y}, size},
                                         Color{0.16f, 0.22f, 0.15f, 0.95f});
             const std::string name = "tiles[" + std::to_string(i) + "]";
-            states.tiles.push_back(UiText(ui.text(name, tile, {{0.5f, 0.5f}, {}, size}, "", 20)));
+            states.tiles.push_back(UiText(ui.text(name, tile, {{0.5f, 0.5f}, {}, size}, "", 22)));
         }
         const std::string rules = campaign == Campaign::Tow
                                       ? "Win the open mission to open the next. Every second one pulls a car."
@@ -131,9 +132,10 @@ struct MenuBuilder {
                 const float y = 120.0f - static_cast<float>(row) * 150.0f;
                 const Place place{{0.5f, 0.5f}, {x, y}, {150, 120}};
                 SceneObject b = button("b[" + std::to_string(level) + "]", *pages[p], place, "", "setlevel", level);
-                // The lock overlay must be the first child: opening the mission hides exactly it.
-                if (level > 0) ui.image("Lock", b, {{1, 1}, {-26, -26}, {40, 40}}, Color{1, 1, 1, 1}, "lock");
-                ui.text("Label", b, {{0.5f, 0.5f}, {}, place.size}, std::to_string(level + 1), 54, colours::ButtonText);
+                // The lock overlay must be the first child: opening the mission hides exactly it. It
+                // keeps to the corner, clear of a two-digit number.
+                if (level > 0) ui.image("Lock", b, {{1, 1}, {-22, -22}, {32, 32}}, Color{1, 1, 1, 1}, "lock");
+                ui.text("Label", b, {{0.5f, 0.5f}, {}, place.size}, std::to_string(level + 1), 50, colours::ButtonText);
                 menu.b.push_back(b);
             }
         }
@@ -182,10 +184,11 @@ struct MenuBuilder {
         menu.Next = button("Next", menu.VechilePannel, {{0.5f, 0.5f}, {360, 20}, {90, 120}}, ">", "NextCar");
         menu.Back = button("Back", menu.VechilePannel, {{0.5f, 0.5f}, {-360, 20}, {90, 120}}, "<", "BackCar");
         menu.Back.setActive(false);
+        const Vec2 exit{240, kFinger};
         SceneObject leave =
-            button("BackButton", menu.VechilePannel, {{0.5f, 0.5f}, {-450, -300}, {240, 64}}, "BACK", "Off_Garage");
-        SceneObject map = button("MapButton", menu.VechilePannel, {{0.5f, 0.5f}, {450, -300}, {240, 64}},
-                                 "LEVEL MAP", "BackVechile");
+            button("BackButton", menu.VechilePannel, {{0.5f, 0.5f}, {-450, -300}, exit}, "BACK", "Off_Garage");
+        SceneObject map =
+            button("MapButton", menu.VechilePannel, {{0.5f, 0.5f}, {450, -300}, exit}, "LEVEL MAP", "BackVechile");
         // While the locked tractor is on show the only way on is back to the first one ("<").
         world.addBehaviour<LockGate>(menu.LockedButton).guarded = {drive2, leave, map};
     }
@@ -194,21 +197,22 @@ struct MenuBuilder {
         menu.SettingPannel = ui.panel("SettingPannel", controller, colours::Panel, false);
         title(menu.SettingPannel, "SETTINGS");
         ui.text("SoundLabel", menu.SettingPannel, {{0.5f, 0.5f}, {-300, 150}, {300, 50}}, "SOUND", 32);
+        const Vec2 toggleSize{120, kFinger};
         SceneObject toggle =
-            button("SoundToggle", menu.SettingPannel, {{0.5f, 0.5f}, {0, 150}, {120, 80}}, "", "SetSound");
-        menu.SoundOn = ui.text("SoundOn", toggle, {{0.5f, 0.5f}, {}, {120, 80}}, "ON", 32, colours::ButtonText);
+            button("SoundToggle", menu.SettingPannel, {{0.5f, 0.5f}, {0, 150}, toggleSize}, "", "SetSound");
+        menu.SoundOn = ui.text("SoundOn", toggle, {{0.5f, 0.5f}, {}, toggleSize}, "ON", 32, colours::ButtonText);
         menu.SoundOff =
-            ui.text("SoundOff", toggle, {{0.5f, 0.5f}, {}, {120, 80}}, "OFF", 32, colours::ButtonText, false);
+            ui.text("SoundOff", toggle, {{0.5f, 0.5f}, {}, toggleSize}, "OFF", 32, colours::ButtonText, false);
         ui.text("VolumeLabel", menu.SettingPannel, {{0.5f, 0.5f}, {-300, 50}, {300, 50}}, "VOLUME", 32);
-        SceneObject volume = ui.slider("VolumeSlider", menu.SettingPannel, {{0.5f, 0.5f}, {100, 50}, {400, 40}},
+        SceneObject volume = ui.slider("VolumeSlider", menu.SettingPannel, {{0.5f, 0.5f}, {100, 50}, {400, kFinger}},
                                        0.0f, 1.0f, 1.0f, bindTo(controller, "Sound"));
         world.addBehaviour<SliderFromPref>(volume).key = std::string(keys::Sound);
         ui.text("SteeringLabel", menu.SettingPannel, {{0.5f, 0.5f}, {0, -50}, {600, 50}}, "STEERING", 32);
-        menu.Steer =
-            button("Steer", menu.SettingPannel, {{0.5f, 0.5f}, {-300, -140}, {260, 72}}, "WHEEL", "CarControl", 0);
-        menu.Both =
-            button("Both", menu.SettingPannel, {{0.5f, 0.5f}, {0, -140}, {260, 72}}, "BUTTONS", "CarControl", 1);
-        menu.Tilt = button("Tilt", menu.SettingPannel, {{0.5f, 0.5f}, {300, -140}, {260, 72}}, "TILT", "CarControl", 2);
+        // Wide enough for the chosen one's tick beside its label.
+        const Vec2 mode{340, kFinger};
+        menu.Steer = button("Steer", menu.SettingPannel, {{0.5f, 0.5f}, {-360, -140}, mode}, "WHEEL", "CarControl", 0);
+        menu.Both = button("Both", menu.SettingPannel, {{0.5f, 0.5f}, {0, -140}, mode}, "BUTTONS", "CarControl", 1);
+        menu.Tilt = button("Tilt", menu.SettingPannel, {{0.5f, 0.5f}, {360, -140}, mode}, "TILT", "CarControl", 2);
         // The mode in force is the button that cannot be pressed: it looks chosen.
         for (SceneObject mode : {menu.Steer, menu.Both, menu.Tilt}) mode.components()->button->choice = true;
         button("BackButton", menu.SettingPannel, {{0.5f, 0.5f}, {0, -280}, kWide}, "BACK", "Off_Setting");

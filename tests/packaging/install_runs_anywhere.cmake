@@ -26,6 +26,16 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=FURROW_ASSETS
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the installed game failed from another folder (${status}): ${out} ${err}")
 endif()
+# A window comes from the installed module (drawn offscreen: no display needed).
+if(MODULE AND NOT EXISTS ${PREFIX}/lib/furrow/${MODULE})
+  message(FATAL_ERROR "expected the window module at lib/furrow/${MODULE}, found nothing")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+                        ${PREFIX}/bin/furrow --prefs run.prefs --frames 3
+                WORKING_DIRECTORY ${PREFIX}/elsewhere RESULT_VARIABLE status ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the installed game failed to open a window (${status}): ${err}")
+endif()
 file(REMOVE ${PREFIX}/share/furrow/assets/levels/tow.json)
 execute_process(COMMAND ${PREFIX}/bin/furrow --headless --prefs run.prefs --script run.scn
                 WORKING_DIRECTORY ${PREFIX}/elsewhere RESULT_VARIABLE status ERROR_VARIABLE err)

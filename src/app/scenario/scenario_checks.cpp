@@ -1,8 +1,10 @@
 #include "app/scenario/scenario_checks.hpp"
 
 #include <cmath>
+#include <span>
 #include <variant>
 
+#include "app/scenario/scenario_screen.hpp"
 #include "engine/ads/ad_names.hpp"
 #include "engine/core/quoted_text.hpp"
 
@@ -69,11 +71,10 @@ struct Named {
     SceneObject firstActive;
 };
 
-template <class Pred>
-Named count(World& world, Pred pred) {
+// How many of `objects` there are, how many active, and the first active one.
+Named count(World& world, std::span<const ObjectId> objects) {
     Named n;
-    for (const ObjectId id : world.objects()) {
-        if (!pred(id)) continue;
+    for (const ObjectId id : objects) {
         ++n.total;
         if (world.activeInHierarchy(id)) {
             if (n.active++ == 0) n.firstActive = world.handle(id);
@@ -113,10 +114,9 @@ CheckResult prefCheck(const Check& c, ScenarioHost& host) {
 template <class Has>
 SceneObject namedObject(World& world, const std::string& name, std::string_view what, Has has, std::string& found) {
     SceneObject best;
-    bool named = false;
-    for (const ObjectId id : world.objects()) {
-        if (world.name(id) != name) continue;
-        named = true;
+    const std::span<const ObjectId> objects = world.named(name);
+    const bool named = !objects.empty();
+    for (const ObjectId id : objects) {
         if (!has(world.components(id))) continue;
         if (!best || (world.activeInHierarchy(id) && !best.activeInHierarchy())) best = world.handle(id);
     }
@@ -233,9 +233,40 @@ CheckResult bannerCheck(const Check& c, ScenarioHost& host) {
     return r;
 }
 
+// Enough problems to go on, on one line.
+constexpr std::size_t kListedProblems = 4;
+
+std::string screenSize(Vec2 screen) {
+    return std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y));
+}
+
+CheckResult screenCheck(const Check& c, ScenarioHost& host, FontCache& fonts) {
+    CheckResult r;
+    const Vec2 screen = host.engine().viewport();
+    const bool fits = c.kind == CheckKind::UiFits;
+    r.expected = fits ? "everything on the " + screenSize(screen) + " screen to fit"
+                      : "controls of " + formatNumber(c.value) + " px and letters of " + formatNumber(c.textPixels) +
+                            " px at least on the " + screenSize(screen) + " screen";
+    // Without a font the texts could not be measured, and would pass unseen.
+    if (fonts.atlas("DejaVuSans-Bold", 16) == nullptr) {
+        r.found = "no font to measure the texts with";
+        return r;
+    }
+    const std::vector<UiElement> elements = surveyScreen(host, &fonts);
+    const std::vector<std::string> problems =
+        fits ? fitProblems(elements, screen)
+             : sizeProblems(elements, screen, static_cast<float>(c.value), static_cast<float>(c.textPixels));
+    r.holds = problems.empty();
+    for (std::size_t i = 0; i < problems.size() && i < kListedProblems; ++i)
+        r.found += (i > 0 ? "; " : "") + problems[i];
+    if (problems.size() > kListedProblems)
+        r.found += "; and " + std::to_string(problems.size() - kListedProblems) + " more";
+    return r;
+}
+
 }  // namespace
 
-CheckResult evaluateCheck(const Check& c, ScenarioHost& host) {
+CheckResult evaluateCheck(const Check& c, ScenarioHost& host, FontCache& fonts) {
     Engine& engine = host.engine();
     World& world = engine.world();
     CheckResult r;
@@ -249,7 +280,7 @@ CheckResult evaluateCheck(const Check& c, ScenarioHost& host) {
         case CheckKind::Active:
         case CheckKind::Inactive: {
             const bool wantActive = c.kind == CheckKind::Active;
-            const Named n = count(world, [&](ObjectId id) { return world.name(id) == c.name; });
+            const Named n = count(world, world.named(c.name));
             r.expected = c.name + (wantActive ? " active" : " inactive");
             r.holds = n.total > 0 && (n.active > 0) == wantActive;
             if (n.total == 0) {
@@ -261,7 +292,7 @@ CheckResult evaluateCheck(const Check& c, ScenarioHost& host) {
         }
         case CheckKind::TagActive:
         case CheckKind::NoTagActive: {
-            const Named n = count(world, [&](ObjectId id) { return world.tag(id) == c.name; });
+            const Named n = count(world, world.tagged(c.name));
             if (c.kind == CheckKind::TagActive) {
                 r.expected = "an active object tagged " + c.name;
                 r.holds = n.active > 0;
@@ -317,6 +348,8 @@ CheckResult evaluateCheck(const Check& c, ScenarioHost& host) {
         case CheckKind::Banner: return bannerCheck(c, host);
         case CheckKind::Slider: return sliderCheck(c, world);
         case CheckKind::Position: return positionCheck(c, world);
+        case CheckKind::UiFits:
+        case CheckKind::UiSizes: return screenCheck(c, host, fonts);
     }
     return r;
 }

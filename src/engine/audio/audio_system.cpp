@@ -1,15 +1,10 @@
 #include "engine/audio/audio_system.hpp"
 
-#include <SDL.h>
-
-#include "engine/audio/sdl_audio_output.hpp"
 #include "engine/core/threads.hpp"
 
 namespace furrow {
 
-AudioSystem::AudioSystem(Mode mode, std::ostream& diagnostics) : m_diagnostics(&diagnostics) {
-    if (mode == Mode::Device) open(std::make_unique<SdlAudioOutput>());
-}
+AudioSystem::AudioSystem(std::ostream& diagnostics) : m_diagnostics(&diagnostics) {}
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioOutput> output, std::ostream& diagnostics) : m_diagnostics(&diagnostics) {
     if (output) open(std::move(output));
@@ -22,6 +17,9 @@ AudioSystem::~AudioSystem() {
 }
 
 AudioSystem::Opened AudioSystem::start(std::unique_ptr<AudioOutput>& output) {
+    // Before the first block is asked for, and without the lock: the game goes on playing and
+    // steering the hum meanwhile.
+    m_mixer.prepare();
     std::string error;
     if (output->start(kSampleRate, [this](std::span<float> out) { mix(out); }, error)) return {std::move(output), {}};
     return {nullptr, error.empty() ? "unknown error" : error};
@@ -38,8 +36,6 @@ void AudioSystem::open(std::unique_ptr<AudioOutput> output) {
         promise.set_value(start(output));
         // Where there is no device, the driver's shutdown is the slow part; the game does not wait.
         output.reset();
-        // SDL frees its per-thread state (its error text among it) only on threads it made itself.
-        SDL_TLSCleanup();
     });
 }
 

@@ -20,20 +20,20 @@ namespace furrow {
 
 // The game's sound: synthesised clips, the engine hum and the master volume, mixed for one
 // output. Without a device it runs silent but still counts every play, so headless runs and
-// tests can see what would have sounded.
+// tests can see what would have sounded; the clips are synthesised only once something is to
+// be heard (a device opens or a test mixes).
 //
 // The output is opened on a thread of its own where there are threads: a driver that finds no
 // sound card can take a tenth of a second to give up and shut down, and the first frame does
 // not wait for that. Until the device is open the game runs silent.
 class AudioSystem {
 public:
-    enum class Mode : std::uint8_t { Device, Silent };
     static constexpr int kSampleRate = 48000;
 
-    // Device: the system's sound device, or silent with one line on `diagnostics` if there is
-    // none. `diagnostics` outlives the system.
-    explicit AudioSystem(Mode mode, std::ostream& diagnostics = std::cerr);
-    // Any output; a null one is silent.
+    // Silent.
+    explicit AudioSystem(std::ostream& diagnostics = std::cerr);
+    // Any output, or silent with one line on `diagnostics` if it cannot be opened; a null one is
+    // silent. `diagnostics` outlives the system.
     explicit AudioSystem(std::unique_ptr<AudioOutput> output, std::ostream& diagnostics = std::cerr);
     ~AudioSystem();
     AudioSystem(const AudioSystem&) = delete;

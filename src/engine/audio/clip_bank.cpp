@@ -58,11 +58,13 @@ std::vector<float> synthEngine(int rate) {
 
 }  // namespace
 
-ClipBank::ClipBank(int sampleRate)
-    : m_sampleRate(sampleRate),
-      m_click(synthClick(sampleRate)),
-      m_checkpoint(synthCheckpoint(sampleRate)),
-      m_engine(synthEngine(sampleRate)) {}
+void ClipBank::synthesise() const {
+    std::call_once(m_synthesised, [this] {
+        m_click = synthClick(m_sampleRate);
+        m_checkpoint = synthCheckpoint(m_sampleRate);
+        m_engine = synthEngine(m_sampleRate);
+    });
+}
 
 ClipId ClipBank::resolve(std::string_view name) {
     if (name == "checkpoint") return ClipId::Checkpoint;
@@ -71,6 +73,7 @@ ClipId ClipBank::resolve(std::string_view name) {
 }
 
 std::span<const float> ClipBank::samples(ClipId clip) const {
+    synthesise();
     switch (clip) {
         case ClipId::Checkpoint: return m_checkpoint;
         case ClipId::Engine: return m_engine;

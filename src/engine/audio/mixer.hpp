@@ -24,6 +24,9 @@ public:
     // The engine hum: its pitch rises with speed (0..1) and it fades in and out with `running`.
     void setEngine(float speed01, bool running);
 
+    // Synthesises the clips now, if that has not happened yet; otherwise the first render does.
+    // Safe beside the other calls, which do not touch the clips.
+    void prepare() const { m_clips.synthesise(); }
     void render(std::span<float> out);
 
     [[nodiscard]] std::size_t voices() const { return m_voices.size(); }

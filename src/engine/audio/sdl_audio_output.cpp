@@ -11,6 +11,18 @@ SdlAudioOutput::~SdlAudioOutput() {
 }
 
 bool SdlAudioOutput::start(int sampleRate, Pull pull, std::string& error) {
+    const bool opened = open(sampleRate, std::move(pull), error);
+    if (!opened && m_subsystem) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_subsystem = false;
+    }
+    // SDL frees its per-thread state (its error text among it) only on threads it made itself,
+    // and the output is opened on a thread of the game's.
+    SDL_TLSCleanup();
+    return opened;
+}
+
+bool SdlAudioOutput::open(int sampleRate, Pull pull, std::string& error) {
     if (!m_subsystem) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error = SDL_GetError();

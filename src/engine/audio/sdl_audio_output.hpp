@@ -17,6 +17,7 @@ public:
     bool start(int sampleRate, Pull pull, std::string& error) override;
 
 private:
+    bool open(int sampleRate, Pull pull, std::string& error);
     static void callback(void* self, std::uint8_t* stream, int bytes);
 
     Pull m_pull;

@@ -67,13 +67,16 @@ void Engine::fixedStep() {
     m_world->callFixedUpdate();
     m_contacts.clear();
     m_physics->step(*m_world, kFixedStep, m_contacts);
-    std::stable_sort(m_contacts.begin(), m_contacts.end(),
-                     [](const ContactEvent& a, const ContactEvent& b) { return a.kind < b.kind; });
-    for (const ContactEvent& c : m_contacts) {
-        switch (c.kind) {
-            case ContactKind::TriggerEnter: m_world->deliverTriggerEnter(c.self, c.other); break;
-            case ContactKind::TriggerStay: m_world->deliverTriggerStay(c.self, c.other); break;
-            case ContactKind::CollisionEnter: m_world->deliverCollisionEnter(c.self, c.other, c.point); break;
+    // Entries, then stays, then collisions, each kind in the order reported; a pass per kind
+    // needs no buffer, where a stable sort takes one from the heap on every step.
+    for (const ContactKind kind : {ContactKind::TriggerEnter, ContactKind::TriggerStay, ContactKind::CollisionEnter}) {
+        for (const ContactEvent& c : m_contacts) {
+            if (c.kind != kind) continue;
+            switch (c.kind) {
+                case ContactKind::TriggerEnter: m_world->deliverTriggerEnter(c.self, c.other); break;
+                case ContactKind::TriggerStay: m_world->deliverTriggerStay(c.self, c.other); break;
+                case ContactKind::CollisionEnter: m_world->deliverCollisionEnter(c.self, c.other, c.point); break;
+            }
         }
     }
 }

@@ -22,6 +22,8 @@ struct ContactEvent {
 
 // What the frame loop asks of physics, once per fixed step. A backend keeps its bodies in step
 // with the scene's objects (created, moved by game code, destroyed, deactivated) on its own.
+// Colliders or a rigid body given to an object that had neither are found at the next change of
+// the world's structure, as scenes build them before they start.
 class PhysicsBackend {
 public:
     virtual ~PhysicsBackend() = default;

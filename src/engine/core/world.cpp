@@ -37,9 +37,11 @@ SceneObject World::create(std::string name, SceneObject parent, bool active) {
     r.activeSelf = active;
     r.fromBuild = m_building;
     r.sequence = ++m_created;
+    r.poseStamp = ++m_poseClock;
     ++m_structureVersion;
     const ObjectId id{index, generation};
     m_order.push_back(id);
+    m_named[r.name].push_back(id);
     Record* p = get(parent.id());
     if (p != nullptr) {
         r.parent = parent.id();
@@ -55,6 +57,7 @@ void World::setTag(SceneObject object, std::string tag) {
     const ObjectId id = object.id();
     if (auto old = m_tagged.find(r->tag); old != m_tagged.end()) std::erase(old->second, id);
     r->tag = std::move(tag);
+    ++m_structureVersion;
     if (r->tag.empty()) return;
     auto& list = m_tagged[r->tag];
     const auto at = std::upper_bound(list.begin(), list.end(), r->sequence,
@@ -73,11 +76,13 @@ void World::adoptBehaviour(ObjectId id, std::unique_ptr<Behaviour> behaviour) {
         m_withBehaviours.insert(at, id);
     }
     r->behaviours.push_back(std::move(behaviour));
+    ++m_structureVersion;
     if (!m_building && !r->fromBuild && r->activeInHierarchy) enableBehaviour(b);
 }
 
 void World::enableBehaviour(Behaviour& b) {
     auto& life = b.lifecycle();
+    if (!life.started) m_startPending = true;
     if (!life.awoken) {
         life.awoken = true;
         b.awake();
@@ -109,41 +114,68 @@ void World::startScene() {
 }
 
 template <class F>
-void World::forActiveBehaviours(F&& f) {
-    m_snapshot = m_withBehaviours;
-    for (const ObjectId id : m_snapshot) {
+void World::visitBehaviours(ObjectId id, F& f) {
+    for (std::size_t i = 0;; ++i) {
         const Record* r = get(id);
-        if (r == nullptr || !r->activeInHierarchy) continue;
-        for (std::size_t i = 0;; ++i) {
-            r = get(id);
-            if (r == nullptr || !r->activeInHierarchy || i >= r->behaviours.size()) break;
-            Behaviour& b = *r->behaviours[i];
-            if (b.enabled() && b.lifecycle().awoken) f(b);
-        }
+        if (r == nullptr || !r->activeInHierarchy || i >= r->behaviours.size()) break;
+        Behaviour& b = *r->behaviours[i];
+        if (b.lifecycle().awoken) f(b);
     }
+}
+
+template <class F>
+void World::forActiveBehaviours(F&& f) {
+    if (m_activeVersion != m_structureVersion) {
+        m_active.clear();
+        for (const ObjectId id : m_withBehaviours)
+            if (activeInHierarchy(id)) m_active.push_back(id);
+        m_activeVersion = m_structureVersion;
+    }
+    // A pass reaches the objects that carried behaviours when it began, in scene order, each if
+    // it is active when its turn comes. While no call changes the scene, those are the active
+    // ones; after a change the rest of the pass goes through them all.
+    m_snapshot = m_withBehaviours;
+    m_activeSnapshot = m_active;
+    const std::uint64_t version = m_structureVersion;
+    std::uint64_t reached = 0;
+    for (const ObjectId id : m_activeSnapshot) {
+        if (m_structureVersion != version) break;
+        reached = get(id)->sequence;
+        visitBehaviours(id, f);
+    }
+    if (m_structureVersion == version) return;
+    for (const ObjectId id : m_snapshot)
+        if (const Record* r = get(id); r != nullptr && r->sequence > reached) visitBehaviours(id, f);
 }
 
 void World::callFixedUpdate() {
     forActiveBehaviours([](Behaviour& b) {
-        if (b.lifecycle().started) b.fixedUpdate();
+        if (b.enabled() && b.lifecycle().started) b.fixedUpdate();
     });
 }
 
 void World::callStartAndUpdate() {
-    forActiveBehaviours([](Behaviour& b) {
-        if (!b.lifecycle().started) {
+    // Most frames start nothing: a start pass runs only while a behaviour awaits its first frame.
+    if (m_startPending) {
+        m_startPending = false;
+        forActiveBehaviours([this](Behaviour& b) {
+            if (b.lifecycle().started) return;
+            if (!b.enabled()) {
+                m_startPending = true;
+                return;
+            }
             b.lifecycle().started = true;
             b.start();
-        }
-    });
+        });
+    }
     forActiveBehaviours([](Behaviour& b) {
-        if (b.lifecycle().started) b.update();
+        if (b.enabled() && b.lifecycle().started) b.update();
     });
 }
 
 void World::callLateUpdate() {
     forActiveBehaviours([](Behaviour& b) {
-        if (b.lifecycle().started) b.lateUpdate();
+        if (b.enabled() && b.lifecycle().started) b.lateUpdate();
     });
 }
 
@@ -241,6 +273,7 @@ void World::markDestroy(ObjectId id) {
     Record* r = get(id);
     if (r == nullptr || r->pendingDestroy) return;
     r->pendingDestroy = true;
+    ++m_structureVersion;
     m_pendingDestroy.push_back(id);
     const std::vector<ObjectId> children = r->children;
     for (const ObjectId c : children) markDestroy(c);
@@ -267,6 +300,10 @@ void World::free(ObjectId id) {
     for (auto& b : r->behaviours) m_scheduler.dropOwner(*b);
     if (Record* p = get(r->parent)) std::erase(p->children, id);
     if (auto tagged = m_tagged.find(r->tag); tagged != m_tagged.end()) std::erase(tagged->second, id);
+    if (auto named = m_named.find(r->name); named != m_named.end()) {
+        std::erase(named->second, id);
+        if (named->second.empty()) m_named.erase(named);
+    }
     ++m_structureVersion;
     // Behaviours are released after the slot is dead, so nothing can reach them mid-destruction.
     auto behaviours = std::move(r->behaviours);
@@ -323,6 +360,7 @@ void World::setParent(ObjectId id, ObjectId parentId, bool keepWorldPose) {
     const Vec3 wp = position(id);
     const Quat wr = rotation(id);
     ++m_structureVersion;
+    r->poseStamp = ++m_poseClock;
     if (Record* old = get(r->parent)) std::erase(old->children, id);
     Record* p = get(parentId);
     r->parent = p ? parentId : ObjectId{};
@@ -352,29 +390,41 @@ Vec3 World::localScale(ObjectId id) const {
 }
 
 void World::setLocalPosition(ObjectId id, Vec3 p) {
-    if (Record* r = get(id)) r->localPosition = p;
+    if (Record* r = get(id)) {
+        r->localPosition = p;
+        r->poseStamp = ++m_poseClock;
+    }
 }
 
 void World::setLocalRotation(ObjectId id, Quat q) {
-    if (Record* r = get(id)) r->localRotation = q;
+    if (Record* r = get(id)) {
+        r->localRotation = q;
+        r->poseStamp = ++m_poseClock;
+    }
 }
 
 void World::setLocalScale(ObjectId id, Vec3 s) {
-    if (Record* r = get(id)) r->localScale = s;
+    if (Record* r = get(id)) {
+        r->localScale = s;
+        r->poseStamp = ++m_poseClock;
+    }
 }
 
 namespace {
 Vec3 scaled(Vec3 v, Vec3 s) { return {v.x * s.x, v.y * s.y, v.z * s.z}; }
 }  // namespace
 
+World::Pose World::worldPose(const Record& r) const {
+    const Record* p = get(r.parent);
+    if (p == nullptr) return {r.localPosition, r.localRotation};
+    // One walk up the parents for both, where position() and rotation() would walk twice.
+    const Pose up = worldPose(*p);
+    return {up.position + up.rotation * scaled(r.localPosition, p->localScale), up.rotation * r.localRotation};
+}
+
 Vec3 World::position(ObjectId id) const {
     const Record* r = get(id);
-    if (r == nullptr) return {};
-    const Record* p = get(r->parent);
-    if (p == nullptr) return r->localPosition;
-    const Vec3 pp = position(r->parent);
-    const Quat pr = rotation(r->parent);
-    return pp + pr * scaled(r->localPosition, p->localScale);
+    return r ? worldPose(*r).position : Vec3{};
 }
 
 Quat World::rotation(ObjectId id) const {
@@ -393,7 +443,8 @@ void World::setPosition(ObjectId id, Vec3 p) {
         return;
     }
     const Vec3 s = parentRec->localScale;
-    Vec3 local = rotation(r->parent).conjugate() * (p - position(r->parent));
+    const Pose parent = worldPose(*parentRec);
+    Vec3 local = parent.rotation.conjugate() * (p - parent.position);
     local = {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0};
     setLocalPosition(id, local);
 }
@@ -415,18 +466,14 @@ std::span<const std::unique_ptr<Behaviour>> World::behaviours(ObjectId id) const
 }
 
 ObjectId World::find(std::string_view name) const {
-    for (const ObjectId id : m_order) {
-        const Record* r = get(id);
-        if (r && r->activeInHierarchy && r->name == name) return id;
-    }
+    for (const ObjectId id : named(name))
+        if (const Record* r = get(id); r && r->activeInHierarchy) return id;
     return {};
 }
 
 std::vector<ObjectId> World::findAllWithTag(std::string_view tag) const {
     std::vector<ObjectId> out;
-    const auto tagged = m_tagged.find(tag);
-    if (tagged == m_tagged.end()) return out;
-    for (const ObjectId id : tagged->second)
+    for (const ObjectId id : tagged(tag))
         if (const Record* r = get(id); r && r->activeInHierarchy) out.push_back(id);
     return out;
 }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -91,9 +95,26 @@ public:
     ObjectId find(std::string_view name) const override;
     std::vector<ObjectId> findAllWithTag(std::string_view tag) const override;
 
-    // Bumped when objects are created, destroyed, switched or moved in the hierarchy, so that a
-    // system can tell whether its own copy of the scene is still whole.
+    // Bumped when objects are created, marked for destruction, destroyed, switched, moved in the
+    // hierarchy, tagged or given behaviours, so that a system can tell whether what it found in
+    // the scene still holds.
     [[nodiscard]] std::uint64_t structureVersion() const { return m_structureVersion; }
+    // Every object of the name or tag, active or not, in scene order.
+    [[nodiscard]] std::span<const ObjectId> named(std::string_view name) const {
+        const auto it = m_named.find(name);
+        return it == m_named.end() ? std::span<const ObjectId>{} : std::span<const ObjectId>(it->second);
+    }
+    [[nodiscard]] std::span<const ObjectId> tagged(std::string_view tag) const {
+        const auto it = m_tagged.find(tag);
+        return it == m_tagged.end() ? std::span<const ObjectId>{} : std::span<const ObjectId>(it->second);
+    }
+    // Changes whenever the object's world pose or scale may have: it or an ancestor was moved,
+    // turned, scaled or given another parent. Equal stamps mean the same pose.
+    [[nodiscard]] std::uint64_t poseStamp(ObjectId id) const {
+        std::uint64_t stamp = 0;
+        for (const Record* r = get(id); r != nullptr; r = get(r->parent)) stamp = std::max(stamp, r->poseStamp);
+        return stamp;
+    }
     // Objects that carry behaviours, in scene order.
     [[nodiscard]] const std::vector<ObjectId>& objectsWithBehaviours() const { return m_withBehaviours; }
 
@@ -109,6 +130,7 @@ private:
         bool pendingDestroy = false;
         bool fromBuild = false;
         std::uint64_t sequence = 0;
+        std::uint64_t poseStamp = 0;
         std::string name;
         std::string tag;
         ObjectId parent;
@@ -127,12 +149,19 @@ private:
         return r.alive && r.generation == id.generation ? &r : nullptr;
     }
     [[nodiscard]] const Record* get(ObjectId id) const { return const_cast<World*>(this)->get(id); }
+    struct Pose {
+        Vec3 position;
+        Quat rotation;
+    };
+    [[nodiscard]] Pose worldPose(const Record& r) const;
     void adoptBehaviour(ObjectId id, std::unique_ptr<Behaviour> behaviour);
     void refreshHierarchy(ObjectId id, bool parentActive, std::vector<ObjectId>& changed);
     void activationCalls(const std::vector<ObjectId>& changed);
     void enableBehaviour(Behaviour& b);
     void free(ObjectId id);
     void markDestroy(ObjectId id);
+    template <class F>
+    void visitBehaviours(ObjectId id, F& f);
     template <class F>
     void forActiveBehaviours(F&& f);
 
@@ -145,10 +174,22 @@ private:
     std::vector<ObjectId> m_withBehaviours;
     std::vector<ObjectId> m_pendingDestroy;
     std::vector<ObjectId> m_snapshot;
+    // The active objects among those with behaviours, as of m_activeVersion.
+    std::vector<ObjectId> m_active;
+    std::vector<ObjectId> m_activeSnapshot;
+    std::uint64_t m_activeVersion = ~std::uint64_t{0};
+    // Some behaviour has had its scene-start call but not yet its first frame.
+    bool m_startPending = false;
     std::uint64_t m_created = 0;
+    std::uint64_t m_poseClock = 0;
     std::uint64_t m_structureVersion = 0;
-    // Tagged objects by tag, in scene order: searches by tag run every frame.
+    // Tagged objects by tag and objects by name, in scene order: searches run every frame.
     std::map<std::string, std::vector<ObjectId>, std::less<>> m_tagged;
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<ObjectId>, NameHash, std::equal_to<>> m_named;
     bool m_building = false;
 };
 

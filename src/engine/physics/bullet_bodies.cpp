@@ -47,8 +47,8 @@ std::unique_ptr<btCollisionObject> makeStaticPart(ShapeSet& shapes, PartInfo& in
                                                   int owner) {
     auto o = std::make_unique<btCollisionObject>();
     o->setCollisionShape(shapes.top);
-    o->setWorldTransform(pose);
-    o->setInterpolationWorldTransform(pose);
+    o->setWorldTransform(pose * shapes.offset);
+    o->setInterpolationWorldTransform(pose * shapes.offset);
     o->setFriction(kDefaultFriction);
     o->setUserPointer(&info);
     o->setUserIndex(owner);
@@ -102,6 +102,7 @@ void BulletPhysics::Impl::createBody(World& w, ObjectId id, Components& c, Vec3 
     b.scale = scale;
     b.position = w.position(id);
     b.rotation = w.rotation(id);
+    b.poseStamp = w.poseStamp(id);
     const btTransform pose = toBt(b.position, b.rotation.normalized());
     const int owner = rigidOwner(w, id);
     b.mainInfo.object = b.sensorInfo.object = id;
@@ -109,14 +110,14 @@ void BulletPhysics::Impl::createBody(World& w, ObjectId id, Components& c, Vec3 
     b.sensorInfo.onRigidBody = b.mainInfo.onRigidBody = owner != kNoOwner;
 
     const bool movable = b.hasRigidBody;
-    const bool solids = shapes.build(c.colliders, false, scale, movable, b.mainShapes);
+    const bool solids = shapes.build(c.colliders, false, scale, movable, b.hasRigidBody, b.mainShapes);
     if (b.hasRigidBody) {
         const RigidBodyData& rd = *c.rigidBody;
         b.mass = std::max(rd.mass, 1e-3f);
         bool triggerBody = false;
         if (!solids)
-            triggerBody = shapes.build(c.colliders, true, scale, movable, b.mainShapes);
-        else if (shapes.build(c.colliders, true, scale, movable, b.sensorShapes))
+            triggerBody = shapes.build(c.colliders, true, scale, movable, true, b.mainShapes);
+        else if (shapes.build(c.colliders, true, scale, movable, false, b.sensorShapes))
             b.sensor = makeStaticPart(b.sensorShapes, b.sensorInfo, pose, owner);
         btCollisionShape* shape = b.mainShapes.top;
         if (!shape) {
@@ -149,7 +150,7 @@ void BulletPhysics::Impl::createBody(World& w, ObjectId id, Components& c, Vec3 
         dynamics.addRigidBody(b.rigid.get());
     } else {
         if (solids) b.fixed = makeStaticPart(b.mainShapes, b.mainInfo, pose, owner);
-        if (shapes.build(c.colliders, true, scale, movable, b.sensorShapes))
+        if (shapes.build(c.colliders, true, scale, movable, false, b.sensorShapes))
             b.sensor = makeStaticPart(b.sensorShapes, b.sensorInfo, pose, owner);
         if (b.fixed) dynamics.addCollisionObject(b.fixed.get());
     }
@@ -183,20 +184,23 @@ void BulletPhysics::Impl::setKinematic(Body& b, bool kinematic) {
     dynamics.addRigidBody(b.rigid.get());
 }
 
-void BulletPhysics::Impl::placeStatic(btCollisionObject* o, const btTransform& pose) {
+void BulletPhysics::Impl::placeStatic(btCollisionObject* o, const ShapeSet& shapes, const btTransform& pose) {
     if (!o) return;
-    o->setWorldTransform(pose);
-    o->setInterpolationWorldTransform(pose);
+    o->setWorldTransform(pose * shapes.offset);
+    o->setInterpolationWorldTransform(pose * shapes.offset);
     dynamics.updateSingleAabb(o);
 }
 
-void BulletPhysics::Impl::update(World& w, Body& b, Components& c) {
-    const int owner = rigidOwner(w, b.id);
-    b.mainInfo.onRigidBody = b.sensorInfo.onRigidBody = owner != kNoOwner;
-    for (btCollisionObject* o : {b.main(), b.sensor.get()})
-        if (o) o->setUserIndex(owner);
-    if (b.fixed) setStatic(*b.fixed, owner != kNoOwner);
-    if (b.sensor) setStatic(*b.sensor, owner != kNoOwner);
+void BulletPhysics::Impl::update(World& w, Body& b, Components& c, bool structural, std::uint64_t poseStamp) {
+    // Which rigid body a part rides on changes only with the hierarchy.
+    if (structural) {
+        const int owner = rigidOwner(w, b.id);
+        b.mainInfo.onRigidBody = b.sensorInfo.onRigidBody = owner != kNoOwner;
+        for (btCollisionObject* o : {b.main(), b.sensor.get()})
+            if (o) o->setUserIndex(owner);
+        if (b.fixed) setStatic(*b.fixed, owner != kNoOwner);
+        if (b.sensor) setStatic(*b.sensor, owner != kNoOwner);
+    }
 
     if (b.rigid) {
         RigidBodyData& rd = *c.rigidBody;
@@ -214,6 +218,8 @@ void BulletPhysics::Impl::update(World& w, Body& b, Components& c) {
         }
     }
 
+    if (poseStamp == b.poseStamp) return;
+    b.poseStamp = poseStamp;
     const Vec3 p = w.position(b.id);
     const Quat q = w.rotation(b.id);
     if (p == b.position && q == b.rotation) return;
@@ -227,63 +233,85 @@ void BulletPhysics::Impl::update(World& w, Body& b, Components& c) {
         b.rigid->activate(true);
         dynamics.updateSingleAabb(b.rigid.get());
     }
-    placeStatic(b.fixed.get(), pose);
-    placeStatic(b.sensor.get(), pose);
+    placeStatic(b.fixed.get(), b.mainShapes, pose);
+    placeStatic(b.sensor.get(), b.sensorShapes, pose);
+}
+
+Body* BulletPhysics::Impl::syncBody(World& w, ObjectId id, bool structural) {
+    Components* c = w.components(id);
+    Body* b = id.index < bodies.size() ? bodies[id.index].get() : nullptr;
+    if (b && !(b->id == id)) {
+        removeBody(id.index);
+        b = nullptr;
+    }
+    const bool wanted = c && (c->rigidBody || !c->colliders.empty()) &&
+                        (!structural || (w.activeInHierarchy(id) && !w.markedForDestroy(id)));
+    if (!wanted) {
+        if (b) removeBody(id.index);
+        return nullptr;
+    }
+    // Scale and pose are worked out again only when the object or one above it was touched.
+    const std::uint64_t poseStamp = w.poseStamp(id);
+    const Vec3 scale = b && !structural && poseStamp == b->poseStamp ? b->scale : worldScale(w, id);
+    if (b && (!sameShape(*b, *c, scale) || !(b->parent == w.parent(id)))) {
+        // The rebuilt body keeps the motion the old one had.
+        if (b->rigid && c->rigidBody && !b->kinematic) {
+            c->rigidBody->velocity = fromBt(b->rigid->getLinearVelocity());
+            c->rigidBody->angularVelocity = fromBt(b->rigid->getAngularVelocity());
+        }
+        removeBody(id.index);
+        b = nullptr;
+    }
+    if (!b) {
+        createBody(w, id, *c, scale);
+        return bodies[id.index].get();
+    }
+    update(w, *b, *c, structural, poseStamp);
+    return b;
 }
 
 void BulletPhysics::Impl::syncBodies(World& w) {
+    if (w.structureVersion() == syncedVersion) {
+        // Nothing came, went, switched or moved in the hierarchy: only objects that have a body
+        // can need one changed.
+        std::size_t kept = 0;
+        for (Body* b : live)
+            if (Body* now = syncBody(w, b->id, false)) live[kept++] = now;
+        live.resize(kept);
+        return;
+    }
     ++stamp;
+    live.clear();
     for (const ObjectId id : w.objects()) {
-        Components* c = w.components(id);
-        Body* b = id.index < bodies.size() ? bodies[id.index].get() : nullptr;
-        if (b && !(b->id == id)) {
-            removeBody(id.index);
-            b = nullptr;
+        if (Body* b = syncBody(w, id, true)) {
+            b->seen = stamp;
+            live.push_back(b);
         }
-        const bool wanted =
-            c && (c->rigidBody || !c->colliders.empty()) && w.activeInHierarchy(id) && !w.markedForDestroy(id);
-        if (!wanted) {
-            if (b) removeBody(id.index);
-            continue;
-        }
-        const Vec3 scale = worldScale(w, id);
-        if (b && (!sameShape(*b, *c, scale) || !(b->parent == w.parent(id)))) {
-            // The rebuilt body keeps the motion the old one had.
-            if (b->rigid && c->rigidBody && !b->kinematic) {
-                c->rigidBody->velocity = fromBt(b->rigid->getLinearVelocity());
-                c->rigidBody->angularVelocity = fromBt(b->rigid->getAngularVelocity());
-            }
-            removeBody(id.index);
-            b = nullptr;
-        }
-        if (!b) {
-            createBody(w, id, *c, scale);
-            b = bodies[id.index].get();
-        } else {
-            update(w, *b, *c);
-        }
-        b->seen = stamp;
     }
     for (std::size_t i = 0; i < bodies.size(); ++i)
         if (bodies[i] && bodies[i]->seen != stamp) removeBody(i);
+    // Objects come and go a level at a time; rebalanced, the broadphase trees answer the wheels'
+    // rays with fewer tests.
+    broadphase.optimize();
 }
 
 void BulletPhysics::Impl::writeBack(World& w) {
-    for (auto& slot : bodies) {
-        if (!slot || !slot->rigid || slot->kinematic) continue;
-        Body& b = *slot;
+    for (Body* body : live) {
+        if (!body->rigid || body->kinematic) continue;
+        Body& b = *body;
         const btTransform& t = b.rigid->getWorldTransform();
         w.setPosition(b.id, fromBt(t.getOrigin()));
         w.setRotation(b.id, fromBt(t.getRotation()));
         b.position = w.position(b.id);
         b.rotation = w.rotation(b.id);
+        b.poseStamp = w.poseStamp(b.id);
         b.velocity = fromBt(b.rigid->getLinearVelocity());
         b.angularVelocity = fromBt(b.rigid->getAngularVelocity());
         if (Components* c = w.components(b.id); c && c->rigidBody) {
             c->rigidBody->velocity = b.velocity;
             c->rigidBody->angularVelocity = b.angularVelocity;
         }
-        placeStatic(b.sensor.get(), t);
+        placeStatic(b.sensor.get(), b.sensorShapes, t);
     }
 }
 

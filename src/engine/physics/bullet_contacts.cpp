@@ -62,8 +62,10 @@ void ContactPairs::collectTouches(btCollisionDispatcher& dispatcher) {
 
 void ContactPairs::report(btCollisionDispatcher& dispatcher, std::vector<ContactEvent>& out) {
     collectTouches(dispatcher);
-    std::vector<PairKey> now;
-    std::vector<bool> entered;
+    std::vector<PairKey>& now = m_now;
+    std::vector<bool>& entered = m_entered;
+    now.clear();
+    entered.clear();
     for (const Touch& t : m_touches) {
         const bool before = std::binary_search(m_touching.begin(), m_touching.end(), t.key);
         if (!before && t.distance > kEntryDistance) continue;
@@ -87,7 +89,7 @@ void ContactPairs::report(btCollisionDispatcher& dispatcher, std::vector<Contact
     t = 0;
     for (std::size_t i = 0; i < now.size(); ++i)
         if (!now[i].trigger && entered[i]) both(ContactKind::CollisionEnter, now[i], pointOf(now[i]));
-    m_touching = std::move(now);
+    m_touching.swap(now);
 }
 
 }  // namespace furrow

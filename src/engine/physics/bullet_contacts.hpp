@@ -56,6 +56,9 @@ private:
 
     std::vector<PairKey> m_touching;  // pairs in contact after the last step, sorted
     std::vector<Touch> m_touches;
+    // This step's pairs while they are worked out; kept so that a step allocates nothing.
+    std::vector<PairKey> m_now;
+    std::vector<bool> m_entered;
 };
 
 }  // namespace furrow

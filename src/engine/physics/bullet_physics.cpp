@@ -85,6 +85,9 @@ void BulletPhysics::sceneUnloading(World&) {
     Impl& m = *m_impl;
     for (std::size_t i = 0; i < m.bodies.size(); ++i)
         if (m.bodies[i]) m.removeBody(i);
+    m.live.clear();
+    // What survives the load is found again by the next step.
+    m.syncedVersion = ~std::uint64_t{0};
     m.contacts.clear();
 }
 

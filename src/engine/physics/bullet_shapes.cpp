@@ -89,7 +89,7 @@ std::unique_ptr<btCollisionShape> ShapeBuilder::makeShape(const ColliderData& c,
 }
 
 bool ShapeBuilder::build(const std::vector<ColliderData>& colliders, bool triggers, Vec3 scale, bool movable,
-                         ShapeSet& set) {
+                         bool centred, ShapeSet& set) {
     std::vector<std::pair<btCollisionShape*, btTransform>> parts;
     for (const ColliderData& c : colliders) {
         if (c.isTrigger != triggers) continue;
@@ -98,9 +98,9 @@ bool ShapeBuilder::build(const std::vector<ColliderData>& colliders, bool trigge
         if (shape) parts.emplace_back(set.keep(std::move(shape)), local);
     }
     if (parts.empty()) return false;
-    const bool plain = parts.size() == 1 && parts.front().second.getOrigin().isZero();
-    if (plain) {
+    if (parts.size() == 1 && (!centred || parts.front().second.getOrigin().isZero())) {
         set.top = parts.front().first;
+        set.offset = parts.front().second;
         return true;
     }
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.size()));

@@ -20,6 +20,8 @@ struct ShapeSet {
     std::vector<std::shared_ptr<const HeightField>> fields;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;  // the top shape last
     btCollisionShape* top = nullptr;
+    // Where the top shape sits in the object's frame; identity for a rigid body's shape.
+    btTransform offset = btTransform::getIdentity();
 
     btCollisionShape* keep(std::unique_ptr<btCollisionShape> shape) {
         shapes.push_back(std::move(shape));
@@ -33,7 +35,11 @@ public:
     [[nodiscard]] ShapeLibrary& library() { return m_library; }
 
     // Builds the shape of the colliders whose trigger flag is `triggers`; false when there is none.
-    bool build(const std::vector<ColliderData>& colliders, bool triggers, Vec3 scale, bool movable, ShapeSet& set);
+    // `centred`: the shape must sit at the object's origin, as a rigid body's does; otherwise a
+    // single collider off the origin is placed by the set's offset rather than wrapped in a
+    // compound, which Bullet tests and casts rays against much faster.
+    bool build(const std::vector<ColliderData>& colliders, bool triggers, Vec3 scale, bool movable, bool centred,
+               ShapeSet& set);
 
 private:
     std::unique_ptr<btCollisionShape> makeShape(const ColliderData& c, Vec3 scale, bool movable, ShapeSet& set,

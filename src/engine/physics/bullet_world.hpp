@@ -37,6 +37,7 @@ struct Body {
     Vec3 velocity;
     Vec3 angularVelocity;
     btVector3 inertia{0, 0, 0};
+    std::uint64_t poseStamp = 0;  // the world's pose stamp of the object when position was taken
     std::uint32_t seen = 0;
 
     [[nodiscard]] btCollisionObject* main() const {
@@ -77,6 +78,9 @@ struct BulletPhysics::Impl {
     ShapeBuilder shapes;
 
     std::vector<std::unique_ptr<Body>> bodies;  // by object slot
+    // The bodies in scene order: a step visits these, not every object of the world. Built again
+    // from the world's objects whenever its structure changes.
+    std::vector<Body*> live;
     std::vector<HookEntry> hooks;
     std::vector<JointEntry> joints;
     JointId nextJoint = 1;
@@ -103,11 +107,14 @@ struct BulletPhysics::Impl {
 
     // bullet_bodies.cpp
     void syncBodies(World& w);
+    // The object's body brought in line with it: created, rebuilt, updated or removed; null
+    // when it has none. `structural`: the hierarchy may have changed since the last sync.
+    Body* syncBody(World& w, ObjectId id, bool structural);
     void createBody(World& w, ObjectId id, Components& c, Vec3 scale);
     void removeBody(std::size_t slot);
-    void update(World& w, Body& b, Components& c);
+    void update(World& w, Body& b, Components& c, bool structural, std::uint64_t poseStamp);
     void setKinematic(Body& b, bool kinematic);
-    void placeStatic(btCollisionObject* o, const btTransform& pose);
+    void placeStatic(btCollisionObject* o, const ShapeSet& shapes, const btTransform& pose);
     // Moving bodies hand their pose and motion back to their objects after a step.
     void writeBack(World& w);
 

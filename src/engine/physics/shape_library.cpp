@@ -22,6 +22,11 @@ std::string ShapeLibrary::addMesh(std::string name, TriangleMesh mesh) {
 }
 
 std::string ShapeLibrary::addHeightField(std::string name, HeightField field) {
+    return addHeightField(std::move(name), std::make_shared<const HeightField>(std::move(field)));
+}
+
+std::string ShapeLibrary::addHeightField(std::string name, std::shared_ptr<const HeightField> shared) {
+    const HeightField& field = *shared;
     if (field.columns < 2 || field.rows < 2) return "height field \"" + name + "\": needs at least 2 by 2 samples";
     if (field.heights.size() != static_cast<std::size_t>(field.columns) * static_cast<std::size_t>(field.rows))
         return "height field \"" + name + "\": the sample count is not columns times rows";
@@ -29,7 +34,7 @@ std::string ShapeLibrary::addHeightField(std::string name, HeightField field) {
         return "height field \"" + name + "\": the cell size must be positive";
     if (!std::all_of(field.heights.begin(), field.heights.end(), [](float h) { return std::isfinite(h); }))
         return "height field \"" + name + "\": a height is not a finite number";
-    m_fields[std::move(name)] = std::make_shared<const HeightField>(std::move(field));
+    m_fields[std::move(name)] = std::move(shared);
     return {};
 }
 

@@ -23,6 +23,8 @@ public:
     // Both return an empty string when the data is accepted, else why it was refused.
     [[nodiscard]] std::string addMesh(std::string name, TriangleMesh mesh);
     [[nodiscard]] std::string addHeightField(std::string name, HeightField field);
+    // The same for a field shared with others, which is kept without a copy.
+    [[nodiscard]] std::string addHeightField(std::string name, std::shared_ptr<const HeightField> field);
 
     [[nodiscard]] std::shared_ptr<const TriangleMesh> mesh(std::string_view name) const;
     [[nodiscard]] std::shared_ptr<const HeightField> heightField(std::string_view name) const;

@@ -1,7 +1,5 @@
 #include "engine/prefs/file_prefs_store.hpp"
 
-#include <SDL_filesystem.h>
-#include <SDL_stdinc.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +15,7 @@
 #include "engine/core/bounded_read.hpp"
 #include "engine/core/file_descriptor.hpp"
 #include "engine/core/quoted_text.hpp"
+#include "engine/prefs/prefs_folder.hpp"
 
 namespace furrow {
 
@@ -275,11 +274,9 @@ std::string defaultPrefsPath(std::string_view campaign) {
     for (const char c : campaign) {
         if (!isAsciiAlnum(c)) return {};
     }
-    char* folder = SDL_GetPrefPath("Furrow", "Furrow");
-    if (folder == nullptr) return {};
-    std::string path = std::string(folder) + std::string(campaign) + ".prefs";
-    SDL_free(folder);
-    return path;
+    const std::string folder = userDataFolder();
+    if (folder.empty()) return {};
+    return folder + std::string(campaign) + ".prefs";
 }
 
 }  // namespace furrow

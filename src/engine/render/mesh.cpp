@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/guide_meshes.hpp"
+
 namespace furrow {
 
 namespace {
@@ -319,6 +321,7 @@ MeshLibrary::MeshLibrary() {
     add("cone", meshes::cone());
     add("plane", meshes::plane());
     add("arrow", meshes::arrow());
+    addGuideMeshes(*this);
 }
 
 void MeshLibrary::add(std::string name, MeshData mesh) {

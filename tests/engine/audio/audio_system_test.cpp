@@ -1,5 +1,7 @@
 #include "engine/audio/audio_system.hpp"
 
+#include "engine/audio/sdl_audio_output.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,7 +25,7 @@ std::vector<float> mix(AudioSystem& audio, std::size_t samples) {
 int lineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
 TEST(AudioSystem, DrainPlaysAndCountsAnObjectsOneShots) {
-    AudioSystem audio(AudioSystem::Mode::Silent);
+    AudioSystem audio;
     Components object;
     object.audioSource.emplace();
     object.audioSource->pendingOneShots = {{"checkpoint"}, {"checkpoint"}, {"Horn"}};
@@ -48,12 +50,12 @@ TEST(AudioSystem, DrainPlaysAndCountsAnObjectsOneShots) {
 }
 
 TEST(AudioSystem, UnknownClipSoundsAsTheClickAtTheSourcesVolume) {
-    AudioSystem named(AudioSystem::Mode::Silent);
+    AudioSystem named;
     named.play({"click"}, 0.5f);
     const std::vector<float> expected = mix(named, 2048);
     ASSERT_GT(*std::max_element(expected.begin(), expected.end()), 0.0f);
 
-    AudioSystem unknown(AudioSystem::Mode::Silent);
+    AudioSystem unknown;
     Components object;
     object.audioSource.emplace();
     object.audioSource->volume = 0.5f;
@@ -63,7 +65,7 @@ TEST(AudioSystem, UnknownClipSoundsAsTheClickAtTheSourcesVolume) {
 }
 
 TEST(AudioSystem, MasterVolumeReachesTheMix) {
-    AudioSystem audio(AudioSystem::Mode::Silent);
+    AudioSystem audio;
     audio.setMasterVolume(0.0f);
     audio.play({"checkpoint"});
     audio.setEngine(0.3f, true);
@@ -169,7 +171,7 @@ protected:
 TEST_F(AudioDevice, SilentModeOpensNothingAndSaysNothing) {
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     std::ostringstream log;
-    AudioSystem audio(AudioSystem::Mode::Silent, log);
+    AudioSystem audio(log);
     EXPECT_FALSE(audio.hasDevice());
     EXPECT_EQ(log.str(), "");
 }
@@ -177,7 +179,7 @@ TEST_F(AudioDevice, SilentModeOpensNothingAndSaysNothing) {
 TEST_F(AudioDevice, MissingDeviceRunsSilentAndSaysSoOnce) {
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     std::ostringstream log;
-    AudioSystem audio(AudioSystem::Mode::Device, log);
+    AudioSystem audio(std::make_unique<SdlAudioOutput>(), log);
     EXPECT_FALSE(audio.hasDevice());
     EXPECT_EQ(lineCount(log.str()), 1) << log.str();
     EXPECT_NE(log.str().find("silent"), std::string::npos) << log.str();
@@ -195,7 +197,7 @@ TEST_F(AudioDevice, DummyDriverOpensADevice) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::ostringstream log;
     {
-        AudioSystem audio(AudioSystem::Mode::Device, log);
+        AudioSystem audio(std::make_unique<SdlAudioOutput>(), log);
         EXPECT_TRUE(audio.hasDevice());
         audio.play({"checkpoint"});
         audio.setEngine(0.5f, true);
@@ -204,7 +206,7 @@ TEST_F(AudioDevice, DummyDriverOpensADevice) {
     }
     EXPECT_EQ(log.str(), "");
     // A second system after the first has closed opens again.
-    AudioSystem again(AudioSystem::Mode::Device, log);
+    AudioSystem again(std::make_unique<SdlAudioOutput>(), log);
     EXPECT_TRUE(again.hasDevice());
 }
 

@@ -97,6 +97,53 @@ TEST(Lifecycle, InactiveParentStopsCallsAndHidesChildrenFromSearches) {
     EXPECT_EQ(rec.updates, updates + 1);
 }
 
+// Switches another object on from its per-frame call, once.
+class LateSwitch : public Behaviour {
+public:
+    explicit LateSwitch(SceneObject target) : m_target(target) {}
+    std::string_view className() const override { return "LateSwitch"; }
+    void update() override {
+        if (armed) m_target.setActive(true);
+        armed = false;
+    }
+    bool armed = false;
+
+private:
+    SceneObject m_target;
+};
+
+TEST(Lifecycle, ObjectSwitchedOnByAnEarlierUpdateGetsItsUpdateInTheSameFrame) {
+    test::TestWorld t;
+    std::vector<std::string> journal;
+    SceneObject switcher = t.create("Switch");
+    SceneObject later = t.create("Later");
+    auto& lever = t.add<LateSwitch>(switcher, later);
+    auto& rec = t.add<Recorder>(later, journal, "L");
+    t.startScene();
+    t.frame();
+    later.setActive(false);
+    t.frame();
+    ASSERT_EQ(rec.updates, 1);
+    lever.armed = true;
+    t.frame();
+    // Later in scene order than the switch: its turn in the same pass comes after the switch.
+    EXPECT_EQ(rec.updates, 2);
+}
+
+TEST(Lifecycle, BehaviourEnabledAfterItsSceneStartGetsItsFirstFrameThen) {
+    test::TestWorld t;
+    std::vector<std::string> journal;
+    auto& rec = t.add<Recorder>(t.create("A"), journal, "A");
+    rec.setEnabled(false);
+    t.startScene();
+    t.frames(3);
+    EXPECT_EQ(journal, (std::vector<std::string>{"A awake", "A enable"}));
+    rec.setEnabled(true);
+    t.frame();
+    EXPECT_EQ(journal.back(), "A start");
+    EXPECT_EQ(rec.updates, 1);
+}
+
 TEST(Lifecycle, DestroyedObjectGoesAtEndOfFrameAndItsHandlesReadEmpty) {
     test::TestWorld t;
     SceneObject parent = t.create("Parent");

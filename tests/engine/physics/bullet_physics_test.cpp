@@ -99,6 +99,35 @@ TEST_F(Triggers, ZoneUnderAnInactiveParentDoesNotFire) {
     EXPECT_EQ(ballLog.count("stay Zone"), 0);
 }
 
+// Between steps that see no change of the scene's structure only the objects with bodies are
+// looked at; what game code changes on them in place still reaches the simulation.
+struct InPlaceChange {
+    const char* what;
+    void (*apply)(SceneObject zone);
+};
+
+class ZoneChangedInPlace : public Triggers, public ::testing::WithParamInterface<InPlaceChange> {};
+
+TEST_P(ZoneChangedInPlace, ReachesTheRestingBallOnTheNextStep) {
+    zone.transform().setPosition({6, 2, 0});
+    t.startScene();
+    steps(100);  // the ball rests at the origin, beside the zone
+    ASSERT_EQ(ballLog.count("enter Zone"), 0);
+    const std::uint64_t version = t.world().structureVersion();
+    GetParam().apply(zone);
+    ASSERT_EQ(t.world().structureVersion(), version);
+    ballLog.calls.clear();
+    step();
+    EXPECT_EQ(ballLog.calls, (Calls{"enter Zone", "stay Zone"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, ZoneChangedInPlace,
+    ::testing::Values(InPlaceChange{"ColliderGrown", [](SceneObject z) { z.components()->colliders[0].size = {16, 4, 16}; }},
+                      InPlaceChange{"ObjectScaled", [](SceneObject z) { z.transform().setLocalScale({4, 1, 4}); }},
+                      InPlaceChange{"ObjectMoved", [](SceneObject z) { z.transform().setPosition({0, 2, 0}); }}),
+    [](const ::testing::TestParamInfo<InPlaceChange>& info) { return std::string(info.param.what); });
+
 TEST_F(Triggers, ZoneMarkedForDestructionStopsReportingAtOnce) {
     t.startScene();
     ASSERT_GT(stepUntilEntered(), 0);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/render/mesh.hpp"
+#include "mesh_checks.hpp"
 
 namespace furrow {
 namespace {
@@ -15,18 +16,8 @@ struct Shape {
 
 class BuiltInMesh : public ::testing::TestWithParam<Shape> {};
 
-// The renderer culls back faces, so a triangle wound against its normal vanishes from view.
 TEST_P(BuiltInMesh, EveryTriangleFacesAlongItsNormals) {
-    const MeshData m = GetParam().make();
-    ASSERT_FALSE(m.indices.empty());
-    ASSERT_EQ(m.indices.size() % 3, 0u);
-    for (std::size_t i = 0; i < m.indices.size(); i += 3) {
-        const Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]],
-                     &c = m.vertices[m.indices[i + 2]];
-        const Vec3 face = cross(b.position - a.position, c.position - a.position);
-        ASSERT_GT(length(face), 1e-9f) << "degenerate triangle " << i / 3;
-        EXPECT_GT(dot(face, a.normal + b.normal + c.normal), 0.0f) << GetParam().name << " triangle " << i / 3;
-    }
+    test::expectFacesAlongNormals(GetParam().make(), GetParam().name);
 }
 
 TEST_P(BuiltInMesh, FitsTheUnitBoxAndIsOneSubMesh) {
