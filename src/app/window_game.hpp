@@ -19,8 +19,7 @@ public:
     // Null after a line on `err`, with `status` 1 when no window can be opened and 2 when the
     // game's data cannot be loaded. Links are opened with `openUrl`.
     [[nodiscard]] static std::unique_ptr<WindowGame> open(const Options& options, const WindowConfig& config,
-                                                          std::ostream& err, Engine::UrlOpener openUrl,
-                                                          int& status);
+                                                          std::ostream& err, Engine::UrlOpener openUrl, int& status);
     WindowGame(const WindowGame&) = delete;
     WindowGame& operator=(const WindowGame&) = delete;
 

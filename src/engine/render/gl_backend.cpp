@@ -1,5 +1,9 @@
 #include "engine/render/gl_backend.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -54,6 +58,16 @@ bool GlRenderBackend::init(std::string& error) {
         return std::string(s != nullptr ? s : "");
     };
     m_rendererName = str(GL_RENDERER);
+#ifdef __EMSCRIPTEN__
+    // The browser build enables no WebGL extension unasked (each costs the start time): the
+    // anisotropic filtering below is the one drawing uses. A browser gives its own name as the
+    // renderer's; the driver's is behind another.
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_get_current_context();
+    emscripten_webgl_enable_extension(context, "EXT_texture_filter_anisotropic");
+    constexpr GLenum kUnmaskedRenderer = 0x9246;
+    if (emscripten_webgl_enable_extension(context, "WEBGL_debug_renderer_info"))
+        m_rendererName = str(kUnmaskedRenderer);
+#endif
     m_version = str(GL_VERSION);
     if (!buildProgram(m_lit, shaders::kLitVertex, shaders::kLitFragment,
                       {"u_viewProj", "u_shadowMatrix", "u_secondScale", "u_texture", "u_second", "u_shadowMap",
@@ -140,9 +154,13 @@ void GlRenderBackend::draw(const FrameDrawList& frame) {
         drawMeshes(scene, viewProj, lightViewProj, shadows);
     }
     drawOverlay(frame.overlay, frame.width, frame.height);
+#ifndef __EMSCRIPTEN__
+    // WebGL's error query waits for the browser's GPU process every time; the browser reports
+    // each refused call in its console itself.
     m_frameError = GL_NO_ERROR;
     for (GLenum e = m_gl.GetError(); e != GL_NO_ERROR; e = m_gl.GetError())
         if (m_frameError == GL_NO_ERROR) m_frameError = e;
+#endif
 }
 
 void GlRenderBackend::limitFramesInFlight() {

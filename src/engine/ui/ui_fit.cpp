@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 
+#include "platform/std_compat.hpp"
+
 namespace furrow {
 
 namespace {
@@ -23,7 +25,7 @@ bool inside(const ScreenRect& inner, const ScreenRect& outer) {
 
 std::string pixels(float v) {
     std::array<char, 32> buf{};
-    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed, 1);
+    const auto r = compat::toCharsFixed(buf.data(), buf.data() + buf.size(), v, 1);
     std::string s(buf.data(), r.ptr);
     if (s.size() > 2 && s.ends_with(".0")) s.resize(s.size() - 2);
     return s;
