@@ -184,12 +184,21 @@ void ModelBuilder::box(int slot, Vec3 centre, Vec3 size, Quat turn) {
     place(slot, std::move(p), Pose{centre, turn, {1, 1, 1}});
 }
 
-void ModelBuilder::lathe(int slot, std::span<const Vec2> profile, int segments, const Pose& pose) {
-    if (profile.size() < 2 || segments < 3) return;
+void ModelBuilder::lathe(int slot, std::span<const Vec2> given, int segments, const Pose& pose) {
+    if (given.size() < 2 || segments < 3) return;
     Part p;
-    const std::size_t n = profile.size();
+    const std::size_t n = given.size();
     // A profile that ends where it starts goes round a hollow ring and needs no caps.
-    const bool closed = profile.front() == profile.back();
+    const bool closed = given.front() == given.back();
+    // Taken counter-clockwise in (radius, height), closed along the axis when it is open, so that
+    // each segment's right-hand side is outside and the first point is the bottom one.
+    Outline around(given.begin(), given.end());
+    if (!closed) {
+        around.insert(around.begin(), Vec2{0, given.front().y});
+        around.push_back(Vec2{0, given.back().y});
+    }
+    std::vector<Vec2> profile(given.begin(), given.end());
+    if (signedArea(around) < 0.0f) std::reverse(profile.begin(), profile.end());
     // The outward normal of each profile segment in the (radius, height) plane.
     std::vector<Vec2> segNormal(n - 1);
     for (std::size_t j = 0; j + 1 < n; ++j) {

@@ -67,6 +67,15 @@ INSTANTIATE_TEST_SUITE_P(
                           24);
               },
               (polygonArea(1, 24) - polygonArea(0.5, 24)) * 0.8, 1e-3, {-1, -0.4f, -1}, {1, 0.4f, 1}},
+        // The same, with the profile given the other way round.
+        Solid{"reversed_ring",
+              [](ModelBuilder& b) {
+                  b.lathe(0, std::vector<Vec2>{{0.5f, -0.4f}, {0.5f, 0.4f}, {1.0f, 0.4f}, {1.0f, -0.4f}, {0.5f, -0.4f}},
+                          24);
+              },
+              (polygonArea(1, 24) - polygonArea(0.5, 24)) * 0.8, 1e-3, {-1, -0.4f, -1}, {1, 0.4f, 1}},
+        Solid{"top_down_cylinder", [](ModelBuilder& b) { b.lathe(0, std::vector<Vec2>{{1, 1}, {1, -1}}, 16); },
+              polygonArea(1, 16) * 2, 1e-3, {-1, -1, -1}, {1, 1, 1}},
         Solid{"sphere", [](ModelBuilder& b) { b.sphere(0, 2.0f, 24, 16); }, 4.0 / 3.0 * 3.14159265 * 8.0, 1.2,
               {-2, -2, -2}, {2, 2, 2}},
         Solid{"ellipsoid", [](ModelBuilder& b) { b.sphere(0, 1.0f, 24, 16, Pose{{}, {}, {2, 1, 0.5f}}); },
