@@ -14,6 +14,7 @@
 #include "app/window_loop_rumble.hpp"
 #include "engine/core/url_opener.hpp"
 #include "engine/vehicle/vehicle_behaviour.hpp"
+#include "scenes/models/models.hpp"
 #include "scenes/terrain.hpp"
 
 namespace furrow {
@@ -163,10 +164,19 @@ std::unique_ptr<GameView> GameView::open(const WindowConfig& config, std::string
         if (!meshes::validHeightField(*field, splat)) return std::nullopt;
         return meshes::heightField(*field, splat);
     });
+    // So are the models'.
+    std::future<std::vector<MeshData>> modelMeshes = std::async(std::launch::async, [] {
+        std::vector<MeshData> built;
+        for (const models::MeshSource& s : models::meshSources()) built.push_back(s.build());
+        return built;
+    });
     std::unique_ptr<GameView> v(new GameView());
     v->m_graphics = WindowGraphics::open(config, error);
     if (!v->m_graphics) return nullptr;
     RenderAssets& assets = v->m_graphics->assets();
+    std::vector<MeshData> built = modelMeshes.get();
+    for (std::size_t i = 0; i < built.size(); ++i)
+        assets.meshes.add(std::string(models::meshSources()[i].name), std::move(built[i]));
     std::optional<MeshData> ground = terrain.get();
     if (!ground) {
         error = "the terrain's height field cannot be drawn";

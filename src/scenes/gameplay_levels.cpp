@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "behaviours/animationtexture.hpp"
 #include "hud/on_off.hpp"
@@ -21,9 +22,9 @@ void gate(Builder& b, SceneObject parent, const std::string& name, const std::st
     SceneObject g = b.placed(name, parent, at, yaw, active);
     b.world.setTag(g, tag);
     Builder::trigger(g, {width, 5, 3}, {0, 2.5f, 0});
-    b.mesh(g, "PostL", "box", {-width / 2, 2.5f, 0}, {0.5f, 5, 0.5f}, kGatePost);
-    b.mesh(g, "PostR", "box", {width / 2, 2.5f, 0}, {0.5f, 5, 0.5f}, kGatePost);
-    b.mesh(g, "Banner", "box", {0, 5, 0}, {width + 0.6f, 1.1f, 0.3f}, banner, "checker");
+    b.model(g, "PostL", models::gatePost(kGatePost), {-width / 2, 0, 0});
+    b.model(g, "PostR", models::gatePost(kGatePost), {width / 2, 0, 0});
+    b.model(g, "Banner", models::gateBanner(banner, width + 0.6f), {0, 5, 0}, 0, {width + 0.6f, 1, 1});
 }
 
 // A pad to stand on until a bar fills or the hitch takes.
@@ -57,8 +58,10 @@ void tree(Builder& b, SceneObject parent, float x, float z, int k) {
     SceneObject t = b.world.create("Tree" + std::to_string(k), parent);
     t.transform().setPosition(at);
     Builder::solid(t, {1.2f, 6, 1.2f}, {0, 3, 0});
-    b.mesh(t, "Trunk", "cylinder", {0, 1.8f, 0}, {0.7f, 3.6f, 0.7f}, {0.45f, 0.3f, 0.18f, 1}, "wood");
-    b.mesh(t, "Crown", "sphere", {0, 5, 0}, {4.5f, 4.5f, 4.5f}, {0.2f, 0.5f, 0.2f, 1}, "grass");
+    // Kinds, turns and sizes vary with the place, the same each time the level is built.
+    const auto variety = static_cast<std::uint32_t>(std::lround(std::abs(x * 7.0f + z * 13.0f)));
+    const float size = 0.85f + 0.1f * static_cast<float>(variety % 4);
+    b.model(t, "Crown", models::tree(variety), {}, static_cast<float>(variety * 37 % 360), {size, size, size});
 }
 
 // The chain: gates, then what ends the mission.
@@ -132,15 +135,15 @@ void buildLevel(Builder& b, Levels& out, int index, const LevelLayout& l) {
         SceneObject finish = b.placed("CubeFinish", root, ground(l.finish->x, l.finish->z), l.finish->yaw);
         world.setTag(finish, "CubeFinish");
         Builder::trigger(finish, {10, 6, 4}, {0, 3, 0});
-        b.mesh(finish, "FlagL", "box", {-5.5f, 4, 0}, {0.4f, 8, 0.4f}, kFinal);
-        b.mesh(finish, "FlagR", "box", {5.5f, 4, 0}, {0.4f, 8, 0.4f}, kFinal);
-        b.mesh(finish, "Banner", "box", {0, 7.5f, 0}, {11.5f, 1.5f, 0.3f}, {1, 1, 1, 1}, "checker");
+        b.model(finish, "FlagL", models::gatePost(kFinal), {-5.5f, 0, 0}, 0, {0.8f, 1.6f, 0.8f});
+        b.model(finish, "FlagR", models::gatePost(kFinal), {5.5f, 0, 0}, 0, {0.8f, 1.6f, 0.8f});
+        b.model(finish, "Banner", models::gateBanner({1, 1, 1, 1}, 11.5f), {0, 7.5f, 0}, 0, {11.5f, 1, 1});
     }
     if (b.cargo) {
         if (l.cargo) {
             SceneObject standing = b.placed("CargoLevel[" + std::to_string(index) + "]", root,
                                             ground(l.cargo->x, l.cargo->z), l.cargo->yaw);
-            b.mesh(standing, "Bales", "box", {0, 0.8f, 0}, {2.2f, 1.6f, 2.8f}, {0.9f, 0.78f, 0.35f, 1}, "hay");
+            b.model(standing, "Bales", models::baleStack(), {});
             Builder::solid(standing, {2.2f, 1.6f, 2.8f}, {0, 0.8f, 0});
             out.cargoInLevel.push_back(standing);
         } else {
