@@ -177,6 +177,8 @@ std::unique_ptr<GameView> GameView::open(const WindowConfig& config, std::string
     std::vector<MeshData> built = modelMeshes.get();
     for (std::size_t i = 0; i < built.size(); ++i)
         assets.meshes.add(std::string(models::meshSources()[i].name), std::move(built[i]));
+    assets.textures.add(std::string(models::kPaletteTexture), models::paletteImage(),
+                        {.repeat = false, .mipmaps = false, .smooth = false});
     std::optional<MeshData> ground = terrain.get();
     if (!ground) {
         error = "the terrain's height field cannot be drawn";

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "engine/render/model_kit.hpp"
 #include "mesh_checks.hpp"
 #include "test_world.hpp"
 
@@ -31,16 +32,16 @@ struct Spec {
 };
 
 constexpr Spec kSpecs[] = {
-    {"model/tractor1", 1500, {2.41f, 2.84f, 4.21f}, -0.45f},
-    {"model/tractor2", 1700, {2.79f, 3.4f, 5.29f}, -0.5f},
-    {"model/tyre_front", 750, {1.05f, 2.0f, 2.0f}, -1.0f},
-    {"model/tyre_rear", 1100, {1.05f, 2.0f, 2.0f}, -1.0f},
+    {"model/tractor1", 1050, {2.41f, 2.84f, 4.21f}, -0.45f},
+    {"model/tractor2", 1250, {2.79f, 3.4f, 5.29f}, -0.5f},
+    {"model/tyre_front", 350, {1.05f, 2.0f, 2.0f}, -1.0f},
+    {"model/tyre_rear", 500, {1.05f, 2.0f, 2.0f}, -1.0f},
     {"model/car", 500, {1.96f, 1.36f, 4.1f}, 0.28f},
     {"model/bale_load", 450, {1.6f, 1.0f, 1.6f}, -0.5f},
     {"model/crate_load", 300, {1.6f, 1.0f, 1.6f}, -0.5f},
     {"model/bale_stack", 850, {2.2f, 1.6f, 2.8f}, 0.0f},
-    {"model/barn", 500, {14.8f, 13.6f, 11.2f}, 0.0f},
-    {"model/silo", 1000, {5.5f, 15.0f, 5.5f}, 0.0f},
+    {"model/barn", 450, {14.8f, 13.6f, 11.2f}, 0.0f},
+    {"model/silo", 800, {5.5f, 15.0f, 5.5f}, 0.0f},
     {"model/mill_tower", 250, {3.2f, 12.9f, 3.2f}, 0.0f},
     {"model/mill_sails", 400, {0.4f, 9.2f, 9.2f}, -4.6f},
     {"model/turntable", 450, {7.0f, 0.31f, 7.0f}, -0.3f},
@@ -104,11 +105,12 @@ TEST_P(ModelMesh, IsClosedFacesOutKeepsToItsBudgetAndFillsItsBox) {
 INSTANTIATE_TEST_SUITE_P(All, ModelMesh, ::testing::ValuesIn(meshSources().begin(), meshSources().end()),
                          [](const auto& info) { return std::string(info.param.name.substr(6)); });
 
-// A tractor, tyres and all, stays within a few thousand triangles.
+// A tractor, tyres and all, stays within a few thousand triangles: it is drawn close to the
+// camera on every frame, and again for its shadow.
 TEST(Models, AWholeTractorKeepsToItsBudget) {
     const std::size_t tyres = 2 * (built("model/tyre_front").indices.size() + built("model/tyre_rear").indices.size());
     for (const char* body : {"model/tractor1", "model/tractor2"})
-        EXPECT_LE((built(body).indices.size() + tyres) / 3, 5000u) << body;
+        EXPECT_LE((built(body).indices.size() + tyres) / 3, 3000u) << body;
 }
 
 TEST(Models, EveryModelNamesAMeshWithAMaterialForEachSlot) {
@@ -132,7 +134,18 @@ TEST(Models, EveryModelNamesAMeshWithAMaterialForEachSlot) {
     for (std::uint32_t v = 0; v < 3; ++v) all.push_back(models::tree(v));
     for (const models::Model& model : all) {
         const MeshData m = built(model.mesh);
-        EXPECT_EQ(model.materials.size(), m.subMeshes.size()) << model.mesh;
+        ASSERT_EQ(model.materials.size(), m.subMeshes.size()) << model.mesh;
+        for (std::size_t i = 0; i < m.subMeshes.size(); ++i) {
+            // Only the first sub-mesh may take the palette, and then every uv of it is on a cell.
+            if (model.materials[i].mainTexture.name != models::kPaletteTexture) continue;
+            EXPECT_EQ(i, 0u) << model.mesh;
+            EXPECT_EQ(model.materials[i].color, (Color{1, 1, 1, 1})) << model.mesh;
+            for (std::uint32_t k = m.subMeshes[i].first; k < m.subMeshes[i].first + m.subMeshes[i].count; ++k) {
+                const Vec2 uv = m.vertices[m.indices[k]].uv;
+                const float column = uv.x * static_cast<float>(palette::kColumns) - 0.5f;
+                EXPECT_NEAR(column, std::round(column), 1e-4f) << model.mesh;
+            }
+        }
     }
 }
 

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace furrow {
@@ -94,6 +97,22 @@ float noise3(Vec3 p, std::uint32_t seed) {
     return lerp(lerp(c[0][0], c[1][0], ty), lerp(c[0][1], c[1][1], ty), tz);
 }
 
+// Corners alike in every attribute become one vertex: a renderer shades each vertex it is given.
+void weld(MeshData& m) {
+    std::unordered_map<std::string, std::uint32_t> seen;
+    std::vector<Vertex> kept;
+    std::vector<std::uint32_t> remap(m.vertices.size());
+    for (std::size_t i = 0; i < m.vertices.size(); ++i) {
+        std::string key(sizeof(Vertex), '\0');
+        std::memcpy(key.data(), &m.vertices[i], sizeof(Vertex));
+        const auto [it, added] = seen.emplace(std::move(key), static_cast<std::uint32_t>(kept.size()));
+        if (added) kept.push_back(m.vertices[i]);
+        remap[i] = it->second;
+    }
+    for (std::uint32_t& i : m.indices) i = remap[i];
+    m.vertices = std::move(kept);
+}
+
 Quat rotationFromUp(Vec3 dir) {
     const Vec3 d = normalize(dir);
     const float c = std::clamp(d.y, -1.0f, 1.0f);
@@ -103,6 +122,27 @@ Quat rotationFromUp(Vec3 dir) {
 }
 
 }  // namespace
+
+namespace palette {
+
+Vec2 uvOf(int cell, int cells) {
+    const int rows = std::max(1, (cells + kColumns - 1) / kColumns);
+    return {(static_cast<float>(cell % kColumns) + 0.5f) / static_cast<float>(kColumns),
+            (static_cast<float>(cell / kColumns) + 0.5f) / static_cast<float>(rows)};
+}
+
+Image image(std::span<const Color> colours) {
+    const int rows = std::max(1, static_cast<int>((colours.size() + kColumns - 1) / kColumns));
+    Image img(kColumns * kCellTexels, rows * kCellTexels);
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const int x0 = static_cast<int>(i % kColumns) * kCellTexels, y0 = static_cast<int>(i / kColumns) * kCellTexels;
+        for (int y = y0; y < y0 + kCellTexels; ++y)
+            for (int x = x0; x < x0 + kCellTexels; ++x) img.set(x, y, colours[i]);
+    }
+    return img;
+}
+
+}  // namespace palette
 
 namespace outlines {
 
@@ -398,15 +438,32 @@ std::size_t ModelBuilder::triangles() const {
     return n;
 }
 
-MeshData ModelBuilder::build() const {
+MeshData ModelBuilder::build() const { return build({}, 0); }
+
+MeshData ModelBuilder::build(std::span<const int> cells, int cellCount) const {
     MeshData m;
-    for (const Part& s : m_slots) {
+    auto cellOf = [&](std::size_t slot) { return slot < cells.size() ? cells[slot] : -1; };
+    auto append = [&](const Part& s, int cell) {
         const auto base = static_cast<std::uint32_t>(m.vertices.size());
-        const auto first = static_cast<std::uint32_t>(m.indices.size());
         m.vertices.insert(m.vertices.end(), s.vertices.begin(), s.vertices.end());
+        if (cell >= 0)
+            for (std::size_t v = base; v < m.vertices.size(); ++v) m.vertices[v].uv = palette::uvOf(cell, cellCount);
         for (const std::uint32_t i : s.indices) m.indices.push_back(base + i);
-        m.subMeshes.push_back({first, static_cast<std::uint32_t>(s.indices.size()), {}, {}});
+    };
+    bool anyOnPalette = false;
+    for (std::size_t slot = 0; slot < m_slots.size(); ++slot)
+        if (cellOf(slot) >= 0) {
+            append(m_slots[slot], cellOf(slot));
+            anyOnPalette = true;
+        }
+    if (anyOnPalette) m.subMeshes.push_back({0, static_cast<std::uint32_t>(m.indices.size()), {}, {}});
+    for (std::size_t slot = 0; slot < m_slots.size(); ++slot) {
+        if (cellOf(slot) >= 0) continue;
+        const auto first = static_cast<std::uint32_t>(m.indices.size());
+        append(m_slots[slot], -1);
+        m.subMeshes.push_back({first, static_cast<std::uint32_t>(m.indices.size()) - first, {}, {}});
     }
+    weld(m);
     m.computeBounds();
     return m;
 }

@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/render/image.hpp"
 #include "engine/render/mesh.hpp"
 
 namespace furrow {
@@ -24,6 +25,18 @@ Outline roundedRect(float w, float h, float radius, int steps = 3);
 // A regular polygon through `corners` points at `radius` from the origin, the first on +x.
 Outline circle(float radius, int corners);
 }  // namespace outlines
+
+// Flat colours that many parts share through one texture, and so one material: each colour a
+// cell of the texture, which the parts' uvs point into. Every draw costs a software rasteriser
+// more than its triangles do, so a model of many colours is best drawn as one.
+namespace palette {
+inline constexpr int kColumns = 8;
+inline constexpr int kCellTexels = 4;  // a side: a filtered sample at a cell's centre reads its colour alone
+// The uv of a cell's centre, in a palette of `cells` colours.
+[[nodiscard]] Vec2 uvOf(int cell, int cells);
+// kColumns cells wide, as many rows as the colours take, cell i coloured colours[i].
+[[nodiscard]] Image image(std::span<const Color> colours);
+}  // namespace palette
 
 // Builds one model out of closed solids. Every part goes into one material slot; the finished
 // mesh has one sub-mesh per slot, in slot order, which a renderer's materials[i] colours. UVs are
@@ -53,6 +66,10 @@ public:
 
     [[nodiscard]] std::size_t triangles() const;
     [[nodiscard]] MeshData build() const;
+    // With `cells[slot]`, a palette cell of `cellCount`, for each slot coloured from the palette
+    // (-1 for the others): those slots share the first sub-mesh, their uvs on their cells, and
+    // the others follow in slot order.
+    [[nodiscard]] MeshData build(std::span<const int> cells, int cellCount) const;
 
 private:
     struct Part {

@@ -52,7 +52,7 @@ MeshData barnMesh() {
     for (const float z : {-1.0f, 1.0f})
         for (const float along : {-4.5f, 4.5f}) b.box(Dark, {along, 5.6f, z * (kBarnD / 2 + 0.03f)}, {1.2f, 1.0f, 0.08f});
     b.rod(Dark, {0, 11.9f, 0}, {0, 13.6f, 0}, 0.05f, 6);  // the flag's pole
-    return b.build();
+    return painted(b, {-1, Swatch::White, Swatch::Shadow, -1});
 }
 
 MeshData siloMesh() {
@@ -62,13 +62,13 @@ MeshData siloMesh() {
                                  {1.0f, 14.1f}, {0.0f, 14.2f}};
     b.lathe(Body, body, 24, {});
     b.cylinder(Dark, 2.75f, 0.5f, 24, at({0, 0.25f, 0}));
-    for (const float y : {4.0f, 8.0f, 12.0f}) b.cylinder(Dark, 2.53f, 0.12f, 24, at({0, y, 0}));
+    for (const float y : {4.5f, 9.0f}) b.cylinder(Dark, 2.53f, 0.12f, 24, at({0, y, 0}));
     // A ladder up the side that faces -z, and the vane's post on the top.
     for (const float x : {-0.25f, 0.25f}) b.rod(Dark, {x, 0.5f, -2.6f}, {x, 13.0f, -2.6f}, 0.04f, 6);
-    for (int i = 0; i < 16; ++i)
-        b.box(Dark, {0, 1.0f + 0.75f * static_cast<float>(i), -2.6f}, {0.5f, 0.05f, 0.05f});
+    for (int i = 0; i < 12; ++i)
+        b.box(Dark, {0, 1.0f + 1.0f * static_cast<float>(i), -2.6f}, {0.5f, 0.05f, 0.05f});
     b.rod(Dark, {0, 14.1f, 0}, {0, 15.0f, 0}, 0.05f, 6);
-    return b.build();
+    return painted(b, {-1, Swatch::Dark});
 }
 
 MeshData millTowerMesh() {
@@ -81,7 +81,7 @@ MeshData millTowerMesh() {
     b.rod(Dark, {0.8f, 11.7f, 0}, {1.6f, 11.7f, 0}, 0.15f, 8);
     b.box(Dark, {1.55f, 1.0f, 0}, {0.2f, 2.0f, 1.1f});  // door
     for (const float y : {4.0f, 7.5f}) b.box(Dark, {1.4f - y * 0.045f, y, 0}, {0.2f, 0.8f, 0.6f});
-    return b.build();
+    return painted(b, {Swatch::MillWhite, -1, Swatch::Shadow});
 }
 
 MeshData millSailsMesh() {
@@ -96,7 +96,7 @@ MeshData millSailsMesh() {
         for (int k = 0; k < 4; ++k)
             b.box(Frame, turn * Vec3{0.03f, 1.3f + 1.0f * static_cast<float>(k), 0.5f}, {0.05f, 0.06f, 0.95f}, turn);
     }
-    return b.build();
+    return painted(b, {-1, Swatch::Cloth});
 }
 
 MeshData turntableMesh() {
@@ -105,7 +105,7 @@ MeshData turntableMesh() {
     b.lathe(Base, std::vector<Vec2>{{0.0f, -0.3f}, {3.5f, -0.3f}, {3.5f, -0.08f}, {3.35f, 0.0f}, {0.0f, 0.0f}}, 40,
             {});
     b.cylinder(Top, 3.2f, 0.02f, 40, at({0, 0.0f, 0}));
-    return b.build();
+    return painted(b, {Swatch::Plinth, -1});
 }
 
 // The garage: a concrete floor before a barn's plank wall, 10 ahead of the origin.
@@ -133,20 +133,14 @@ std::span<const MeshSource> farmMeshes() {
 
 Model barn() {
     return {"model/barn",
-            {textured({1.0f, 0.3f, 0.22f, 1}, "wood", 0.4f), plain(colours::White), plain({0.1f, 0.08f, 0.07f, 1}),
-             textured({0.58f, 0.6f, 0.63f, 1}, "metal", 0.5f)}};
+            {onPalette(), textured({1.0f, 0.3f, 0.22f, 1}, "wood", 0.4f), textured({0.58f, 0.6f, 0.63f, 1}, "metal", 0.5f)}};
 }
 
-Model silo() { return {"model/silo", {textured({1.05f, 1.05f, 1.02f, 1}, "metal", 0.5f), plain(colours::Dark)}}; }
+Model silo() { return {"model/silo", {onPalette(), textured({1.05f, 1.05f, 1.02f, 1}, "metal", 0.5f)}}; }
 
-Model millTower() {
-    return {"model/mill_tower",
-            {plain({0.9f, 0.87f, 0.8f, 1}), textured({0.75f, 0.55f, 0.45f, 1}, "wood", 0.8f), plain({0.15f, 0.12f, 0.1f, 1})}};
-}
+Model millTower() { return {"model/mill_tower", {onPalette(), textured({0.75f, 0.55f, 0.45f, 1}, "wood", 0.8f)}}; }
 
-Model millSails() {
-    return {"model/mill_sails", {textured({0.9f, 0.75f, 0.6f, 1}, "wood", 1.0f), plain({0.94f, 0.92f, 0.86f, 1})}};
-}
+Model millSails() { return {"model/mill_sails", {onPalette(), textured({0.9f, 0.75f, 0.6f, 1}, "wood", 1.0f)}}; }
 
 Model garage() {
     return {"model/garage",
@@ -154,8 +148,6 @@ Model garage() {
              textured({0.55f, 0.45f, 0.38f, 1}, "wood", 0.5f)}};
 }
 
-Model turntable() {
-    return {"model/turntable", {plain({0.22f, 0.22f, 0.24f, 1}), textured({0.55f, 0.56f, 0.58f, 1}, "metal", 0.35f)}};
-}
+Model turntable() { return {"model/turntable", {onPalette(), textured({0.55f, 0.56f, 0.58f, 1}, "metal", 0.35f)}}; }
 
 }  // namespace furrow::models

@@ -48,7 +48,7 @@ MeshData carBody() {
     b.box(Dark, {0, 0.42f, 2.04f}, {1.82f, 0.16f, 0.12f});
     b.box(Dark, {0, 0.42f, -2.04f}, {1.82f, 0.16f, 0.12f});
     b.box(Dark, {0, 0.34f, 0}, {1.6f, 0.1f, 3.2f});  // floor between the arches
-    return b.build();
+    return painted(b, {-1, Swatch::Glass, Swatch::Dark, Swatch::Lamp, Swatch::Tail});
 }
 
 // A bale's section with rounded edges, laid along z.
@@ -63,7 +63,7 @@ MeshData baleLoad() {
     ModelBuilder b(2);
     for (const float x : {-0.4f, 0.4f})
         for (const float y : {0.25f, 0.75f}) squareBale(b, 0, 1, {x, y - 0.5f, 0}, {0.8f, 0.5f, 1.6f});
-    return b.build();
+    return painted(b, {-1, Swatch::Twine});
 }
 
 MeshData crateLoad() {
@@ -91,7 +91,7 @@ MeshData baleStackMesh() {
     for (const float x : {-0.55f, 0.55f})
         for (const float y : {0.4f, 1.2f})
             for (const float z : {-0.7f, 0.7f}) squareBale(b, 0, 1, {x, y, z}, {1.1f, 0.8f, 1.4f});
-    return b.build();
+    return painted(b, {-1, Swatch::Twine});
 }
 
 }  // namespace
@@ -106,18 +106,16 @@ std::span<const MeshSource> loadMeshes() {
     return all;
 }
 
-Model car(Color paint) {
-    return {"model/car",
-            {plain(paint), plain(colours::Glass), plain(colours::Dark), plain(colours::Lamp), plain(colours::Tail)}};
-}
+Model car(Color paint) { return {"model/car", {onPalette(), plain(paint)}}; }
 
-Model carWheel() { return {"model/tyre_front", {plain(colours::Rubber), plain({0.75f, 0.76f, 0.78f, 1})}}; }
+Model carWheel() { return {"model/tyre_front", {onPalette(), plain({0.75f, 0.76f, 0.78f, 1})}}; }
 
 Model cargoLoad(bool bales) {
-    if (bales) return {"model/bale_load", {textured(colours::Hay, "hay", 0.8f), plain({0.75f, 0.3f, 0.12f, 1})}};
-    return {"model/crate_load", {textured(colours::Wood, "wood", 0.7f), textured({0.75f, 0.62f, 0.5f, 1}, "wood", 0.7f)}};
+    if (bales) return {"model/bale_load", {onPalette(), textured(colours::Hay, "hay", 0.8f)}};
+    return {"model/crate_load",
+            {textured(colours::Wood, "wood", 0.7f), textured({0.75f, 0.62f, 0.5f, 1}, "wood", 0.7f)}};
 }
 
-Model baleStack() { return {"model/bale_stack", {textured(colours::Hay, "hay", 0.8f), plain({0.75f, 0.3f, 0.12f, 1})}}; }
+Model baleStack() { return {"model/bale_stack", {onPalette(), textured(colours::Hay, "hay", 0.8f)}}; }
 
 }  // namespace furrow::models

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "engine/render/model_kit.hpp"
@@ -24,17 +25,58 @@ namespace furrow::models {
 }
 
 namespace colours {
-inline constexpr Color Dark{0.13f, 0.13f, 0.14f, 1};
-inline constexpr Color Rubber{0.1f, 0.1f, 0.1f, 1};
-inline constexpr Color Glass{0.3f, 0.42f, 0.5f, 1};
-inline constexpr Color Lamp{1.0f, 0.95f, 0.78f, 1};
-inline constexpr Color Tail{0.85f, 0.12f, 0.06f, 1};
 inline constexpr Color Hay{0.93f, 0.8f, 0.45f, 1};
 inline constexpr Color Wood{1.1f, 1.0f, 0.9f, 1};  // a tint of the wood texture
-inline constexpr Color Bark{0.36f, 0.26f, 0.18f, 1};
 inline constexpr Color Stone{0.6f, 0.6f, 0.57f, 1};
-inline constexpr Color White{0.93f, 0.93f, 0.9f, 1};
 }  // namespace colours
+
+// The flat colours of the palette texture, each a cell of it.
+enum Swatch : int {
+    FieldGreen,
+    FieldYellow,
+    BigRed,
+    BigWhite,
+    Dark,
+    Rubber,
+    Glass,
+    Lamp,
+    Tail,
+    White,
+    Shadow,  // openings: doors and windows
+    Plinth,
+    MillWhite,
+    Cloth,
+    Twine,
+    OakBark,
+    OakLeaves,
+    PineBark,
+    PineNeedles,
+    BirchBark,
+    BirchLeaves,
+    kSwatches
+};
+
+inline constexpr Color kSwatchColours[kSwatches] = {
+    {0.2f, 0.52f, 0.17f, 1},   {0.96f, 0.78f, 0.12f, 1}, {0.74f, 0.1f, 0.07f, 1},  {0.93f, 0.93f, 0.9f, 1},
+    {0.13f, 0.13f, 0.14f, 1},  {0.1f, 0.1f, 0.1f, 1},    {0.3f, 0.42f, 0.5f, 1},   {1.0f, 0.95f, 0.78f, 1},
+    {0.85f, 0.12f, 0.06f, 1},  {0.93f, 0.93f, 0.9f, 1},  {0.1f, 0.08f, 0.07f, 1},  {0.22f, 0.22f, 0.24f, 1},
+    {0.9f, 0.87f, 0.8f, 1},    {0.94f, 0.92f, 0.86f, 1}, {0.75f, 0.3f, 0.12f, 1},  {0.36f, 0.26f, 0.18f, 1},
+    {0.3f, 0.54f, 0.2f, 1},    {0.4f, 0.28f, 0.2f, 1},   {0.16f, 0.4f, 0.22f, 1},  {0.88f, 0.86f, 0.8f, 1},
+    {0.48f, 0.68f, 0.28f, 1},
+};
+
+// The material of the sub-mesh whose parts take their colours from the palette.
+[[nodiscard]] inline Material onPalette() {
+    Material m;
+    m.mainTexture = Texture2D{std::string(kPaletteTexture)};
+    return m;
+}
+
+// The mesh, its slots listed in `cells` (a swatch each, or -1 for a sub-mesh of their own)
+// coloured from the palette.
+[[nodiscard]] inline MeshData painted(const ModelBuilder& b, std::initializer_list<int> cells) {
+    return b.build(std::span<const int>(cells.begin(), cells.size()), kSwatches);
+}
 
 // y along x, and y along z.
 [[nodiscard]] inline Quat alongX() { return Quat::axisAngle(Vec3::forward(), -90.0f); }

@@ -32,6 +32,8 @@ std::span<const MeshSource> meshSources() {
     return all;
 }
 
+Image paletteImage() { return palette::image(kSwatchColours); }
+
 SceneObject addModel(World& world, SceneObject parent, std::string name, const Model& model, Vec3 localPos, Quat turn,
                      Vec3 scale) {
     SceneObject o = world.create(std::move(name), parent);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/world.hpp"
+#include "engine/render/image.hpp"
 #include "engine/render/mesh.hpp"
 
 // The game's models, made in code with the modelling kit. A scene object shows one through its
@@ -27,6 +28,9 @@ struct MeshSource {
 
 // Every model's mesh, each name once: what a renderer's library is given when it opens.
 [[nodiscard]] std::span<const MeshSource> meshSources();
+// The texture of the models' flat colours, which it is given with them.
+inline constexpr std::string_view kPaletteTexture = "model/palette";
+[[nodiscard]] Image paletteImage();
 
 // A child of `parent` that shows `model`.
 SceneObject addModel(World& world, SceneObject parent, std::string name, const Model& model, Vec3 localPos,

@@ -98,7 +98,7 @@ MeshData oak() {
         const auto& [x, y, z, r] = crown[i];
         b.blob(Leaves, r, 1, 0.18f, 11 + static_cast<std::uint32_t>(i), at({x, y, z}));
     }
-    return b.build();
+    return painted(b, {Swatch::OakBark, Swatch::OakLeaves});
 }
 
 MeshData pine() {
@@ -108,7 +108,7 @@ MeshData pine() {
                                                     {4.8f, 7.1f, 0.7f}}};
     for (const auto& [bottom, tip, r] : tiers)
         b.lathe(Leaves, std::vector<Vec2>{{0.0f, bottom + 0.35f}, {r, bottom}, {0.0f, tip}}, 10);
-    return b.build();
+    return painted(b, {Swatch::PineBark, Swatch::PineNeedles});
 }
 
 MeshData birch() {
@@ -116,7 +116,7 @@ MeshData birch() {
     b.lathe(Bark, std::vector<Vec2>{{0.22f, 0.0f}, {0.12f, 4.5f}, {0.0f, 5.6f}}, 7);
     b.blob(Leaves, 1.0f, 1, 0.15f, 31, at({0, 4.7f, 0}, {}, {1.25f, 2.2f, 1.25f}));
     b.blob(Leaves, 0.7f, 1, 0.2f, 32, at({0.6f, 3.5f, 0.3f}));
-    return b.build();
+    return painted(b, {Swatch::BirchBark, Swatch::BirchLeaves});
 }
 
 MeshData gatePostMesh() {
@@ -127,7 +127,7 @@ MeshData gatePostMesh() {
     b.extrude(Paint, outlines::roundedRect(0.56f, 0.56f, 0.04f, 1), 0.25f, at({0, 4.875f, 0}, upright()),
               {0.55f, 0.55f});
     for (const float y : {3.4f, 4.1f}) b.box(Band, {0, y, 0}, {0.48f, 0.28f, 0.48f});
-    return b.build();
+    return painted(b, {-1, Swatch::White, Swatch::Dark});
 }
 
 MeshData gateBannerMesh() {
@@ -135,7 +135,7 @@ MeshData gateBannerMesh() {
     ModelBuilder b(kSlots);
     b.box(Board, {0, 0, 0}, {1.0f, 1.1f, 0.22f});
     for (const float y : {-0.58f, 0.58f}) b.box(Frame, {0, y, 0}, {1.0f, 0.1f, 0.3f});
-    return b.build();
+    return painted(b, {-1, Swatch::Dark});
 }
 
 }  // namespace
@@ -162,22 +162,17 @@ std::span<const MeshSource> propMeshes() {
 }
 
 Model tree(std::uint32_t variety) {
-    switch (variety % 3) {
-        case 0: return {"model/tree_oak", {plain(colours::Bark), plain({0.3f, 0.54f, 0.2f, 1})}};
-        case 1: return {"model/tree_pine", {plain({0.4f, 0.28f, 0.2f, 1}), plain({0.16f, 0.4f, 0.22f, 1})}};
-        default: return {"model/tree_birch", {plain({0.88f, 0.86f, 0.8f, 1}), plain({0.48f, 0.68f, 0.28f, 1})}};
-    }
+    constexpr const char* kKinds[] = {"model/tree_oak", "model/tree_pine", "model/tree_birch"};
+    return {kKinds[variety % 3], {onPalette()}};
 }
 
-Model gatePost(Color paint) {
-    return {"model/gate_post", {plain(paint), plain(colours::White), plain(colours::Dark)}};
-}
+Model gatePost(Color paint) { return {"model/gate_post", {onPalette(), plain(paint)}}; }
 
 Model gateBanner(Color paint, float width) {
     // Checks about 0.275 m a side: four up the banner, as many across as fit.
     Material board = textured(paint, "checker", 1.0f);
     board.mainTextureScale = {width / 2.2f, 4.0f / (8.0f * 1.1f)};
-    return {"model/gate_banner", {board, plain(colours::Dark)}};
+    return {"model/gate_banner", {onPalette(), board}};
 }
 
 }  // namespace furrow::models

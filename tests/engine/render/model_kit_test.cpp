@@ -127,7 +127,7 @@ TEST(ModelKit, GentleProfileBendsShareANormalAndSharpOnesSplit) {
             EXPECT_NEAR(v.normal.y, std::sin(5.0f * kDegToRad), 1e-4f);
             ++atGentle;
         }
-    EXPECT_EQ(atGentle, 4);  // the lower and the upper segment's, each at both ends of its seam
+    EXPECT_EQ(atGentle, 2);  // one for both segments, at each end of the seam
     // At the sharp bend into the flat top, the side keeps its own normal and the top faces up.
     int up = 0, side = 0;
     for (const Vertex& v : m.vertices)
@@ -146,6 +146,16 @@ TEST(ModelKit, AProfileThatClosesOnItselfLeavesItsHoleOpen) {
     for (const Vertex& v : m.vertices) EXPECT_GT(std::hypot(v.position.x, v.position.z), 0.5f - 1e-4f);
 }
 
+TEST(ModelKit, SmoothSurfacesShareTheirVerticesAndEdgesKeepTheirOwn) {
+    ModelBuilder round(1);
+    round.sphere(0, 1.0f, 8, 8);
+    // Nine rings of nine (the seam counted twice): each ring once, where two segments meet.
+    EXPECT_EQ(round.build().vertices.size(), 81u);
+    ModelBuilder square(1);
+    square.box(0, {}, {1, 1, 1});
+    EXPECT_EQ(square.build().vertices.size(), 24u);  // four a face: its corners' normals differ
+}
+
 TEST(ModelKit, EverySlotIsASubMeshInSlotOrder) {
     ModelBuilder b(3);
     b.box(2, {0, 0, 0}, {1, 1, 1});
@@ -160,6 +170,40 @@ TEST(ModelKit, EverySlotIsASubMeshInSlotOrder) {
     expectNear(m.subMeshes[0].boundsMin, {4.5f, -0.5f, -0.5f}, 1e-4f);
     expectNear(m.subMeshes[1].boundsMin, {-0.5f, 4.5f, -0.5f});
     EXPECT_EQ(b.triangles(), m.indices.size() / 3);
+}
+
+TEST(ModelKit, PaletteSlotsShareTheFirstSubMeshWithTheirUvsOnTheirCells) {
+    ModelBuilder b(3);
+    b.box(0, {0, 0, 0}, {1, 1, 1});
+    b.box(1, {0, 5, 0}, {1, 1, 1});
+    b.box(2, {5, 0, 0}, {1, 1, 1});
+    const std::vector<int> cells{9, -1, 2};
+    const MeshData m = b.build(cells, 10);
+    ASSERT_EQ(m.subMeshes.size(), 2u);
+    EXPECT_EQ(m.subMeshes[0].count, 72u);  // slots 0 and 2
+    EXPECT_EQ(m.subMeshes[1].count, 36u);
+    expectNear(m.subMeshes[1].boundsMin, {-0.5f, 4.5f, -0.5f});
+    const Vec2 nine = palette::uvOf(9, 10), two = palette::uvOf(2, 10);
+    for (std::uint32_t i = 0; i < m.subMeshes[0].count; ++i) {
+        const Vertex& v = m.vertices[m.indices[i]];
+        EXPECT_EQ(v.uv, v.position.x > 2.0f ? two : nine);
+    }
+    // The texture shows each colour where its cells' uvs point, over the whole cell.
+    const std::vector<Color> colours{{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}, {0, 0, 0, 1},
+                                     {1, 1, 0, 1}, {0, 1, 1, 1}, {1, 0, 1, 1}, {0.5f, 0.5f, 0.5f, 1}, {0, 0.5f, 0, 1}};
+    const Image img = palette::image(colours);
+    ASSERT_EQ(img.width, palette::kColumns * palette::kCellTexels);
+    ASSERT_EQ(img.height, 2 * palette::kCellTexels);
+    for (const int cell : {2, 9}) {
+        const Vec2 uv = palette::uvOf(cell, 10);
+        const int cx = static_cast<int>(uv.x * static_cast<float>(img.width)),
+                  cy = static_cast<int>(uv.y * static_cast<float>(img.height));
+        for (const auto& [dx, dy] : {std::pair{-2, -2}, std::pair{1, 1}}) {
+            const Color c = img.get(cx + dx, cy + dy);
+            EXPECT_NEAR(c.g, colours[static_cast<std::size_t>(cell)].g, 0.01f) << cell;
+            EXPECT_NEAR(c.b, colours[static_cast<std::size_t>(cell)].b, 0.01f) << cell;
+        }
+    }
 }
 
 TEST(ModelKit, UvsAreMetresOfSurface) {
