@@ -44,11 +44,11 @@ Farm buildFarm(Builder& b) {
     // A weather vane turns on the silo, a crow circles it.
     world.addBehaviour<RotateCar>(
         b.mesh(farm, "Vane", "arrow", silo + Vec3{0, 15, 0}, {1, 1, 1}, {0.2f, 0.2f, 0.2f, 1}));
-    SceneObject crow =
-        b.mesh(farm, "Crow", "sphere", silo + Vec3{6, 17, 0}, {0.6f, 0.4f, 1.0f}, {0.05f, 0.05f, 0.05f, 1});
+    // Circling the silo anticlockwise, it heads towards -z where it starts.
+    SceneObject crow = b.model(farm, "Crow", models::crow(), silo + Vec3{6, 17, 0}, 180.0f);
     world.addBehaviour<Rotate>(crow).target = siloObj;
-    // A windmill whose sails the pause menu can set going.
-    // Its sails turn on an axle out of the cap, towards +x: the way WheelRotation turns them.
+    // A windmill whose sails the pause menu can set going; they turn on an axle out of the cap,
+    // towards +x, the way WheelRotation turns them.
     const Vec3 mill = ground(36, 66);
     b.model(farm, "MillTower", models::millTower(), mill);
     out.a1 = world.create("A1", farm);
@@ -60,11 +60,9 @@ Farm buildFarm(Builder& b) {
     out.a2.transform().setPosition(barn + Vec3{0, 13.0f, 0});
     out.a2.components()->animator = AnimatorData{false, "wave", 0};
     b.mesh(out.a2, "Flag", "box", {0, 0, 1}, {0.1f, 1, 2}, {0.9f, 0.2f, 0.2f, 1});
-    // The farm dog runs round the scarecrow.
-    SceneObject scarecrow = b.mesh(farm, "Scarecrow", "cylinder", ground(20, 52) + Vec3{0, 1.2f, 0}, {0.3f, 2.4f, 0.3f},
-                                   {0.6f, 0.45f, 0.25f, 1}, "hay");
-    SceneObject dog =
-        b.mesh(farm, "Dog", "box", ground(23, 52) + Vec3{0, 0.35f, 0}, {0.4f, 0.5f, 0.9f}, {0.35f, 0.22f, 0.12f, 1});
+    // The farm dog runs round the scarecrow, facing it; both stand on the ground, so it keeps level.
+    SceneObject scarecrow = b.model(farm, "Scarecrow", models::scarecrow(), ground(20, 52));
+    SceneObject dog = b.model(farm, "Dog", models::dog(), ground(23, 52));
     world.addBehaviour<Rotation>(dog).Ambulance = scarecrow;
     return out;
 }

@@ -46,6 +46,9 @@ constexpr Spec kSpecs[] = {
     {"model/mill_sails", 400, {0.4f, 9.2f, 9.2f}, -4.6f},
     {"model/turntable", 450, {7.0f, 0.31f, 7.0f}, -0.3f},
     {"model/garage", 150, {40.0f, 12.6f, 30.0f}, -0.7f},
+    {"model/scarecrow", 250, {1.5f, 2.46f, 0.6f}, 0.0f},
+    {"model/dog", 150, {0.26f, 0.79f, 1.2f}, 0.0f},
+    {"model/crow", 150, {1.35f, 0.35f, 1.0f}, -0.16f},
     {"model/fence", 100, {3.0f, 1.32f, 0.19f}, 0.0f},
     {"model/wall", 100, {3.0f, 1.12f, 0.7f}, 0.0f},
     {"model/farm_gate", 150, {3.8f, 1.5f, 0.2f}, 0.0f},
@@ -130,7 +133,10 @@ TEST(Models, EveryModelNamesAMeshWithAMaterialForEachSlot) {
                                    models::gatePost({1, 0, 0, 1}),
                                    models::gateBanner({1, 1, 0, 1}, 8.0f),
                                    models::turntable(),
-                                   models::garage()};
+                                   models::garage(),
+                                   models::scarecrow(),
+                                   models::dog(),
+                                   models::crow()};
     for (std::uint32_t v = 0; v < 3; ++v) all.push_back(models::tree(v));
     for (const models::Model& model : all) {
         const MeshData m = built(model.mesh);

@@ -119,6 +119,46 @@ MeshData garageMesh() {
     return b.build();
 }
 
+// The farm's figures, each standing on its origin and facing +z.
+MeshData scarecrowMesh() {
+    enum Slot : int { Post, Straw, Shirt, Hat, kSlots };
+    ModelBuilder b(kSlots);
+    b.rod(Post, {0, 0, 0}, {0, 2.3f, 0}, 0.05f, 6);
+    b.box(Post, {0, 1.75f, 0}, {1.5f, 0.07f, 0.07f});
+    b.box(Shirt, {0, 1.5f, 0}, {0.5f, 0.62f, 0.26f});
+    for (const float x : {-0.5f, 0.5f}) b.box(Shirt, {x, 1.75f, 0}, {0.5f, 0.16f, 0.16f});
+    b.box(Straw, {0, 1.05f, 0}, {0.14f, 0.3f, 0.14f});
+    b.sphere(Straw, 0.19f, 8, 5, at({0, 2.1f, 0}));
+    b.cylinder(Hat, 0.3f, 0.03f, 8, at({0, 2.25f, 0}));
+    b.cylinder(Hat, 0.15f, 0.2f, 8, at({0, 2.36f, 0}));
+    return painted(b, {Swatch::OakBark, Swatch::Straw, Swatch::Denim, Swatch::Shadow});
+}
+
+MeshData dogMesh() {
+    enum Slot : int { Coat, Nose, kSlots };
+    ModelBuilder b(kSlots);
+    b.box(Coat, {0, 0.42f, 0}, {0.26f, 0.26f, 0.7f});
+    b.box(Coat, {0, 0.6f, 0.42f}, {0.22f, 0.22f, 0.24f});
+    b.box(Coat, {0, 0.55f, 0.59f}, {0.12f, 0.1f, 0.14f});
+    b.box(Nose, {0, 0.57f, 0.67f}, {0.06f, 0.05f, 0.03f});
+    for (const float x : {-0.08f, 0.08f}) b.box(Nose, {x, 0.74f, 0.4f}, {0.05f, 0.1f, 0.08f});
+    for (const float x : {-0.09f, 0.09f})
+        for (const float z : {-0.27f, 0.27f}) b.box(Coat, {x, 0.15f, z}, {0.07f, 0.3f, 0.07f});
+    b.box(Coat, {0, 0.55f, -0.42f}, {0.05f, 0.05f, 0.25f}, Quat::axisAngle(Vec3::right(), 35.0f));
+    return painted(b, {Swatch::Fur, Swatch::Dark});
+}
+
+MeshData crowMesh() {
+    ModelBuilder b(1);
+    b.sphere(0, 0.2f, 6, 4, at({}, {}, {0.9f, 0.8f, 1.6f}));
+    b.sphere(0, 0.11f, 6, 4, at({0, 0.08f, 0.3f}));
+    b.box(0, {0, 0.07f, 0.43f}, {0.05f, 0.04f, 0.1f});
+    for (const float side : {-1.0f, 1.0f})
+        b.box(0, {side * 0.38f, 0.05f, 0}, {0.6f, 0.03f, 0.26f}, Quat::axisAngle(Vec3::forward(), side * 12.0f));
+    b.box(0, {0, 0, -0.38f}, {0.2f, 0.03f, 0.22f});
+    return painted(b, {Swatch::Dark});
+}
+
 }  // namespace
 
 std::span<const MeshSource> farmMeshes() {
@@ -127,6 +167,9 @@ std::span<const MeshSource> farmMeshes() {
         {"model/silo", siloMesh},
         {"model/mill_tower", millTowerMesh}, {"model/mill_sails", millSailsMesh}, {"model/turntable", turntableMesh},
         {"model/garage", garageMesh},
+        {"model/scarecrow", scarecrowMesh},
+        {"model/dog", dogMesh},
+        {"model/crow", crowMesh},
     };
     return all;
 }
@@ -141,6 +184,10 @@ Model silo() { return {"model/silo", {onPalette(), textured({1.05f, 1.05f, 1.02f
 Model millTower() { return {"model/mill_tower", {onPalette(), textured({0.75f, 0.55f, 0.45f, 1}, "wood", 0.8f)}}; }
 
 Model millSails() { return {"model/mill_sails", {onPalette(), textured({0.9f, 0.75f, 0.6f, 1}, "wood", 1.0f)}}; }
+
+Model scarecrow() { return {"model/scarecrow", {onPalette()}}; }
+Model dog() { return {"model/dog", {onPalette()}}; }
+Model crow() { return {"model/crow", {onPalette()}}; }
 
 Model garage() {
     return {"model/garage",

@@ -53,6 +53,9 @@ enum Swatch : int {
     PineNeedles,
     BirchBark,
     BirchLeaves,
+    Straw,
+    Denim,
+    Fur,
     kSwatches
 };
 
@@ -62,7 +65,7 @@ inline constexpr Color kSwatchColours[kSwatches] = {
     {0.85f, 0.12f, 0.06f, 1},  {0.93f, 0.93f, 0.9f, 1},  {0.1f, 0.08f, 0.07f, 1},  {0.22f, 0.22f, 0.24f, 1},
     {0.9f, 0.87f, 0.8f, 1},    {0.94f, 0.92f, 0.86f, 1}, {0.75f, 0.3f, 0.12f, 1},  {0.36f, 0.26f, 0.18f, 1},
     {0.3f, 0.54f, 0.2f, 1},    {0.4f, 0.28f, 0.2f, 1},   {0.16f, 0.4f, 0.22f, 1},  {0.88f, 0.86f, 0.8f, 1},
-    {0.48f, 0.68f, 0.28f, 1},
+    {0.48f, 0.68f, 0.28f, 1},  {0.9f, 0.78f, 0.42f, 1},  {0.25f, 0.35f, 0.6f, 1},  {0.5f, 0.32f, 0.17f, 1},
 };
 
 // The material of the sub-mesh whose parts take their colours from the palette.

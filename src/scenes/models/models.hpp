@@ -57,6 +57,11 @@ SceneObject addModel(World& world, SceneObject parent, std::string name, const M
 [[nodiscard]] Model barn();
 [[nodiscard]] Model silo();
 [[nodiscard]] Model millTower();
+// Its figures, standing on their origins and facing +z: a scarecrow 2.5 tall, the farm dog and a
+// crow on the wing.
+[[nodiscard]] Model scarecrow();
+[[nodiscard]] Model dog();
+[[nodiscard]] Model crow();
 
 // Trees of a few kinds, standing on their origin, about 6 tall; picked by `variety`.
 [[nodiscard]] Model tree(std::uint32_t variety);
