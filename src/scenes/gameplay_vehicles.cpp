@@ -128,7 +128,7 @@ void buildRig(Builder& b, Vehicles& out, const Hud& hud, const Levels& levels) {
     SceneObject towed = b.towedCarShape(out.join1, "JoinedCar", {0.2f, 0.4f, 0.8f, 1}, true, true);
     towed.transform().setLocalPosition({0, -0.9f, -5.5f});
     towed.components()->animator = AnimatorData{false, "roll", 0};
-    b.mesh(out.join1, "TowBar", "box", {0, -0.4f, -3.0f}, {0.15f, 0.15f, 1.6f}, {0.2f, 0.2f, 0.2f, 1}, "metal");
+    b.mesh(out.join1, "TowBar", "box", {0, -0.4f, -2.8f}, {0.15f, 0.15f, 2.0f}, {0.2f, 0.2f, 0.2f, 1}, "metal");
     tractorShape(b, rig, design, 0);
     world.addBehaviour<CarController>(out.join1, b.services.physics, design, b.services.engine.input().drive,
                                       rig.wheels);

@@ -41,6 +41,7 @@ SceneObject addModel(World& world, SceneObject parent, std::string name, const M
 // A tractor's tyre, of radius 1 and 1 wide, rolling about x with its wheel face towards -x
 // (mirror it in x for the right-hand side); the rim takes the tractor's trim colour.
 [[nodiscard]] Model tractorTyre(int index, bool front);
+// How wide a tractor's tyres are, in metres.
 [[nodiscard]] float tractorTyreWidth(int index, bool front);
 // The car that is pulled, standing on its origin: 1.8 wide and 4 long, with room for its
 // wheels of radius 0.4 at (+-0.9, 0.4, +-1.3), each a carWheel (shaped as a tractor's tyre).
@@ -63,7 +64,7 @@ SceneObject addModel(World& world, SceneObject parent, std::string name, const M
 [[nodiscard]] Model dog();
 [[nodiscard]] Model crow();
 
-// Trees of a few kinds, standing on their origin, about 6 tall; picked by `variety`.
+// Trees of a few kinds, standing on their origin, about 7 tall; picked by `variety`.
 [[nodiscard]] Model tree(std::uint32_t variety);
 
 // A gate of the route: a post 5 tall standing on its origin, and the banner across the top, 1
@@ -82,8 +83,8 @@ SceneObject addModel(World& world, SceneObject parent, std::string name, const M
 SceneObject addTractor(World& world, SceneObject parent, std::string name, int index, Quat turn = {});
 
 // What the level files may put on the ground, by kind: fences and walls are laid in sections
-// along x, `section` long each (0 for a single piece); `size` is the model's own extent with
-// its base on y = 0, centred in x and z.
+// along x, `section` long each (0 for a single piece); `size` is the model's own extent, its
+// base at about y = 0 (rocks and bushes sit a little into the ground), centred in x and z.
 struct PropModel {
     Model model;
     Vec3 size;

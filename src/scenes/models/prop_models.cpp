@@ -1,4 +1,5 @@
 #include <array>
+#include <span>
 #include <vector>
 
 #include "scenes/models/model_parts.hpp"
@@ -66,18 +67,20 @@ MeshData rock(std::uint32_t seed) {
     return b.build();
 }
 
+// Leaves in lumps: each lump (x, y, z, radius), its own seed counted on from `seed`.
+using Lump = std::array<float, 4>;
+void lumps(ModelBuilder& b, int slot, std::span<const Lump> all, float roughness, std::uint32_t seed) {
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const auto& [x, y, z, r] = all[i];
+        b.blob(slot, r, 1, roughness, seed + static_cast<std::uint32_t>(i), at({x, y, z}));
+    }
+}
+
 MeshData bush(std::uint32_t seed) {
     ModelBuilder b(1, 60.0f);
-    const std::array<std::array<float, 4>, 4> blobs{{
-        {0.0f, 0.65f, 0.0f, 0.75f},
-        {0.55f, 0.5f, 0.25f, 0.55f},
-        {-0.5f, 0.5f, -0.2f, 0.6f},
-        {0.1f, 0.55f, -0.5f, 0.5f},
-    }};
-    for (std::size_t i = 0; i < blobs.size(); ++i) {
-        const auto& [x, y, z, r] = blobs[i];
-        b.blob(0, r, 1, 0.2f, seed * 7 + static_cast<std::uint32_t>(i), at({x, y, z}));
-    }
+    constexpr Lump kLumps[] = {
+        {0.0f, 0.65f, 0.0f, 0.75f}, {0.55f, 0.5f, 0.25f, 0.55f}, {-0.5f, 0.5f, -0.2f, 0.6f}, {0.1f, 0.55f, -0.5f, 0.5f}};
+    lumps(b, 0, kLumps, 0.2f, seed * 7);
     return b.build();
 }
 
@@ -88,16 +91,9 @@ MeshData oak() {
     b.lathe(Bark, std::vector<Vec2>{{0.42f, 0.0f}, {0.3f, 0.5f}, {0.24f, 2.6f}, {0.0f, 3.6f}}, 8);
     b.rod(Bark, {0, 2.4f, 0}, {1.0f, 3.6f, 0.3f}, 0.1f, 5);
     b.rod(Bark, {0, 2.6f, 0}, {-0.9f, 3.7f, -0.4f}, 0.1f, 5);
-    const std::array<std::array<float, 4>, 4> crown{{
-        {0.0f, 4.7f, 0.0f, 1.9f},
-        {1.2f, 4.0f, 0.4f, 1.3f},
-        {-1.1f, 4.2f, -0.5f, 1.4f},
-        {0.2f, 5.7f, -0.3f, 1.2f},
-    }};
-    for (std::size_t i = 0; i < crown.size(); ++i) {
-        const auto& [x, y, z, r] = crown[i];
-        b.blob(Leaves, r, 1, 0.18f, 11 + static_cast<std::uint32_t>(i), at({x, y, z}));
-    }
+    constexpr Lump kCrown[] = {
+        {0.0f, 4.7f, 0.0f, 1.9f}, {1.2f, 4.0f, 0.4f, 1.3f}, {-1.1f, 4.2f, -0.5f, 1.4f}, {0.2f, 5.7f, -0.3f, 1.2f}};
+    lumps(b, Leaves, kCrown, 0.18f, 11);
     return painted(b, {Swatch::OakBark, Swatch::OakLeaves});
 }
 
