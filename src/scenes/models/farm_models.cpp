@@ -60,13 +60,13 @@ MeshData siloMesh() {
     ModelBuilder b(kSlots);
     const std::vector<Vec2> body{{2.5f, 0.0f},  {2.5f, 12.6f}, {2.3f, 13.3f}, {1.8f, 13.8f},
                                  {1.0f, 14.1f}, {0.0f, 14.2f}};
-    b.lathe(Body, body, 24, {});
-    b.cylinder(Dark, 2.75f, 0.5f, 24, at({0, 0.25f, 0}));
-    for (const float y : {4.5f, 9.0f}) b.cylinder(Dark, 2.53f, 0.12f, 24, at({0, y, 0}));
+    b.lathe(Body, body, 18, {});
+    b.cylinder(Dark, 2.75f, 0.5f, 18, at({0, 0.25f, 0}));
+    for (const float y : {4.5f, 9.0f}) b.cylinder(Dark, 2.53f, 0.12f, 18, at({0, y, 0}));
     // A ladder up the side that faces -z, and the vane's post on the top.
     for (const float x : {-0.25f, 0.25f}) b.rod(Dark, {x, 0.5f, -2.6f}, {x, 13.0f, -2.6f}, 0.04f, 6);
-    for (int i = 0; i < 12; ++i)
-        b.box(Dark, {0, 1.0f + 1.0f * static_cast<float>(i), -2.6f}, {0.5f, 0.05f, 0.05f});
+    for (int i = 0; i < 8; ++i)
+        b.box(Dark, {0, 1.0f + 1.5f * static_cast<float>(i), -2.6f}, {0.5f, 0.05f, 0.05f});
     b.rod(Dark, {0, 14.1f, 0}, {0, 15.0f, 0}, 0.05f, 6);
     return painted(b, {-1, Swatch::Dark});
 }
@@ -93,8 +93,8 @@ MeshData millSailsMesh() {
         // A spar from the hub, the sail's lattice on one side of it.
         b.box(Frame, turn * Vec3{0, 2.3f, 0}, {0.12f, 4.6f, 0.16f}, turn);
         b.box(Cloth, turn * Vec3{0.0f, 2.8f, 0.5f}, {0.05f, 3.4f, 0.85f}, turn);
-        for (int k = 0; k < 4; ++k)
-            b.box(Frame, turn * Vec3{0.03f, 1.3f + 1.0f * static_cast<float>(k), 0.5f}, {0.05f, 0.06f, 0.95f}, turn);
+        for (int k = 0; k < 2; ++k)
+            b.box(Frame, turn * Vec3{0.03f, 1.8f + 1.6f * static_cast<float>(k), 0.5f}, {0.05f, 0.06f, 0.95f}, turn);
     }
     return painted(b, {-1, Swatch::Cloth});
 }

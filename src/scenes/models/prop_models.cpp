@@ -14,8 +14,10 @@ Quat upright() { return Quat::axisAngle(Vec3::right(), -90.0f); }
 MeshData fenceSection() {
     ModelBuilder b(1);
     const Outline post{{-0.07f, 0.0f}, {0.07f, 0.0f}, {0.07f, 1.24f}, {0.0f, 1.32f}, {-0.07f, 1.24f}};
-    for (const float x : {-1.43f, 0.0f, 1.43f}) b.extrude(0, post, 0.14f, at({x, 0, 0}));
-    for (const float y : {0.45f, 0.8f, 1.15f}) b.box(0, {0, y, 0.095f}, {3.0f, 0.12f, 0.05f});
+    // Fences run for hundreds of metres: a post at each end, where the next section's stands too,
+    // and two rails.
+    for (const float x : {-1.43f, 1.43f}) b.extrude(0, post, 0.14f, at({x, 0, 0}));
+    for (const float y : {0.55f, 1.1f}) b.box(0, {0, y, 0.095f}, {3.0f, 0.14f, 0.05f});
     return b.build();
 }
 

@@ -186,10 +186,9 @@ MeshData tyre(bool front) {
                 b.box(Rubber, round * Vec3{side * 0.2f, kTread + 0.06f, 0}, {0.42f, 0.13f, 0.16f}, round * slant);
             }
     }
-    // Rim and hub, the hub standing out of the face.
+    // Rim and hub, the hub standing out to the face.
     b.cylinder(Rim, 0.61f, 0.78f, kSides, at({}, alongX()));
     b.cylinder(Rim, 0.24f, 0.16f, 8, at({-0.42f, 0, 0}, alongX()));
-    b.cylinder(Rubber, 0.1f, 0.04f, 6, at({-0.51f, 0, 0}, alongX()));
     return painted(b, {Swatch::Rubber, -1});
 }
 
