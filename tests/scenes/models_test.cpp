@@ -24,14 +24,14 @@ MeshData built(std::string_view name) {
 // Each mesh's triangles at most, and the box it fills (its extent, and the height of its
 // lowest point). A phone draws the busiest level's props many times over, and the scenes place
 // the models by these sizes.
-struct Spec {
+struct Figures {
     const char* mesh;
     std::size_t triangles;
     Vec3 size;
     float bottom;
 };
 
-constexpr Spec kSpecs[] = {
+constexpr Figures kFigures[] = {
     {"model/tractor1", 1050, {2.41f, 2.84f, 4.21f}, -0.45f},
     {"model/tractor2", 1250, {2.79f, 3.4f, 5.29f}, -0.5f},
     {"model/tyre_front", 350, {1.0f, 2.0f, 2.0f}, -1.0f},
@@ -66,19 +66,19 @@ constexpr Spec kSpecs[] = {
     {"model/gate_banner", 50, {1.0f, 1.26f, 0.3f}, -0.63f},
 };
 
-const Spec* specOf(std::string_view mesh) {
-    for (const Spec& s : kSpecs)
+const Figures* figuresOf(std::string_view mesh) {
+    for (const Figures& s : kFigures)
         if (s.mesh == mesh) return &s;
     return nullptr;
 }
 
-TEST(Models, EveryMeshIsNamedOnceAndHasItsSpec) {
+TEST(Models, EveryMeshIsNamedOnceAndHasItsFigures) {
     std::set<std::string_view> names;
     for (const models::MeshSource& s : meshSources()) {
         EXPECT_TRUE(names.insert(s.name).second) << s.name << " twice";
-        EXPECT_NE(specOf(s.name), nullptr) << s.name;
+        EXPECT_NE(figuresOf(s.name), nullptr) << s.name;
     }
-    EXPECT_EQ(names.size(), std::size(kSpecs));
+    EXPECT_EQ(names.size(), std::size(kFigures));
 }
 
 class ModelMesh : public ::testing::TestWithParam<models::MeshSource> {};
@@ -92,17 +92,17 @@ TEST_P(ModelMesh, IsClosedFacesOutKeepsToItsBudgetAndFillsItsBox) {
     EXPECT_EQ(test::normalFault(m), "");
     EXPECT_GT(test::signedVolume(m), 0.0);
     for (std::size_t i = 0; i < m.subMeshes.size(); ++i) EXPECT_GT(m.subMeshes[i].count, 0u) << "slot " << i;
-    const Spec* spec = specOf(source.name);
-    ASSERT_NE(spec, nullptr);
-    EXPECT_LE(m.indices.size() / 3, spec->triangles);
+    const Figures* want = figuresOf(source.name);
+    ASSERT_NE(want, nullptr);
+    EXPECT_LE(m.indices.size() / 3, want->triangles);
     const bool lumpy = source.name.find("rock") != std::string_view::npos || source.name.find("bush") != std::string_view::npos ||
                        source.name.find("tree") != std::string_view::npos;
     const float tolerance = lumpy ? 0.1f : 0.04f;
     const Vec3 extent = m.boundsMax - m.boundsMin;
-    EXPECT_NEAR(extent.x, spec->size.x, spec->size.x * tolerance);
-    EXPECT_NEAR(extent.y, spec->size.y, spec->size.y * tolerance);
-    EXPECT_NEAR(extent.z, spec->size.z, spec->size.z * tolerance);
-    EXPECT_NEAR(m.boundsMin.y, spec->bottom, std::max(spec->size.y * tolerance, 0.02f));
+    EXPECT_NEAR(extent.x, want->size.x, want->size.x * tolerance);
+    EXPECT_NEAR(extent.y, want->size.y, want->size.y * tolerance);
+    EXPECT_NEAR(extent.z, want->size.z, want->size.z * tolerance);
+    EXPECT_NEAR(m.boundsMin.y, want->bottom, std::max(want->size.y * tolerance, 0.02f));
 }
 
 INSTANTIATE_TEST_SUITE_P(All, ModelMesh, ::testing::ValuesIn(meshSources().begin(), meshSources().end()),
