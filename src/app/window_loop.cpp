@@ -11,8 +11,10 @@
 #include "app/scenario/scenario_script.hpp"
 #include "app/window_game.hpp"
 #include "app/window_loop_placement.hpp"
+#include "engine/core/threads.hpp"
 #include "engine/core/url_opener.hpp"
 #include "engine/vehicle/vehicle_behaviour.hpp"
+#include "scenes/models/models.hpp"
 #include "scenes/terrain.hpp"
 
 namespace furrow {
@@ -163,10 +165,21 @@ void TerrainMesh::endFrame(Engine& /*engine*/) {
 }
 
 std::unique_ptr<GameView> GameView::open(const WindowConfig& config, std::string& error) {
+    // The models' meshes are built while the window and its GL context come up.
+    std::future<std::vector<MeshData>> modelMeshes = runAside([] {
+        std::vector<MeshData> built;
+        for (const models::MeshSource& s : models::meshSources()) built.push_back(s.build());
+        return built;
+    });
     std::unique_ptr<GameView> v(new GameView());
     v->m_graphics = WindowGraphics::open(config, error);
     if (!v->m_graphics) return nullptr;
     RenderAssets& assets = v->m_graphics->assets();
+    std::vector<MeshData> built = modelMeshes.get();
+    for (std::size_t i = 0; i < built.size(); ++i)
+        assets.meshes.add(std::string(models::meshSources()[i].name), std::move(built[i]));
+    assets.textures.add(std::string(models::kPaletteTexture), models::paletteImage(),
+                        {.repeat = false, .mipmaps = false, .smooth = false});
     v->m_adverts = std::make_unique<AdOverlay>(assets, v->m_graphics->fonts());
     GameView* self = v.get();
     v->m_graphics->showDrivingControls(

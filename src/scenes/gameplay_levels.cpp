@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "behaviours/animationtexture.hpp"
 #include "behaviours/mud.hpp"
@@ -26,9 +27,9 @@ void gate(Builder& b, SceneObject parent, const std::string& name, const std::st
     SceneObject g = b.placed(name, parent, at, yaw, active);
     b.world.setTag(g, tag);
     Builder::trigger(g, {width, 5, 3}, {0, 2.5f, 0});
-    b.mesh(g, "PostL", "box", {-width / 2, 2.5f, 0}, {0.5f, 5, 0.5f}, kGatePost);
-    b.mesh(g, "PostR", "box", {width / 2, 2.5f, 0}, {0.5f, 5, 0.5f}, kGatePost);
-    b.mesh(g, "Banner", "box", {0, 5, 0}, {width + 0.6f, 1.1f, 0.3f}, banner, "checker");
+    b.model(g, "PostL", models::gatePost(kGatePost), {-width / 2, 0, 0});
+    b.model(g, "PostR", models::gatePost(kGatePost), {width / 2, 0, 0});
+    b.model(g, "Banner", models::gateBanner(banner, width + 0.6f), {0, 5, 0}, 0, {width + 0.6f, 1, 1});
 }
 
 // A pad to stand on until a bar fills or the hitch takes.
@@ -154,43 +155,12 @@ void obstacle(Builder& b, SceneObject parent, const TerrainShape& shape, const O
     SceneObject obj = b.placed(std::string(obstacleKindName(o.kind)) + std::to_string(k), parent,
                                ground(shape, o.at.x, o.at.z), o.at.yaw);
     Builder::solid(obj, {s.x, s.y + 1, s.z}, {0, (s.y - 1) / 2, 0});
-    constexpr Color kWood{0.55f, 0.38f, 0.22f, 1};
-    switch (o.kind) {
-        case ObstacleKind::Fence: {
-            const int posts = std::max(2, static_cast<int>(std::ceil(s.x / 3.0f)) + 1);
-            for (int p = 0; p < posts; ++p) {
-                const float x = -s.x / 2 + s.x * static_cast<float>(p) / static_cast<float>(posts - 1);
-                b.mesh(obj, "Post" + std::to_string(p), "box", {x, s.y / 2, 0}, {0.18f, s.y, 0.18f}, kWood, "wood");
-            }
-            for (const float h : {0.45f, 0.85f})
-                b.mesh(obj, h < 0.5f ? "RailLow" : "RailHigh", "box", {0, s.y * h, 0}, {s.x, 0.14f, 0.07f}, kWood,
-                       "wood");
-            break;
-        }
-        case ObstacleKind::Wall:
-            b.mesh(obj, "Stones", "box", {0, s.y / 2, 0}, s, {0.58f, 0.56f, 0.52f, 1}, "road");
-            break;
-        case ObstacleKind::Haystack:
-            b.mesh(obj, "Bales", "box", {0, s.y / 2, 0}, s, {0.9f, 0.78f, 0.35f, 1}, "hay");
-            break;
-        case ObstacleKind::Rock:
-            b.mesh(obj, "Stone", "sphere", {0, s.y * 0.35f, 0}, {s.x * 1.1f, s.y * 1.3f, s.z * 1.1f},
-                   {0.5f, 0.5f, 0.48f, 1}, "road");
-            break;
-        case ObstacleKind::Bush:
-            b.mesh(obj, "Leaves", "sphere", {0, s.y / 2, 0}, {s.x * 1.1f, s.y, s.z * 1.1f}, {0.18f, 0.42f, 0.16f, 1},
-                   "grass");
-            break;
-        case ObstacleKind::Shed:
-        case ObstacleKind::Barn:
-            b.mesh(obj, "Walls", "box", {0, s.y / 2, 0}, s,
-                   o.kind == ObstacleKind::Barn ? Color{0.62f, 0.16f, 0.12f, 1} : kWood, "wood");
-            b.mesh(obj, "Roof", "box", {0, s.y + 0.3f, 0}, {s.x + 1, 0.6f, s.z + 1}, {0.3f, 0.3f, 0.32f, 1}, "metal");
-            break;
-        case ObstacleKind::Silo:
-            b.mesh(obj, "Tank", "cylinder", {0, s.y / 2, 0}, s, {0.8f, 0.8f, 0.78f, 1}, "metal");
-            break;
-    }
+    // Kinds, turns and sizes vary with the place, the same each time the level is built.
+    const auto variety = static_cast<std::uint32_t>(std::lround(std::abs(o.at.x * 7.0f + o.at.z * 13.0f)));
+    if (models::showProp(b.world, obj, obstacleKindName(o.kind), s, variety)) return;
+    // A shed has no model of its own: plank walls under a tin roof.
+    b.mesh(obj, "Walls", "box", {0, s.y / 2, 0}, s, {0.55f, 0.38f, 0.22f, 1}, "wood");
+    b.mesh(obj, "Roof", "box", {0, s.y + 0.3f, 0}, {s.x + 1, 0.6f, s.z + 1}, {0.3f, 0.3f, 0.32f, 1}, "metal");
 }
 
 void tree(Builder& b, SceneObject parent, const TerrainShape& shape, float x, float z, int k) {
@@ -198,8 +168,10 @@ void tree(Builder& b, SceneObject parent, const TerrainShape& shape, float x, fl
     SceneObject t = b.world.create("Tree" + std::to_string(k), parent);
     t.transform().setPosition(at);
     Builder::solid(t, {1.2f, 6, 1.2f}, {0, 3, 0});
-    b.mesh(t, "Trunk", "cylinder", {0, 1.8f, 0}, {0.7f, 3.6f, 0.7f}, {0.45f, 0.3f, 0.18f, 1}, "wood");
-    b.mesh(t, "Crown", "sphere", {0, 5, 0}, {4.5f, 4.5f, 4.5f}, {0.2f, 0.5f, 0.2f, 1}, "grass");
+    // Kinds, turns and sizes vary with the place, the same each time the level is built.
+    const auto variety = static_cast<std::uint32_t>(std::lround(std::abs(x * 7.0f + z * 13.0f)));
+    const float size = 0.85f + 0.1f * static_cast<float>(variety % 4);
+    b.model(t, "Crown", models::tree(variety), {}, static_cast<float>(variety * 37 % 360), {size, size, size});
 }
 
 // The chain: gates, then what ends the mission.
@@ -253,9 +225,9 @@ void finishFlags(Builder& b, SceneObject root, const TerrainShape& shape, const 
     SceneObject finish = b.placed("CubeFinish", root, ground(shape, at.x, at.z), at.yaw);
     b.world.setTag(finish, "CubeFinish");
     Builder::trigger(finish, {10, 6, 4}, {0, 3, 0});
-    b.mesh(finish, "FlagL", "box", {-5.5f, 4, 0}, {0.4f, 8, 0.4f}, kFinal);
-    b.mesh(finish, "FlagR", "box", {5.5f, 4, 0}, {0.4f, 8, 0.4f}, kFinal);
-    b.mesh(finish, "Banner", "box", {0, 7.5f, 0}, {11.5f, 1.5f, 0.3f}, {1, 1, 1, 1}, "checker");
+    b.model(finish, "FlagL", models::gatePost(kFinal), {-5.5f, 0, 0}, 0, {0.8f, 1.6f, 0.8f});
+    b.model(finish, "FlagR", models::gatePost(kFinal), {5.5f, 0, 0}, 0, {0.8f, 1.6f, 0.8f});
+    b.model(finish, "Banner", models::gateBanner({1, 1, 1, 1}, 11.5f), {0, 7.5f, 0}, 0, {11.5f, 1, 1});
 }
 
 void buildLevel(Builder& b, Levels& out, int index, const LevelLayout& l) {
@@ -296,7 +268,7 @@ void buildLevel(Builder& b, Levels& out, int index, const LevelLayout& l) {
         if (l.cargo) {
             SceneObject standing = b.placed("CargoLevel[" + std::to_string(index) + "]", root,
                                             ground(shape, l.cargo->x, l.cargo->z), l.cargo->yaw);
-            b.mesh(standing, "Bales", "box", {0, 0.8f, 0}, {2.2f, 1.6f, 2.8f}, {0.9f, 0.78f, 0.35f, 1}, "hay");
+            b.model(standing, "Bales", models::baleStack(), {});
             Builder::solid(standing, {2.2f, 1.6f, 2.8f}, {0, 0.8f, 0});
             out.cargoInLevel.push_back(standing);
         } else {

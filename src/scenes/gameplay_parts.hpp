@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "scenes/gameplay_scene.hpp"
+#include "scenes/models/models.hpp"
 #include "scenes/terrain.hpp"
 #include "scenes/ui_builder.hpp"
 
@@ -33,12 +34,14 @@ struct Builder {
 
     SceneObject mesh(SceneObject parent, std::string name, std::string meshName, Vec3 localPos, Vec3 scale,
                      Color colour, std::string texture = {}, float yaw = 0, bool active = true);
+    SceneObject model(SceneObject parent, std::string name, const models::Model& m, Vec3 localPos, float yaw = 0,
+                      Vec3 scale = {1, 1, 1});
     SceneObject placed(std::string name, SceneObject parent, Vec3 at, float yaw, bool active = true);
     SceneObject camera(std::string name, int depth, bool active);
     static void trigger(SceneObject o, Vec3 size, Vec3 center = {});
     static void solid(SceneObject o, Vec3 size, Vec3 center = {});
-    // A car body on four wheels: the cars to pull and the one behind the rig.
-    SceneObject towedCarShape(SceneObject parent, std::string name, Color paint, bool active);
+    // A car body on four wheels: the cars to pull and the one behind the rig, whose wheels roll.
+    SceneObject towedCarShape(SceneObject parent, std::string name, Color paint, bool active, bool rolling = false);
     [[nodiscard]] const CampaignLayout& layout() const { return setup.levels; }
 };
 

@@ -2,14 +2,20 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "ads/ad_placements.hpp"
+#include "behaviours/wheel_rotation.hpp"
+#include "engine/vehicle/vehicle_spec.hpp"
+#include "menu/garage_backdrop.hpp"
 #include "menu/level_selection.hpp"
 #include "menu/lock_gate.hpp"
 #include "menu/mission_states.hpp"
 #include "menu/panel_switch.hpp"
 #include "menu/slider_from_pref.hpp"
+#include "scenes/models/models.hpp"
 #include "scenes/ui_builder.hpp"
 #include "state/keys.hpp"
 
@@ -18,6 +24,18 @@ namespace furrow {
 namespace {
 
 constexpr Vec2 kWide{320, kFinger};
+
+// The garage's turntable turns a full circle in 15 seconds.
+constexpr float kTurnSpeed = 24.0f;  // degrees per second
+
+// What sets the garage's two tractors apart, from their designs: top speed and the pull of the
+// rear wheels.
+std::string statsLine(const VehicleSpec& s) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%ld km/h top speed \u00b7 %.0f kN pull", std::lround(s.topSpeed * 3.6f),
+                  s.engineTorque * s.driveRatio / s.rearRadius / 1000.0f);
+    return line;
+}
 
 // Level buttons per page of the level map.
 std::array<int, 3> pageSizes(Campaign campaign) {
@@ -29,6 +47,7 @@ struct MenuBuilder {
     UiBuilder ui;
     SceneObject controller;
     levelSelection& menu;
+    SceneObject background;
     // Opened by a switch of its own, built with its panel.
     SceneObject aboutButton = {};
 
@@ -159,20 +178,43 @@ struct MenuBuilder {
         ui.image("Bar", menu.loding, {{0.5f, 0.5f}, {0, -60}, {600, 24}}, colours::Green);
     }
 
-    SceneObject tractorCard(std::string name, const char* label, const char* stats, const char* sprite) {
+    // A tractor on show: its model turning on the turntable behind the canvas, and over it, at
+    // the foot of the card, its name and figures.
+    SceneObject tractorCard(std::string name, int index, const char* label, const VehicleSpec& design) {
         SceneObject card = ui.panel(std::move(name), menu.VechilePannel, {{0.5f, 0.5f}, {0, -5}, {520, 400}},
-                                    Color{0.16f, 0.22f, 0.15f, 0.95f});
-        ui.image("Picture", card, {{0.5f, 0.5f}, {0, 60}, {420, 240}}, Color{1, 1, 1, 1}, sprite);
+                                    colours::Clear);
+        ui.panel("Plate", card, {{0.5f, 0.5f}, {0, -117}, {520, 100}}, Color{0.16f, 0.22f, 0.15f, 0.9f});
         ui.text("Name", card, {{0.5f, 0.5f}, {0, -95}, {500, 50}}, label, 36);
-        ui.text("Stats", card, {{0.5f, 0.5f}, {0, -140}, {500, 40}}, stats, 24);
+        ui.text("Stats", card, {{0.5f, 0.5f}, {0, -140}, {500, 40}}, statsLine(design), 24);
+        // WheelRotation turns an object about its own x axis: the table's pivot lies on its side,
+        // x up, and what stands on it is stood upright again.
+        SceneObject pivot = world.create("Turntable", card);
+        pivot.transform().setLocalRotation(Quat::axisAngle(Vec3::forward(), 90.0f));
+        world.addBehaviour<WheelRotation>(pivot).rotspeed = kTurnSpeed;
+        SceneObject table =
+            models::addModel(world, pivot, "Table", models::turntable(), {}, Quat::axisAngle(Vec3::forward(), -90.0f));
+        models::addTractor(world, table, "Model", index, Quat::axisAngle(Vec3::up(), 215.0f));
         return card;
     }
 
+    // The garage's stage, drawn behind the canvas while the garage is up: its floor and back
+    // wall, and the camera that looks at the turntable.
+    void garageStage() {
+        models::addModel(world, menu.VechilePannel, "Stage", models::garage(), {});
+        SceneObject camera = world.create("GarageCamera", menu.VechilePannel);
+        camera.components()->camera = CameraData{34.0f, 0};
+        const Vec3 eye{0, 4.6f, -18.5f}, look{0, 0.2f, 0};
+        camera.transform().setLocalPosition(eye);
+        camera.transform().setLocalRotation(Quat::lookRotation(look - eye));
+        world.addBehaviour<GarageBackdrop>(menu.VechilePannel).backdrop = background;
+    }
+
     void garage() {
-        menu.VechilePannel = ui.panel("VechilePannel", controller, colours::Panel, false);
+        menu.VechilePannel = ui.panel("VechilePannel", controller, colours::Clear, false);
         title(menu.VechilePannel, "GARAGE");
-        menu.Tractor1 = tractorCard("Tractor1", "FIELD HAND", "light and quick", "tractor1");
-        menu.Tractor2 = tractorCard("Tractor2", "BIG RED", "heavy and strong", "tractor2");
+        garageStage();
+        menu.Tractor1 = tractorCard("Tractor1", 0, "FIELD HAND", VehicleSpec::tractor());
+        menu.Tractor2 = tractorCard("Tractor2", 1, "BIG RED", VehicleSpec::heavyTractor());
         menu.Tractor2.setActive(false);
         // Each tractor carries its own drive button; the lock switches the second one's off.
         button("DriveButton", menu.Tractor1, {{0.5f, 0.0f}, {0, -60}, kWide}, "DRIVE", "PlayGame", {}, colours::Green);
@@ -240,14 +282,14 @@ struct MenuBuilder {
 void buildMenuScene(World& world, const SceneSetup& setup) {
     UiBuilder ui(world);
     SceneObject canvas = ui.canvas("MenuCanvas");
-    ui.panel("Background", canvas, Color{0.36f, 0.55f, 0.28f, 1.0f});
+    SceneObject background = ui.panel("Background", canvas, Color{0.36f, 0.55f, 0.28f, 1.0f});
     SceneObject controller = ui.panel("levelSelection", canvas, colours::Clear);
     auto& menu = world.addBehaviour<levelSelection>(controller);
     controller.components()->audioSource = AudioSourceData{};
     menu.aud = AudioSource(controller);
     menu.clip = AudioClip{"click"};
 
-    MenuBuilder m{world, ui, controller, menu};
+    MenuBuilder m{world, ui, controller, menu, background};
     m.mainPanel();
     m.missionPanel(setup.campaign, setup.levels.levels.size());
     m.levelMap(setup.campaign);
