@@ -181,8 +181,8 @@ void MissionFrame(benchmark::State& state, Size size, const Mission& mission) {
 void registerAll() {
     for (const Size size : {Size{1280, 720}, Size{2400, 1080}})
         for (const Mission* mission : {&kTow0, &kTow13}) {
-            const std::string name = std::string("MissionFrame/") + mission->name + "/" +
-                                     std::to_string(size.width) + "x" + std::to_string(size.height);
+            const std::string name = std::string("MissionFrame/") + mission->name + "/" + std::to_string(size.width) +
+                                     "x" + std::to_string(size.height);
             benchmark::RegisterBenchmark(name.c_str(), MissionFrame, size, *mission)
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime()

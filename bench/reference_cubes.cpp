@@ -63,8 +63,9 @@ void cube(std::vector<CubeVertex>& vertices, std::vector<std::uint16_t>& indices
         const auto base = static_cast<std::uint16_t>(vertices.size());
         constexpr std::array<std::array<float, 2>, 4> corners{{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}};
         for (const auto& [su, sv] : corners) vertices.push_back({(n + u * su + v * sv) * 0.5f, n});
-        indices.insert(indices.end(), {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
-                                       base, static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 3)});
+        indices.insert(indices.end(),
+                       {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2), base,
+                        static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 3)});
     }
 }
 
