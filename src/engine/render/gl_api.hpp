@@ -13,6 +13,7 @@ namespace furrow {
     X(PFNGLGETINTEGERVPROC, GetIntegerv)                         \
     X(PFNGLGETERRORPROC, GetError)                               \
     X(PFNGLVIEWPORTPROC, Viewport)                               \
+    X(PFNGLSCISSORPROC, Scissor)                                 \
     X(PFNGLCLEARCOLORPROC, ClearColor)                           \
     X(PFNGLCLEARPROC, Clear)                                     \
     X(PFNGLENABLEPROC, Enable)                                   \

@@ -22,10 +22,12 @@ GLint GlRenderBackend::Program::at(const char* name) const {
 }
 
 bool GlRenderBackend::buildProgram(Program& program, const char* vertex, const char* fragment,
-                                   std::initializer_list<const char*> uniforms, std::string& error) {
+                                   std::initializer_list<const char*> uniforms, std::string& error,
+                                   const char* defines) {
     const bool es = m_window.gles();
     auto compile = [&](GLenum type, const char* body) -> GLuint {
-        const std::string source = shaders::header(es, type == GL_FRAGMENT_SHADER) + body;
+        const bool isFragment = type == GL_FRAGMENT_SHADER;
+        const std::string source = shaders::header(es, isFragment) + (isFragment ? defines : "") + body;
         const char* text = source.c_str();
         const GLuint s = m_gl.CreateShader(type);
         m_gl.ShaderSource(s, 1, &text, nullptr);

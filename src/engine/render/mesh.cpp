@@ -213,6 +213,17 @@ int heightFieldLod(float distance, float cellSize, int levels) {
     return level;
 }
 
+ChunkCells chunkCells(const MeshData& field, std::uint32_t subMesh) {
+    const SubMesh& sm = field.subMeshes[subMesh];
+    const int step = 1 << (static_cast<int>(subMesh) % std::max(field.lodLevels, 1));
+    const auto cells = [&](float extent) {
+        const int samples = static_cast<int>(std::lround(extent / field.cellSize));
+        return (samples + step - 1) / step;
+    };
+    return {cells(sm.boundsMax.x - sm.boundsMin.x), cells(sm.boundsMax.z - sm.boundsMin.z),
+            field.cellSize * static_cast<float>(step)};
+}
+
 MeshData heightField(const HeightField& f, std::span<const float> splat) {
     MeshData m;
     if (!validHeightField(f, splat)) return m;
@@ -267,6 +278,13 @@ MeshData heightField(const HeightField& f, std::span<const float> splat) {
     for (int cz = 0; cz + 1 < f.rows; cz += kChunk)
         for (int cx = 0; cx + 1 < f.columns; cx += kChunk) {
             const int ex = std::min(cx + kChunk, f.columns - 1), ez = std::min(cz + kChunk, f.rows - 1);
+            bool splatted = false;
+            float low = h(cx, cz);
+            for (int z = cz; z <= ez; ++z)
+                for (int x = cx; x <= ex; ++x) {
+                    splatted = splatted || m.vertices[grid(x, z)].splat > 0.0f;
+                    low = std::min(low, h(x, z));
+                }
             for (int level = 0; level < kLevels; ++level) {
                 const int step = 1 << level;
                 std::vector<int> xs, zs;  // sample lines at this level, ends included
@@ -276,6 +294,8 @@ MeshData heightField(const HeightField& f, std::span<const float> splat) {
                 zs.push_back(ez);
                 SubMesh sm;
                 sm.first = static_cast<std::uint32_t>(m.indices.size());
+                sm.splat = splatted;
+                sm.groundLow = low;
                 for (std::size_t j = 0; j + 1 < zs.size(); ++j)
                     for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
                         const std::uint32_t a = grid(xs[i], zs[j]), b = grid(xs[i + 1], zs[j]);
