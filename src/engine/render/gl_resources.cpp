@@ -118,15 +118,28 @@ const GlRenderBackend::GpuTexture& GlRenderBackend::gpuTexture(TextureId id) {
     const Image& img = e.image;
     const std::uint8_t magenta[4] = {255, 0, 255, 255};
     g.coverage = !img.empty() && img.channels == 1;
+    const auto upload = [&](GLint level, const Image& pixels) {
+        if (pixels.channels == 1)
+            m_gl.TexImage2D(GL_TEXTURE_2D, level, GL_R8, pixels.width, pixels.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                            pixels.pixels.data());
+        else
+            m_gl.TexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, pixels.width, pixels.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                            pixels.pixels.data());
+    };
     if (img.empty())
         m_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, magenta);
-    else if (g.coverage)
-        m_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, img.width, img.height, 0, GL_RED, GL_UNSIGNED_BYTE, img.pixels.data());
     else
-        m_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                        img.pixels.data());
+        upload(0, img);
     const bool mips = e.options.mipmaps && !img.empty();
-    if (mips) m_gl.GenerateMipmap(GL_TEXTURE_2D);
+    // Filtered here: a software rasteriser would compile a shader for each format it filters.
+    if (mips && (img.width > 1 || img.height > 1)) {
+        Image level = halfSize(img);
+        for (GLint i = 1;; ++i) {
+            upload(i, level);
+            if (level.width == 1 && level.height == 1) break;
+            level = halfSize(level);
+        }
+    }
     const GLint mag = e.options.smooth ? GL_LINEAR : GL_NEAREST;
     const GLint min = mips ? (e.options.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : mag;
     m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
