@@ -27,9 +27,10 @@ uniform mat4 u_shadowMatrix;  // world to the shadow map: texture coordinates, t
 uniform vec2 u_secondScale;
 uniform vec3 u_cameraPos;
 uniform vec2 u_fog;
+uniform vec3 u_toSun;
 // Few outputs: a software rasteriser sets up every one of them for every triangle.
 out vec4 v_color;
-out vec3 v_normal;
+out vec2 v_light;        // the sun's cosine on the surface; how much it faces up
 out vec4 v_uv;           // the main texture's uv, then the second layer's
 out vec2 v_splatAndFog;  // the second layer's weight; the fog's
 out vec3 v_shadow;
@@ -38,7 +39,9 @@ invariant gl_Position;
 void main() {
     vec4 world = mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0);
     v_color = i_color;
-    v_normal = mat3(i_normal0, i_normal1, i_normal2) * a_normal;
+    // Lit by vertex: the ground's normals turn slowly and the shapes' faces are flat.
+    vec3 n = normalize(mat3(i_normal0, i_normal1, i_normal2) * a_normal);
+    v_light = vec2(max(dot(n, u_toSun), 0.0), n.y);
     v_uv = vec4(a_uv * i_texTransform.xy + i_texTransform.zw, a_uv * u_secondScale);
     float fog = clamp((length(world.xyz - u_cameraPos) - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
     v_splatAndFog = vec2(a_splat, fog);
@@ -52,7 +55,7 @@ void main() {
 // rasteriser runs both sides of every branch, so these are separate programs.
 const char* const kLitFragment = R"(
 in vec4 v_color;
-in vec3 v_normal;
+in vec2 v_light;
 in vec4 v_uv;
 in vec2 v_splatAndFog;
 in vec3 v_shadow;
@@ -60,7 +63,6 @@ uniform sampler2D u_texture;
 #ifdef TWO_LAYERS
 uniform sampler2D u_second;
 #endif
-uniform vec3 u_toSun;
 uniform vec3 u_sunColor;
 uniform vec3 u_ambientSky;
 uniform vec3 u_ambientGround;
@@ -90,15 +92,13 @@ void main() {
 #ifdef TWO_LAYERS
     albedo.rgb = mix(albedo.rgb, texture(u_second, v_uv.zw).rgb * v_color.rgb, clamp(v_splatAndFog.x, 0.0, 1.0));
 #endif
-    vec3 n = normalize(v_normal);
-    if (!gl_FrontFacing) n = -n;
-    float ndl = max(dot(n, u_toSun), 0.0);
+    float ndl = v_light.x;
 #ifdef SUNLIT
     float sun = ndl;
 #else
     float sun = ndl * sunVisibility(ndl);
 #endif
-    vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
+    vec3 ambient = mix(u_ambientGround, u_ambientSky, v_light.y * 0.5 + 0.5);
     vec3 lit = albedo.rgb * (ambient + u_sunColor * sun);
     float fog = v_splatAndFog.y;
     fragColor = vec4(mix(lit, u_fogColor, fog * fog), albedo.a);
