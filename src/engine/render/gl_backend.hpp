@@ -155,6 +155,11 @@ private:
     std::vector<GpuTexture> m_gpuTextures;
     std::vector<std::uint8_t> m_quadScratch;
     std::vector<OverlayBatch> m_overlayBatches;
+    std::vector<std::uint32_t> m_quadTextures;
+    std::vector<std::uint8_t> m_quadCoverage;
+    std::vector<std::uint32_t> m_quadRuns;
+    std::vector<std::uint32_t> m_runTextures;
+    std::vector<std::size_t> m_runFill;
     std::vector<std::size_t> m_order;
     std::string m_rendererName;
     std::string m_version;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/overlay_runs.hpp"
+
 namespace furrow {
 
 namespace {
@@ -40,28 +42,32 @@ void GlRenderBackend::createOverlayQuads() {
 
 void GlRenderBackend::drawOverlay(const QuadList& quads, int width, int height) {
     if (quads.empty()) return;
-    // Quads in order, a draw for each run of one texture: the shader samples only that one.
+    // A draw for each run of one texture (the shader samples only that one); quads that overlap
+    // nothing between them share a run.
+    m_quadTextures.clear();
+    m_quadCoverage.clear();
+    for (const Quad2D& q : quads) {
+        const GpuTexture& tex = gpuTexture(q.texture);
+        m_quadTextures.push_back(tex.id);
+        m_quadCoverage.push_back(tex.coverage ? 1 : 0);
+    }
+    overlayRuns(quads, m_quadTextures, m_quadRuns, m_runTextures);
     m_overlayBatches.clear();
+    for (const std::uint32_t texture : m_runTextures) m_overlayBatches.push_back({0, 0, texture});
+    for (const std::uint32_t run : m_quadRuns) ++m_overlayBatches[run].count;
+    for (std::size_t r = 1; r < m_overlayBatches.size(); ++r)
+        m_overlayBatches[r].first = m_overlayBatches[r - 1].first + m_overlayBatches[r - 1].count;
     m_quadScratch.resize(quads.size() * 4 * sizeof(QuadVertex));
-    auto* v = reinterpret_cast<QuadVertex*>(m_quadScratch.data());
+    auto* vertices = reinterpret_cast<QuadVertex*>(m_quadScratch.data());
+    m_runFill.assign(m_overlayBatches.size(), 0);
     for (std::size_t i = 0; i < quads.size(); ++i) {
         const Quad2D& q = quads[i];
-        const GpuTexture& tex = gpuTexture(q.texture);
-        const GLuint id = tex.id;
-        const std::uint8_t coverage = tex.coverage ? 1 : 0;
-        if (m_overlayBatches.empty() || m_overlayBatches.back().texture != id) m_overlayBatches.push_back({i, 0, id});
-        ++m_overlayBatches.back().count;
+        const std::uint32_t run = m_quadRuns[i];
+        QuadVertex* v = vertices + 4 * (m_overlayBatches[run].first + m_runFill[run]++);
         const std::uint8_t c[4] = {toByte(q.color.r), toByte(q.color.g), toByte(q.color.b), toByte(q.color.a)};
-        for (int k = 0; k < 4; ++k) {
-            *v = {q.corners[static_cast<std::size_t>(k)].x,
-                  q.corners[static_cast<std::size_t>(k)].y,
-                  q.uvs[static_cast<std::size_t>(k)].x,
-                  q.uvs[static_cast<std::size_t>(k)].y,
-                  {c[0], c[1], c[2], c[3]},
-                  coverage,
-                  {0, 0, 0}};
-            ++v;
-        }
+        for (std::size_t k = 0; k < 4; ++k)
+            v[k] = {q.corners[k].x,           q.corners[k].y,    q.uvs[k].x, q.uvs[k].y,
+                    {c[0], c[1], c[2], c[3]}, m_quadCoverage[i], {0, 0, 0}};
     }
     m_gl.BindVertexArray(m_quadVao);
     m_gl.BindBuffer(GL_ARRAY_BUFFER, m_quadVbo);
