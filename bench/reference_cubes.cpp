@@ -149,7 +149,7 @@ ReferenceCubes::~ReferenceCubes() {
     m_gl.DeleteBuffers(1, &m_instances);
 }
 
-void ReferenceCubes::draw(int width, int height) {
+void ReferenceCubes::draw(int width, int height, int count) {
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
     // Back far enough that the wall's 56 units of height fill the view.
     const Mat4 viewProj = Mat4::perspective(60.0f, aspect, 1.0f, 200.0f) * Mat4::view({0, 0, -48.5f}, Quat{});
@@ -169,7 +169,7 @@ void ReferenceCubes::draw(int width, int height) {
     m_gl.UniformMatrix4fv(m_viewProj, 1, GL_FALSE, viewProj.data());
     m_gl.Uniform1f(m_time, static_cast<float>(m_frame++) * 0.02f);
     m_gl.BindVertexArray(m_vao);
-    m_gl.DrawElementsInstanced(GL_TRIANGLES, 36, GL_UNSIGNED_SHORT, nullptr, kColumns * kRows);
+    m_gl.DrawElementsInstanced(GL_TRIANGLES, 36, GL_UNSIGNED_SHORT, nullptr, count);
     m_gl.BindVertexArray(0);
     m_gl.UseProgram(0);
 }

@@ -25,8 +25,9 @@ public:
     ReferenceCubes(const ReferenceCubes&) = delete;
     ReferenceCubes& operator=(const ReferenceCubes&) = delete;
 
-    // Clears and draws one frame of `width` x `height` pixels; the cubes turn a little each frame.
-    void draw(int width, int height);
+    // Clears and draws one frame of `width` x `height` pixels, of the first `count` cubes; the
+    // cubes turn a little each frame.
+    void draw(int width, int height, int count = kColumns * kRows);
 
 private:
     explicit ReferenceCubes(const GlApi& gl) : m_gl(gl) {}
