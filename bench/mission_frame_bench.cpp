@@ -18,6 +18,7 @@
 #include "app/scenario/scenario_runner.hpp"
 #include "app/scenario/scenario_script.hpp"
 #include "app/window_loop.hpp"
+#include "mission_scripts.hpp"
 #include "reference_cubes.hpp"
 
 namespace {
@@ -27,41 +28,11 @@ using Clock = std::chrono::steady_clock;
 
 struct Mission {
     const char* name;
-    const char* script;  // from a fresh launch into the mission, a second under way
+    const std::string& script;
 };
 
-const Mission kTow0{"tow0",
-                    "ad-fill interstitial off\n"
-                    "wait 2.5\n"
-                    "press ActiveLevelFromMain\n"
-                    "frames 1\n"
-                    "press setlevel 0\n"
-                    "until scene NewGame 3.1\n"
-                    "frames 1\n"
-                    "press InstExit\n"
-                    "frames 1\n"
-                    "autopilot on\n"
-                    "wait 1\n"};
-
-// The busiest level: the last tow mission, with the car to tow, the most checkpoints and ponds.
-const Mission kTow13{"tow13",
-                     "set-pref MissionCheck 13\n"
-                     "relaunch\n"
-                     "ad-fill interstitial off\n"
-                     "wait 2.5\n"
-                     "press ActiveLevelFromMain\n"
-                     "frames 1\n"
-                     "press Back2\n"
-                     "frames 1\n"
-                     "press next2\n"
-                     "frames 1\n"
-                     "press setlevel 13\n"
-                     "until scene NewGame 3.1\n"
-                     "frames 1\n"
-                     "press InstExit\n"
-                     "frames 1\n"
-                     "autopilot on\n"
-                     "wait 1\n"};
+const Mission kTow0{"tow0", bench::kIntoTowMission0};
+const Mission kTow13{"tow13", bench::kIntoTowMission13};
 
 struct Size {
     int width;

@@ -74,35 +74,8 @@ void cube(std::vector<CubeVertex>& vertices, std::vector<std::uint16_t>& indices
 std::unique_ptr<ReferenceCubes> ReferenceCubes::create(const Window& window, std::string& error) {
     std::unique_ptr<ReferenceCubes> r(new ReferenceCubes(window.gl()));
     const GlApi& gl = r->m_gl;
-    auto compile = [&](GLenum type, const char* body) -> GLuint {
-        const std::string source = shaders::header(window.gles(), type == GL_FRAGMENT_SHADER) + body;
-        const char* text = source.c_str();
-        const GLuint s = gl.CreateShader(type);
-        gl.ShaderSource(s, 1, &text, nullptr);
-        gl.CompileShader(s);
-        GLint ok = 0;
-        gl.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
-        if (ok == 0) {
-            char log[1024] = {};
-            gl.GetShaderInfoLog(s, sizeof log, nullptr, log);
-            error = std::string("reference shader does not compile: ") + log;
-        }
-        return s;
-    };
-    const GLuint vs = compile(GL_VERTEX_SHADER, kVertex);
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragment);
-    r->m_program = gl.CreateProgram();
-    gl.AttachShader(r->m_program, vs);
-    gl.AttachShader(r->m_program, fs);
-    gl.LinkProgram(r->m_program);
-    gl.DeleteShader(vs);
-    gl.DeleteShader(fs);
-    GLint linked = 0;
-    gl.GetProgramiv(r->m_program, GL_LINK_STATUS, &linked);
-    if (!error.empty() || linked == 0) {
-        if (error.empty()) error = "reference shaders do not link";
-        return nullptr;
-    }
+    r->m_program = shaders::build(gl, window.gles(), kVertex, kFragment, error);
+    if (r->m_program == 0) return nullptr;
     r->m_viewProj = gl.GetUniformLocation(r->m_program, "u_viewProj");
     r->m_time = gl.GetUniformLocation(r->m_program, "u_time");
 

@@ -24,46 +24,8 @@ GLint GlRenderBackend::Program::at(const char* name) const {
 bool GlRenderBackend::buildProgram(Program& program, const char* vertex, const char* fragment,
                                    std::initializer_list<const char*> uniforms, std::string& error,
                                    const char* defines) {
-    const bool es = m_window.gles();
-    auto compile = [&](GLenum type, const char* body) -> GLuint {
-        const bool isFragment = type == GL_FRAGMENT_SHADER;
-        const std::string source = shaders::header(es, isFragment) + (isFragment ? defines : "") + body;
-        const char* text = source.c_str();
-        const GLuint s = m_gl.CreateShader(type);
-        m_gl.ShaderSource(s, 1, &text, nullptr);
-        m_gl.CompileShader(s);
-        GLint ok = 0;
-        m_gl.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
-        if (ok == 0) {
-            char log[2048] = {};
-            m_gl.GetShaderInfoLog(s, sizeof log, nullptr, log);
-            error = std::string("shader does not compile: ") + log;
-            m_gl.DeleteShader(s);
-            return 0;
-        }
-        return s;
-    };
-    const GLuint vs = compile(GL_VERTEX_SHADER, vertex);
-    if (vs == 0) return false;
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment);
-    if (fs == 0) {
-        m_gl.DeleteShader(vs);
-        return false;
-    }
-    program.id = m_gl.CreateProgram();
-    m_gl.AttachShader(program.id, vs);
-    m_gl.AttachShader(program.id, fs);
-    m_gl.LinkProgram(program.id);
-    m_gl.DeleteShader(vs);
-    m_gl.DeleteShader(fs);
-    GLint ok = 0;
-    m_gl.GetProgramiv(program.id, GL_LINK_STATUS, &ok);
-    if (ok == 0) {
-        char log[2048] = {};
-        m_gl.GetProgramInfoLog(program.id, sizeof log, nullptr, log);
-        error = std::string("shader program does not link: ") + log;
-        return false;
-    }
+    program.id = shaders::build(m_gl, m_window.gles(), vertex, fragment, error, defines);
+    if (program.id == 0) return false;
     for (const char* u : uniforms) program.uniforms[u] = m_gl.GetUniformLocation(program.id, u);
     return true;
 }

@@ -8,6 +8,51 @@ std::string header(bool gles, bool fragment) {
                     : "#version 300 es\n";
 }
 
+GLuint build(const GlApi& gl, bool gles, const char* vertex, const char* fragment, std::string& error,
+             const char* defines) {
+    auto compile = [&](GLenum type, const char* body) -> GLuint {
+        const bool isFragment = type == GL_FRAGMENT_SHADER;
+        const std::string source = header(gles, isFragment) + (isFragment ? defines : "") + body;
+        const char* text = source.c_str();
+        const GLuint s = gl.CreateShader(type);
+        gl.ShaderSource(s, 1, &text, nullptr);
+        gl.CompileShader(s);
+        GLint ok = 0;
+        gl.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+        if (ok == 0) {
+            char log[2048] = {};
+            gl.GetShaderInfoLog(s, sizeof log, nullptr, log);
+            error = std::string("shader does not compile: ") + log;
+            gl.DeleteShader(s);
+            return 0;
+        }
+        return s;
+    };
+    const GLuint vs = compile(GL_VERTEX_SHADER, vertex);
+    if (vs == 0) return 0;
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment);
+    if (fs == 0) {
+        gl.DeleteShader(vs);
+        return 0;
+    }
+    const GLuint program = gl.CreateProgram();
+    gl.AttachShader(program, vs);
+    gl.AttachShader(program, fs);
+    gl.LinkProgram(program);
+    gl.DeleteShader(vs);
+    gl.DeleteShader(fs);
+    GLint ok = 0;
+    gl.GetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok == 0) {
+        char log[2048] = {};
+        gl.GetProgramInfoLog(program, sizeof log, nullptr, log);
+        error = std::string("shader program does not link: ") + log;
+        gl.DeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
