@@ -85,6 +85,12 @@ private:
         std::uint32_t first;
         std::uint32_t count;
     };
+    // The detail level each chunk of a height field is drawn at this frame, -1 where it is not.
+    struct GroundLevels {
+        const MeshLibrary::Entry* mesh;
+        Mat4 model;
+        std::vector<std::int8_t> level;
+    };
 
     GlRenderBackend(Window& window, RenderAssets& assets);
     bool init(std::string& error);
@@ -113,6 +119,8 @@ private:
     // lie under a caster seen from the sun (m_casters), then the rest, which no shadow reaches.
     // Returns the two index counts.
     std::pair<GLsizei, GLsizei> gatherGround(const Batch& batch, const GpuMesh& g);
+    void noteGroundLevels(const MeshDraw& d);
+    [[nodiscard]] const std::vector<std::int8_t>& groundLevels(const MeshDraw& d) const;
     void drawSky(const SceneDrawList& scene, float aspect);
     // Culls and batches the scene's draws and sets the lit programs up for the frame; returns
     // how many of m_batches are opaque (the blended ones follow them, back to front).
@@ -142,6 +150,7 @@ private:
     GLuint m_chunkIbo = 0;
     std::vector<IndexRun> m_shadowRuns;
     std::vector<IndexRun> m_sunRuns;
+    std::vector<GroundLevels> m_groundLevels;
     Mat4 m_lightViewProj;
     std::vector<ShadowCaster> m_casters;  // what the frame's shadow map holds
     std::vector<ShadowCaster> m_chunkCasters;

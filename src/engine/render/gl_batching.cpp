@@ -109,6 +109,24 @@ void GlRenderBackend::drawBatch(const Batch& batch, GLuint instanceBuffer) {
     m_triangles += static_cast<long>(sm.count / 3) * static_cast<long>(batch.count);
 }
 
+void GlRenderBackend::noteGroundLevels(const MeshDraw& d) {
+    const MeshData& field = d.mesh->mesh;
+    const auto levels = static_cast<std::uint32_t>(std::max(field.lodLevels, 1));
+    auto it = std::find_if(m_groundLevels.begin(), m_groundLevels.end(),
+                           [&](const GroundLevels& g) { return g.mesh == d.mesh && g.model.m == d.model.m; });
+    if (it == m_groundLevels.end()) {
+        it = m_groundLevels.insert(m_groundLevels.end(), {d.mesh, d.model, {}});
+        it->level.assign(field.subMeshes.size() / levels, -1);
+    }
+    it->level[d.subMesh / levels] = static_cast<std::int8_t>(d.subMesh % levels);
+}
+
+const std::vector<std::int8_t>& GlRenderBackend::groundLevels(const MeshDraw& d) const {
+    return std::find_if(m_groundLevels.begin(), m_groundLevels.end(),
+                        [&](const GroundLevels& g) { return g.mesh == d.mesh && g.model.m == d.model.m; })
+        ->level;
+}
+
 std::pair<GLsizei, GLsizei> GlRenderBackend::gatherGround(const Batch& batch, const GpuMesh& g) {
     const MeshData& field = batch.draw->mesh->mesh;
     const Mat4 toLight = m_lightViewProj * batch.draw->model;
@@ -120,29 +138,41 @@ std::pair<GLsizei, GLsizei> GlRenderBackend::gatherGround(const Batch& batch, co
         else
             runs.push_back({first, count});
     };
+    const auto levels = static_cast<std::uint32_t>(std::max(field.lodLevels, 1));
+    const std::vector<std::int8_t>& drawnLevels = groundLevels(*batch.draw);
     for (std::size_t k = 0; k < batch.chunks; ++k) {
-        const std::uint32_t chunk = batch.chunks == 1 ? batch.draw->subMesh : m_chunks[batch.chunkFirst + k];
-        const SubMesh& sm = field.subMeshes[chunk];
+        const std::uint32_t sub = batch.chunks == 1 ? batch.draw->subMesh : m_chunks[batch.chunkFirst + k];
+        const SubMesh& sm = field.subMeshes[sub];
+        const meshes::ChunkCells cells = meshes::chunkCells(field, sub);
         const Vec3 groundMin{sm.boundsMin.x, sm.groundLow, sm.boundsMin.z};
-        if (!underCaster(toLight, groundMin, sm.boundsMax, m_casters)) {
-            add(m_sunRuns, sm.first, sm.count);
-            continue;
+        const bool shadowed = underCaster(toLight, groundMin, sm.boundsMax, m_casters);
+        if (!shadowed) {
+            add(m_sunRuns, sm.first, 6u * static_cast<std::uint32_t>(cells.columns * cells.rows));
+        } else {
+            // Cell by cell, against the casters over this chunk alone.
+            m_chunkCasters.clear();
+            for (const ShadowCaster& c : m_casters)
+                if (underCaster(toLight, groundMin, sm.boundsMax, std::span(&c, 1))) m_chunkCasters.push_back(c);
+            std::uint32_t at = sm.first;
+            for (int row = 0; row < cells.rows; ++row)
+                for (int column = 0; column < cells.columns; ++column, at += 6) {
+                    const Vec3 lo{sm.boundsMin.x + static_cast<float>(column) * cells.size, sm.groundLow,
+                                  sm.boundsMin.z + static_cast<float>(row) * cells.size};
+                    const Vec3 hi{std::min(lo.x + cells.size, sm.boundsMax.x), sm.boundsMax.y,
+                                  std::min(lo.z + cells.size, sm.boundsMax.z)};
+                    add(underCaster(toLight, lo, hi, m_chunkCasters) ? m_shadowRuns : m_sunRuns, at, 6);
+                }
         }
-        // Cell by cell, against the casters over this chunk alone.
-        m_chunkCasters.clear();
-        for (const ShadowCaster& c : m_casters)
-            if (underCaster(toLight, groundMin, sm.boundsMax, std::span(&c, 1))) m_chunkCasters.push_back(c);
-        const meshes::ChunkCells cells = meshes::chunkCells(field, chunk);
-        std::uint32_t at = sm.first;
-        for (int row = 0; row < cells.rows; ++row)
-            for (int column = 0; column < cells.columns; ++column, at += 6) {
-                const Vec3 lo{sm.boundsMin.x + static_cast<float>(column) * cells.size, sm.groundLow,
-                              sm.boundsMin.z + static_cast<float>(row) * cells.size};
-                const Vec3 hi{std::min(lo.x + cells.size, sm.boundsMax.x), sm.boundsMax.y,
-                              std::min(lo.z + cells.size, sm.boundsMax.z)};
-                add(underCaster(toLight, lo, hi, m_chunkCasters) ? m_shadowRuns : m_sunRuns, at, 6);
-            }
-        add(m_shadowRuns, at, sm.first + sm.count - at);  // the skirts go with the cells a shadow may reach
+        // A skirt only hides the crack that opens where the chunk across its edge is drawn at
+        // another level of detail, or not at all.
+        const auto chunk = static_cast<int>(sub / levels);
+        for (const meshes::ChunkEdge edge :
+             {meshes::ChunkEdge::NearZ, meshes::ChunkEdge::FarZ, meshes::ChunkEdge::NearX, meshes::ChunkEdge::FarX}) {
+            const int across = meshes::neighbourChunk(field, chunk, edge);
+            if (across >= 0 && drawnLevels[static_cast<std::size_t>(across)] == static_cast<int>(sub % levels))
+                continue;
+            add(shadowed ? m_shadowRuns : m_sunRuns, sm.first + cells.skirtFirst(edge), cells.skirtCount(edge));
+        }
     }
     std::size_t shadowed = 0, total = 0;
     for (const IndexRun& r : m_shadowRuns) shadowed += r.count;

@@ -13,12 +13,14 @@ std::size_t GlRenderBackend::prepareMeshes(const SceneDrawList& scene, const Mat
     m_order.clear();
     m_transparent.clear();
     m_distances.resize(scene.draws.size());
+    for (GroundLevels& g : m_groundLevels) std::fill(g.level.begin(), g.level.end(), std::int8_t{-1});
     for (std::size_t i = 0; i < scene.draws.size(); ++i) {
         const MeshDraw& d = scene.draws[i];
         if (!drawable(d)) continue;
         const Sphere s = worldSphere(d);
         if (!visible(planes, s)) continue;
         m_distances[i] = distance(s.centre, eye);
+        if (d.mesh->mesh.heightField()) noteGroundLevels(d);
         if (d.color.a < 0.999f)
             m_transparent.emplace_back(m_distances[i], i);
         else

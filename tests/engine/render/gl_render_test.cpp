@@ -150,6 +150,34 @@ TEST_P(OffscreenRender, TerrainOfTwoLayersCoversTheGround) {
         for (int x = 0; x < kWidth; x += 4) ASSERT_FALSE(dominant(img.at(x, y), 2)) << "sky at " << x << ", " << y;
 }
 
+// Bumpy ground seen across chunks at several levels of detail: where two levels meet, the coarser
+// one's edge misses the finer one's, and only the skirts there keep the sky from showing through.
+TEST_P(OffscreenRender, SkirtsCloseTheGapsWhereDetailLevelsMeet) {
+    HeightField f;
+    f.columns = f.rows = 129;
+    f.cellSize = 1.0f;
+    for (int z = 0; z < f.rows; ++z)
+        for (int x = 0; x < f.columns; ++x)
+            f.heights.push_back(1.5f * std::sin(static_cast<float>(x) * 1.1f) * std::sin(static_cast<float>(z) * 0.9f));
+    ASSERT_TRUE(assets.meshes.addHeightField("ground", f));
+    SceneObject ground = t.create("Terrain");
+    ground.transform().setLocalPosition({-64, 0, 0});
+    ground.components()->renderer = RendererData{true, "ground", {}};
+    ground.components()->terrain = TerrainData{{{{"grass"}, {4, 4}}}};
+    camera = t.create("Camera");
+    camera.components()->camera = CameraData{60, 0};
+    camera.transform().setLocalPosition({0, 8, -2});
+    camera.transform().setLocalRotation(Quat::euler(25, 0, 0));
+    const Image img = draw();
+    EXPECT_EQ(backend->frameError(), static_cast<GLenum>(GL_NO_ERROR));
+    // The far edge of the ground meets the sky a sixth of the way down; below, anything as bright
+    // as the pale sky by the horizon is sky.
+    int sky = 0;
+    for (int y = kHeight / 4; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) sky += brightness(img.at(x, y)) > 190.0f ? 1 : 0;
+    EXPECT_EQ(sky, 0) << "sky showing through the ground";
+}
+
 // The ground under a caster is drawn by the shadowed programs, the rest by those without the
 // shadow map; where no shadow falls the two must give the same colour. The box's shadow does not
 // line up with the ground's 1 m cells, so the cells it touches hold unshadowed ground too.

@@ -181,9 +181,46 @@ TEST(HeightFieldMesh, ChunkCellsSayWhereEachCellsIndicesAre) {
                 }
             }
     }
+    // Each edge's skirt hangs under that edge.
+    for (std::uint32_t s = 0; s < m.subMeshes.size(); ++s) {
+        const SubMesh& sm = m.subMeshes[s];
+        const meshes::ChunkCells cells = meshes::chunkCells(m, s);
+        const struct {
+            meshes::ChunkEdge edge;
+            bool alongZ;
+            float at;
+        } edges[] = {{meshes::ChunkEdge::NearZ, true, sm.boundsMin.z},
+                     {meshes::ChunkEdge::FarZ, true, sm.boundsMax.z},
+                     {meshes::ChunkEdge::NearX, false, sm.boundsMin.x},
+                     {meshes::ChunkEdge::FarX, false, sm.boundsMax.x}};
+        std::uint32_t total = 6u * static_cast<std::uint32_t>(cells.columns * cells.rows);
+        for (const auto& e : edges) {
+            total += cells.skirtCount(e.edge);
+            for (std::uint32_t i = 0; i < cells.skirtCount(e.edge); ++i) {
+                const Vec3 p = m.vertices[m.indices[sm.first + cells.skirtFirst(e.edge) + i]].position;
+                ASSERT_NEAR(e.alongZ ? p.z : p.x, e.at, 1e-4f) << "sub-mesh " << s;
+            }
+        }
+        EXPECT_EQ(total, sm.count);
+    }
     EXPECT_EQ(meshes::chunkCells(m, 0).size, 1.0f);
     EXPECT_EQ(meshes::chunkCells(m, 3).size, 8.0f);
     EXPECT_EQ(meshes::chunkCells(m, 4 * 4 + 1).columns, 3);  // the last chunk of the row: 6 cells in steps of 2
+}
+
+TEST(HeightFieldMesh, ChunksFindTheirNeighboursAcrossEachEdge) {
+    const MeshData m = meshes::heightField(ramp(71, 71, 1.0f));  // 5 x 5 chunks, numbered along x first
+    using E = meshes::ChunkEdge;
+    const struct {
+        int chunk;
+        E edge;
+        int expected;
+    } cases[] = {{0, E::NearZ, -1}, {0, E::NearX, -1}, {0, E::FarX, 1},    {0, E::FarZ, 5},   {7, E::NearX, 6},
+                 {7, E::FarX, 8},   {7, E::NearZ, 2},  {7, E::FarZ, 12},   {4, E::FarX, -1},  {20, E::FarZ, -1},
+                 {24, E::FarX, -1}, {24, E::FarZ, -1}, {24, E::NearZ, 19}, {24, E::NearX, 23}};
+    for (const auto& c : cases)
+        EXPECT_EQ(meshes::neighbourChunk(m, c.chunk, c.edge), c.expected)
+            << "chunk " << c.chunk << " edge " << static_cast<int>(c.edge);
 }
 
 TEST(HeightFieldMesh, DetailFallsWithDistance) {
