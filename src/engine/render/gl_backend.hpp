@@ -116,9 +116,11 @@ private:
     const GpuMesh& bindBatch(const Batch& batch, GLuint instanceBuffer);
     void drawBatch(const Batch& batch, GLuint instanceBuffer);
     // Copies the indices of a height field batch's chunks into m_chunkIbo: first the cells that
-    // lie under a caster seen from the sun (m_casters), then the rest, which no shadow reaches.
-    // Returns the two index counts.
+    // lie under a caster seen from the sun (m_casters), then the rest, which no shadow reaches;
+    // each with the skirts that the chunks' neighbours' levels of detail call for. Returns the
+    // two index counts.
     std::pair<GLsizei, GLsizei> gatherGround(const Batch& batch, const GpuMesh& g);
+    // Records the level of a visible height field chunk, for gatherGround's skirts.
     void noteGroundLevels(const MeshDraw& d);
     [[nodiscard]] const std::vector<std::int8_t>& groundLevels(const MeshDraw& d) const;
     void drawSky(const SceneDrawList& scene, float aspect);

@@ -145,8 +145,8 @@ std::pair<GLsizei, GLsizei> GlRenderBackend::gatherGround(const Batch& batch, co
         const SubMesh& sm = field.subMeshes[sub];
         const meshes::ChunkCells cells = meshes::chunkCells(field, sub);
         const Vec3 groundMin{sm.boundsMin.x, sm.groundLow, sm.boundsMin.z};
-        const bool shadowed = underCaster(toLight, groundMin, sm.boundsMax, m_casters);
-        if (!shadowed) {
+        const bool underShadow = underCaster(toLight, groundMin, sm.boundsMax, m_casters);
+        if (!underShadow) {
             add(m_sunRuns, sm.first, 6u * static_cast<std::uint32_t>(cells.columns * cells.rows));
         } else {
             // Cell by cell, against the casters over this chunk alone.
@@ -171,12 +171,12 @@ std::pair<GLsizei, GLsizei> GlRenderBackend::gatherGround(const Batch& batch, co
             const int across = meshes::neighbourChunk(field, chunk, edge);
             if (across >= 0 && drawnLevels[static_cast<std::size_t>(across)] == static_cast<int>(sub % levels))
                 continue;
-            add(shadowed ? m_shadowRuns : m_sunRuns, sm.first + cells.skirtFirst(edge), cells.skirtCount(edge));
+            add(underShadow ? m_shadowRuns : m_sunRuns, sm.first + cells.skirtFirst(edge), cells.skirtCount(edge));
         }
     }
-    std::size_t shadowed = 0, total = 0;
-    for (const IndexRun& r : m_shadowRuns) shadowed += r.count;
-    total = shadowed;
+    std::size_t shadowCount = 0, total = 0;
+    for (const IndexRun& r : m_shadowRuns) shadowCount += r.count;
+    total = shadowCount;
     for (const IndexRun& r : m_sunRuns) total += r.count;
     constexpr auto kIndex = static_cast<GLsizeiptr>(sizeof(std::uint32_t));
     m_gl.BindBuffer(GL_COPY_WRITE_BUFFER, m_chunkIbo);
@@ -190,7 +190,7 @@ std::pair<GLsizei, GLsizei> GlRenderBackend::gatherGround(const Batch& batch, co
                                    to, static_cast<GLsizeiptr>(r.count) * kIndex);
             to += static_cast<GLintptr>(r.count) * kIndex;
         }
-    return {static_cast<GLsizei>(shadowed), static_cast<GLsizei>(total - shadowed)};
+    return {static_cast<GLsizei>(shadowCount), static_cast<GLsizei>(total - shadowCount)};
 }
 
 }  // namespace furrow
