@@ -3,7 +3,8 @@
 // this machine's GL. Each iteration draws one reference frame and one game frame (the whole game
 // frame with the built-in driver at the wheel), each waited for until the GPU has finished it.
 // `ratio` is the median game frame over the median reference frame: the figure that holds on
-// any machine, where the milliseconds depend on the machine and its load.
+// any machine, where the milliseconds depend on the machine and its load. `cpu_ratio` is the same
+// in the CPU time of every thread of the process, which a busy machine disturbs less.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "app/scenario/scenario_runner.hpp"
