@@ -38,7 +38,10 @@ GlRenderBackend::~GlRenderBackend() {
     }
     for (GpuTexture& t : m_gpuTextures)
         if (t.id != 0) m_gl.DeleteTextures(1, &t.id);
-    for (Program* p : {&m_lit, &m_depth, &m_sky, &m_quad})
+    for (auto& layers : m_lit)
+        for (Program& p : layers)
+            if (p.id != 0) m_gl.DeleteProgram(p.id);
+    for (Program* p : {&m_depth, &m_sky, &m_quad})
         if (p->id != 0) m_gl.DeleteProgram(p->id);
     m_gl.DeleteVertexArrays(1, &m_emptyVao);
     m_gl.DeleteVertexArrays(1, &m_quadVao);
@@ -69,25 +72,33 @@ bool GlRenderBackend::init(std::string& error) {
         m_rendererName = str(kUnmaskedRenderer);
 #endif
     m_version = str(GL_VERSION);
-    if (!buildProgram(m_lit, shaders::kLitVertex, shaders::kLitFragment,
-                      {"u_viewProj", "u_shadowMatrix", "u_secondScale", "u_texture", "u_second", "u_shadowMap",
-                       "u_toSun", "u_sunColor", "u_ambientSky", "u_ambientGround", "u_fogColor", "u_fog", "u_cameraPos",
-                       "u_useSecond", "u_shadowTexel"},
-                      error) ||
-        !buildProgram(m_depth, shaders::kDepthVertex, shaders::kDepthFragment, {"u_viewProj"}, error) ||
+    const std::initializer_list<const char*> litUniforms = {
+        "u_viewProj", "u_shadowMatrix", "u_secondScale",   "u_texture",  "u_second", "u_shadowMap", "u_toSun",
+        "u_sunColor", "u_ambientSky",   "u_ambientGround", "u_fogColor", "u_fog",    "u_cameraPos", "u_shadowTexel"};
+    for (const bool twoLayers : {false, true})
+        for (const bool shadowed : {false, true}) {
+            const std::string defines =
+                std::string(twoLayers ? "#define TWO_LAYERS\n" : "") + (shadowed ? "" : "#define SUNLIT\n");
+            if (!buildProgram(m_lit[twoLayers][shadowed], shaders::kLitVertex, shaders::kLitFragment, litUniforms,
+                              error, defines.c_str()))
+                return false;
+        }
+    if (!buildProgram(m_depth, shaders::kDepthVertex, shaders::kDepthFragment, {"u_viewProj"}, error) ||
         !buildProgram(m_sky, shaders::kSkyVertex, shaders::kSkyFragment,
                       {"u_forward", "u_right", "u_up", "u_tanHalf", "u_toSun", "u_sky", "u_horizon", "u_sunColor"},
                       error) ||
-        !buildProgram(m_quad, shaders::kQuadVertex, shaders::kQuadFragment,
-                      {"u_screen", "u_slot0", "u_slot1", "u_slot2", "u_slot3"}, error))
+        !buildProgram(m_quad, shaders::kQuadVertex, shaders::kQuadFragment, {"u_screen", "u_texture"}, error))
         return false;
 
-    m_gl.UseProgram(m_lit.id);
-    m_gl.Uniform1i(m_lit.at("u_texture"), 0);
-    m_gl.Uniform1i(m_lit.at("u_second"), 1);
-    m_gl.Uniform1i(m_lit.at("u_shadowMap"), 2);
+    for (const auto& layers : m_lit)
+        for (const Program& p : layers) {
+            m_gl.UseProgram(p.id);
+            m_gl.Uniform1i(p.at("u_texture"), 0);
+            m_gl.Uniform1i(p.at("u_second"), 1);
+            m_gl.Uniform1i(p.at("u_shadowMap"), 2);
+        }
     m_gl.UseProgram(m_quad.id);
-    for (int i = 0; i < kOverlaySlots; ++i) m_gl.Uniform1i(m_quad.at(("u_slot" + std::to_string(i)).c_str()), i);
+    m_gl.Uniform1i(m_quad.at("u_texture"), 0);
 
     m_gl.GenVertexArrays(1, &m_emptyVao);
     m_gl.GenBuffers(1, &m_instanceVbo);
@@ -133,10 +144,10 @@ void GlRenderBackend::draw(const FrameDrawList& frame) {
     const Environment& env = scene.environment;
     const float aspect = frame.height > 0 ? static_cast<float>(frame.width) / static_cast<float>(frame.height) : 1.0f;
     const bool shadows = scene.hasCamera && env.shadows && m_shadowFbo != 0;
-    Mat4 lightViewProj;
+    m_casters.clear();
     if (shadows) {
-        lightViewProj = shadowViewProjection(scene.camera, env.sunDirection, 60.0f, m_shadowSize);
-        drawShadowPass(scene, lightViewProj);
+        m_lightViewProj = shadowViewProjection(scene.camera, env.sunDirection, 60.0f, m_shadowSize);
+        drawShadowPass(scene, m_lightViewProj);
     }
     m_shadowTriangles = m_triangles;
 
@@ -147,11 +158,15 @@ void GlRenderBackend::draw(const FrameDrawList& frame) {
     m_gl.ClearColor(env.sky.r, env.sky.g, env.sky.b, 1.0f);
     m_gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (scene.hasCamera) {
-        drawSky(scene, aspect);
         const Mat4 viewProj =
             Mat4::perspective(scene.camera.fieldOfView, aspect, scene.camera.nearPlane, scene.camera.farPlane) *
             Mat4::view(scene.camera.position, scene.camera.rotation);
-        drawMeshes(scene, viewProj, lightViewProj, shadows);
+        const std::size_t opaque = prepareMeshes(scene, viewProj);
+        drawMeshes(0, opaque, false);
+        // Behind everything opaque, so the depth test spares the pixels the land covers; before
+        // the blended draws, which show it through.
+        drawSky(scene, aspect);
+        drawMeshes(opaque, m_batches.size(), true);
     }
     drawOverlay(frame.overlay, frame.width, frame.height);
 #ifndef __EMSCRIPTEN__
