@@ -59,6 +59,7 @@ void MissionCues::endFrame(Engine& engine) {
         if (m_towing) cue(Cue::Hitch);
         m_vehicle = vehicle;
         m_steps = 0;
+        m_knocking = false;
         m_inWater = false;
     }
     if (const RaycastVehicle* v = raycastVehicleOf(engine.world(), vehicle); v != nullptr && v->inSimulation()) {
@@ -139,6 +140,7 @@ void MissionCues::sceneUnloading(Engine& /*engine*/) {
     m_vehicle = {};
     m_towing = false;
     m_steps = 0;
+    m_knocking = false;
     m_inWater = false;
     m_failed = false;
 }
