@@ -140,21 +140,27 @@ bool goBack(Engine& engine) {
     return false;
 }
 
-std::optional<float> engineHumSpeed(World& world, SceneObject vehicle, float throttle) {
+DriveSound driveSoundOf(World& world, SceneObject vehicle) {
     const RaycastVehicle* v = raycastVehicleOf(world, vehicle);
-    if (v == nullptr || !v->inSimulation()) return std::nullopt;
-    const float top = std::max(v->design().topSpeed, 0.1f);
-    const float speed = std::clamp(std::abs(v->forwardSpeed()) / top, 0.0f, 1.0f);
-    // A held throttle revs the engine even while the wheels have not caught up.
-    return std::max(speed, 0.35f * std::clamp(std::abs(throttle), 0.0f, 1.0f));
+    if (v == nullptr || !v->inSimulation()) return {};
+    const DriveEffort& effort = v->effort();
+    DriveSound sound;
+    sound.running = true;
+    sound.throttle = effort.throttle;
+    sound.speed = std::clamp(std::abs(v->forwardSpeed()) / std::max(v->design().topSpeed, 0.1f), 0.0f, 1.0f);
+    sound.load = effort.load;
+    sound.brake = effort.brake;
+    sound.slip = effort.slip;
+    return sound;
 }
 
 void EngineHum::endFrame(Engine& engine) {
-    const std::optional<float> speed = engineHumSpeed(engine.world(), m_driver.drivenVehicle(), engine.input().drive.throttle);
-    m_audio.setEngine(speed.value_or(0.0f), speed.has_value());
+    DriveSound sound = driveSoundOf(engine.world(), m_driver.drivenVehicle());
+    sound.towing = m_cues.towing();
+    m_audio.setDrive(sound);
 }
 
-void EngineHum::sceneUnloading(Engine& /*engine*/) { m_audio.setEngine(0.0f, false); }
+void EngineHum::sceneUnloading(Engine& /*engine*/) { m_audio.setDrive({}); }
 
 void TerrainMesh::endFrame(Engine& /*engine*/) {
     const std::shared_ptr<const HeightField> field = m_shapes.heightField("terrain");
