@@ -1,10 +1,9 @@
 // Where the memory of a windowed run goes, step by step, drawn offscreen on this machine's GL:
 // resident and peak resident size after each step of a launch into tow mission 0.
-// `bench_memory` (one run; SDL_VIDEODRIVER=offscreen is set for it).
+// `bench_memory` (one run; SDL_VIDEODRIVER=offscreen is set for it). The last line gives the game's
+// own resident memory above each of the driver's two floors.
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +19,7 @@
 #include "app/window_loop.hpp"
 #include "engine/render/gl_api.hpp"
 #include "engine/render/window.hpp"
+#include "reference_cubes.hpp"
 
 namespace {
 
@@ -51,8 +51,10 @@ void report(const char* step) {
 }
 
 // The driver's own share, for comparison: a child process that only opens the same window and GL
-// context and presents three cleared frames. Its peak is what any game drawn here starts from.
-double driverFloorMb() {
+// context and presents three cleared frames; with `shaded`, three frames of one lit cube instead,
+// which also bring in the driver's shader compiler. Its peak is what any game drawn here starts
+// from.
+double driverFloorMb(bool shaded) {
     std::fflush(stdout);
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return 0.0;
@@ -65,12 +67,16 @@ double driverFloorMb() {
         std::string error;
         double peak = 0.0;
         if (const std::unique_ptr<Window> window = Window::open(config, error)) {
-            using Clear = void (*)(unsigned);
-            const auto clear = reinterpret_cast<Clear>(SDL_GL_GetProcAddress("glClear"));
-            for (int i = 0; i < 3 && clear != nullptr; ++i) {
-                clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            const std::unique_ptr<bench::ReferenceCubes> cube =
+                shaded ? bench::ReferenceCubes::create(*window, error) : nullptr;
+            for (int i = 0; i < 3; ++i) {
+                if (cube)
+                    cube->draw(config.width, config.height, 1);
+                else
+                    window->gl().Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
                 window->swap();
             }
+            window->gl().Finish();
             peak = resident().peak;
         }
         (void)!write(pipeFds[1], &peak, sizeof peak);
@@ -97,8 +103,9 @@ bool run(GameSessionHost& host, const char* script) {
 
 int main() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    std::printf("%-28s %7.1f MB peak (window, GL context, three cleared frames)\n", "driver alone",
-                driverFloorMb());
+    const double floor = driverFloorMb(false), shadedFloor = driverFloorMb(true);
+    std::printf("%-28s %7.1f MB peak (window, GL context, three cleared frames)\n", "driver alone", floor);
+    std::printf("%-28s %7.1f MB peak (the same, three frames of one lit cube)\n", "driver with a shader", shadedFloor);
     report("process start");
     WindowConfig config;
     config.offscreen = true;
@@ -133,5 +140,8 @@ int main() {
     report("tow mission 0 loaded");
     if (!run(host, "press InstExit\nframes 1\nautopilot on\nwait 10\n")) return 1;
     report("10 s of driving");
+    const double game = resident().rss;
+    std::printf("the game's own: %.1f MB above the driver alone, %.1f MB above the driver with a shader\n",
+                game - floor, game - shadedFloor);
     return 0;
 }

@@ -11,23 +11,11 @@
 #include "app/scenario/scenario_runner.hpp"
 #include "app/scenario/scenario_script.hpp"
 #include "app/window_loop.hpp"
+#include "mission_scripts.hpp"
 
 namespace {
 
 using namespace furrow;
-
-constexpr const char* kIntoMission =
-    "ad-fill interstitial off\n"
-    "wait 2.5\n"
-    "press ActiveLevelFromMain\n"
-    "frames 1\n"
-    "press setlevel 0\n"
-    "until scene NewGame 3.1\n"
-    "frames 1\n"
-    "press InstExit\n"
-    "frames 1\n"
-    "autopilot on\n"
-    "wait 1\n";
 
 struct Rig {
     GameView* gameView = nullptr;
@@ -64,7 +52,7 @@ struct Rig {
     bool intoMission() { return intoMission(*host); }
     bool intoMission(GameSessionHost& h) {
         h.relaunch();
-        const ScriptParse parsed = parseScript(kIntoMission, "bench.scn");
+        const ScriptParse parsed = parseScript(bench::kIntoTowMission0, "bench.scn");
         std::ostringstream out, err;
         ScenarioRunner runner(h, out, err);
         if (runner.run(parsed.script) != 0) {

@@ -58,40 +58,85 @@ target_link_libraries(furrow_web_stb PUBLIC furrow_web_stb_headers)
 target_compile_options(furrow_web_stb PRIVATE -w)
 add_library(PkgConfig::STB ALIAS furrow_web_stb)
 
-# The game's site: `target` (from `main_source`) as furrow.js and furrow.wasm, its data files
-# preloaded as furrow.data, and the page from web/, all in FURROW_WEB_SITE_DIR.
+# Tools the site's build runs: Debian's python3 (fontTools is a Debian package) and node.
+find_program(FURROW_WEB_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+find_program(FURROW_WEB_NODE node PATHS /usr/bin NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+
+# The game's site in FURROW_WEB_SITE_DIR: `target` (from `main_source`) with its data (the assets,
+# and the fonts cut down to what the game shows), the page from web/, the web app's manifest and
+# icons, and the service worker, put together by web/make_site.py.
 function(furrow_web_site target main_source)
-  set(site ${FURROW_WEB_SITE_DIR})
-  set(fonts DejaVuSans.ttf DejaVuSans-Bold.ttf)
-  set(data_files ${FURROW_ASSET_DIR}/ads.json ${FURROW_ASSET_DIR}/levels/tow.json ${FURROW_ASSET_DIR}/levels/cargo.json)
-  set(preload "SHELL:--preload-file ${FURROW_ASSET_DIR}@/assets")
-  foreach(font ${fonts})
+  set(web ${PROJECT_SOURCE_DIR}/web)
+  set(out ${CMAKE_BINARY_DIR}/site-parts)
+
+  set(fonts "")
+  foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
     find_file(path_${font} ${font} PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
     if(NOT path_${font})
       message(FATAL_ERROR "${font} is not installed (fonts-dejavu-core)")
     endif()
-    list(APPEND preload "SHELL:--preload-file ${path_${font}}@/fonts/${font}")
-    list(APPEND data_files ${path_${font}})
+    list(APPEND fonts ${path_${font}})
+    list(APPEND subset_fonts ${out}/fonts/${font})
+  endforeach()
+  # The texts it reads go into a depfile, so a new character in one cuts the fonts again.
+  add_custom_command(OUTPUT ${subset_fonts}
+    COMMAND ${FURROW_WEB_PYTHON} ${web}/subset_fonts.py ${out}/fonts ${fonts} --texts ${PROJECT_SOURCE_DIR}/src
+            ${FURROW_ASSET_DIR} --depfile ${out}/fonts.d
+    DEPENDS ${web}/subset_fonts.py ${fonts}
+    DEPFILE ${out}/fonts.d
+    COMMENT "Cutting the fonts down to the characters the game shows")
+  add_custom_target(${target}_fonts DEPENDS ${subset_fonts})
+
+  set(data_files ${FURROW_ASSET_DIR}/ads.json ${FURROW_ASSET_DIR}/levels/tow.json ${FURROW_ASSET_DIR}/levels/cargo.json)
+  set(preload "SHELL:--preload-file ${FURROW_ASSET_DIR}@/assets")
+  foreach(font ${subset_fonts})
+    get_filename_component(name ${font} NAME)
+    list(APPEND preload "SHELL:--preload-file ${font}@/fonts/${name}")
   endforeach()
 
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/sdl_js_functions.txt CONTENT "\$autoResumeAudioContext\n\$dynCall\n")
   add_executable(${target} ${main_source})
+  add_dependencies(${target} ${target}_fonts)
   set_target_properties(${target} PROPERTIES
     SUFFIX ".js"
-    RUNTIME_OUTPUT_DIRECTORY ${site}
-    LINK_DEPENDS "${data_files}"
+    RUNTIME_OUTPUT_DIRECTORY ${out}
+    LINK_DEPENDS "${data_files};${subset_fonts};${web}/store.js"
   )
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web
     -sMIN_WEBGL_VERSION=2
     -sMAX_WEBGL_VERSION=2
+    # The renderer enables the one extension it uses (engine/render/gl_backend.cpp).
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
     -sALLOW_MEMORY_GROWTH=1
-    -sEXPORTED_RUNTIME_METHODS=ccall
+    -sEXPORTED_RUNTIME_METHODS=ccall,callMain
     # SDL's audio calls these from its JavaScript; a file keeps their $ away from the shell.
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl_js_functions.txt
+    --pre-js ${web}/store.js
     ${preload}
   )
-  foreach(file index.html device.js)
-    configure_file(${PROJECT_SOURCE_DIR}/web/${file} ${site}/${file} COPYONLY)
+
+  # The icon painted by the game's own drawing code, run under node as the site is built.
+  add_executable(${target}_icon ${PROJECT_SOURCE_DIR}/packaging/furrow_icon.cpp)
+  target_link_libraries(${target}_icon PRIVATE furrow_engine_render)
+  # One file: node's own fetch cannot load a wasm file beside it for this emscripten.
+  target_link_options(${target}_icon PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sSINGLE_FILE=1)
+  set(icons ${out}/icons)
+  foreach(size 192 512)
+    list(APPEND icon_files ${icons}/any/${size}x${size}/apps/org.example.furrow.png
+         ${icons}/maskable/${size}x${size}/apps/org.example.furrow.png)
   endforeach()
+  add_custom_command(OUTPUT ${icon_files}
+    COMMAND ${FURROW_WEB_NODE} $<TARGET_FILE:${target}_icon> ${icons}/any 192 512
+    COMMAND ${FURROW_WEB_NODE} $<TARGET_FILE:${target}_icon> --maskable ${icons}/maskable 192 512
+    DEPENDS ${target}_icon
+    COMMENT "Painting the web app's icons")
+
+  set(page ${web}/index.html ${web}/site.js ${web}/device.js ${web}/sw.js ${web}/manifest.webmanifest)
+  add_custom_command(OUTPUT ${out}/site.stamp
+    COMMAND ${FURROW_WEB_PYTHON} ${web}/make_site.py ${FURROW_WEB_SITE_DIR} --page ${web} --build ${out} --icons ${icons}
+    COMMAND ${CMAKE_COMMAND} -E touch ${out}/site.stamp
+    DEPENDS ${target} ${web}/make_site.py ${page} ${icon_files}
+    COMMENT "Putting the site together in ${FURROW_WEB_SITE_DIR}")
+  add_custom_target(${target}_site ALL DEPENDS ${out}/site.stamp)
 endfunction()

@@ -1,5 +1,6 @@
 // Paints the game's icon with its own procedural drawing (the garage's first tractor on a patch
-// of its grass under a sky) and writes it as PNGs of the given sizes: furrow_icon DIR SIZE...
+// of its grass under a sky) and writes it as PNGs of the given sizes:
+// furrow_icon [--maskable] DIR SIZE...
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -41,7 +42,9 @@ float roundedSquare(float u, float v, float pixel) {
     return std::clamp(0.5f - (std::hypot(u - cx, v - cy) - radius) / pixel, 0.0f, 1.0f);
 }
 
-Image paintIcon(int size, const Image& grass, const Image& tractor) {
+// A maskable icon (a home-screen icon the system crops to its own shape) fills the whole square
+// and keeps the tractor inside the circle that every crop leaves.
+Image paintIcon(int size, const Image& grass, const Image& tractor, bool maskable) {
     Image icon(size, size);
     const float pixel = 1.0f / static_cast<float>(size);
     // Drawn four times larger and averaged down, so the small sizes stay smooth.
@@ -56,9 +59,11 @@ Image paintIcon(int size, const Image& grass, const Image& tractor) {
                     Color c = v < 0.62f ? mix({0.45f, 0.72f, 0.95f, 1}, {0.8f, 0.92f, 1.0f, 1}, v / 0.62f)
                                         : sample(grass, u * 2.0f - std::floor(u * 2.0f), (v - 0.62f) * 2.0f);
                     // The tractor stands on the grass, a little larger than the middle of the icon.
-                    const float tu = (u - 0.04f) / 0.92f, tv = (v - 0.3f) / (0.92f * 160.0f / 256.0f);
+                    const float left = maskable ? 0.19f : 0.04f, top = maskable ? 0.38f : 0.3f;
+                    const float width = 1.0f - 2.0f * left;
+                    const float tu = (u - left) / width, tv = (v - top) / (width * 160.0f / 256.0f);
                     if (tu >= 0.0f && tu <= 1.0f && tv >= 0.0f && tv <= 1.0f) c = over(c, sample(tractor, tu, tv));
-                    c.a = roundedSquare(u, v, pixel / kSub);
+                    c.a = maskable ? 1.0f : roundedSquare(u, v, pixel / kSub);
                     sum = {sum.r + c.r * c.a, sum.g + c.g * c.a, sum.b + c.b * c.a, sum.a + c.a};
                 }
             const float a = sum.a / (kSub * kSub);
@@ -71,8 +76,10 @@ Image paintIcon(int size, const Image& grass, const Image& tractor) {
 }  // namespace furrow
 
 int main(int argc, char** argv) {
+    const bool maskable = argc > 1 && std::string(argv[1]) == "--maskable";
+    if (maskable) --argc, ++argv;
     if (argc < 3) {
-        std::fprintf(stderr, "usage: furrow_icon DIR SIZE...\n");
+        std::fprintf(stderr, "usage: furrow_icon [--maskable] DIR SIZE...\n");
         return 2;
     }
     const std::filesystem::path dir = argv[1];
@@ -87,8 +94,8 @@ int main(int argc, char** argv) {
         const std::filesystem::path folder = dir / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
         std::filesystem::create_directories(folder);
         std::string error;
-        if (!furrow::savePng(furrow::paintIcon(size, grass, tractor), (folder / "org.example.furrow.png").string(),
-                             &error)) {
+        if (!furrow::savePng(furrow::paintIcon(size, grass, tractor, maskable),
+                             (folder / "org.example.furrow.png").string(), &error)) {
             std::fprintf(stderr, "furrow_icon: %s\n", error.c_str());
             return 1;
         }

@@ -3,7 +3,6 @@
 #include "engine/ads/ad_config.hpp"
 #include "scenes/assets.hpp"
 #include "scenes/scenes.hpp"
-#include "scenes/terrain.hpp"
 #include "state/class_wide.hpp"
 #include "state/keys.hpp"
 #include "state/rules.hpp"
@@ -56,6 +55,9 @@ GameSession::GameSession(const Options& options, const SceneSetup& setup, std::o
       m_audio(std::move(sound), diagnostics),
       m_engine(std::make_unique<Engine>(*m_prefs)) {
     resetClassWideValues();
+    // Without a window the screen is the size asked for, so that the UI is laid out for it.
+    if (options.headless)
+        m_engine->setViewport({static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight)});
     m_engine->setLogToStdout(true);
     m_engine->setAdSdks(m_ads, m_ads);
     for (EngineSystem* system : platformInput) m_engine->addSystem(*system);
@@ -69,7 +71,6 @@ GameSession::GameSession(const Options& options, const SceneSetup& setup, std::o
         m_driver->setDemo(true);
         m_driver->setAutopilot(true, ignored);
     }
-    (void)m_physics.shapes().addHeightField("terrain", TerrainShape::field());
     registerScenes(*m_engine, setup, m_physics);
 }
 

@@ -38,7 +38,7 @@ const char* usageText() {
            "  --headless            run without a window or sound: deterministic, as fast as it goes\n"
            "  --script FILE         run a scenario script and exit with its result\n"
            "  --demo                let the built-in driver play the missions\n"
-           "  --window WxH          window size (default 1280x720)\n"
+           "  --window WxH          window size (default 1280x720); with --headless, the screen laid out for\n"
            "  --seed N              seed of the game's randomness (default 1)\n"
            "  --frames N            stop after N frames\n"
            "  --help                show this text\n"

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/options.hpp"
@@ -15,6 +16,7 @@
 #include "app/web_page.hpp"
 #include "app/window_game.hpp"
 #include "app/window_loop.hpp"
+#include "engine/ads/ad_overlay.hpp"
 #include "engine/ui/ui_layout.hpp"
 #include "engine/web/browser_canvas.hpp"
 #include "engine/web/browser_url_opener.hpp"
@@ -36,6 +38,12 @@ void publishFirstFrame() {
         window.furrow.firstFrameMs = performance.now();
         console.log("furrow: first frame " + window.furrow.firstFrameMs.toFixed(0) + " ms after navigation");
     });
+}
+
+// When a step of the start ended, in ms after navigation, on window.furrow.times: where the
+// time to the first frame goes (the benchmark reads them).
+void publishTime(const char* step) {
+    EM_ASM({ (window.furrow.times = window.furrow.times || {})[UTF8ToString($0)] = performance.now(); }, step);
 }
 
 void publishScene(const std::string& name) {
@@ -72,11 +80,31 @@ void pageFrame(void* data) {
         emscripten_cancel_main_loop();
         page.browser.reset();
         page.game.reset();
-        EM_ASM({ window.furrow.quit = true; });
+        EM_ASM({
+            window.furrow.quit = true;
+            if (Module.onFurrowQuit) Module.onFurrowQuit();
+        });
     }
 }
 
 Page page;
+
+// The page's folder that web/store.js keeps in the browser's storage (IndexedDB).
+constexpr std::string_view kStoreFolder = "/store";
+
+void commitStore() {
+    EM_ASM({ Module.furrowStore.commit(); });
+}
+
+// A rectangle of the drawable, in pixels, as "left top width height" in the page's CSS pixels.
+std::string cssRect(furrow::Vec2 min, furrow::Vec2 max) {
+    const furrow::Vec2 css = furrow::canvasCssSize(), pixels = page.game->window().drawableSize();
+    const float sx = css.x / pixels.x, sy = css.y / pixels.y;
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "%.1f %.1f %.1f %.1f", min.x * sx, min.y * sy, (max.x - min.x) * sx,
+                  (max.y - min.y) * sy);
+    return buffer;
+}
 
 }  // namespace
 
@@ -93,22 +121,40 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* furrow_button_rect(const char* handl
         furrow::findBound(engine.world(), furrow::BindingRef{{}, handler, wanted}, furrow::ControlKind::Button);
     furrow::UiLayout layout;
     layout.build(engine.world(), engine.viewport());
-    const furrow::Vec2 css = furrow::canvasCssSize(), pixels = page.game->window().drawableSize();
     for (const furrow::SceneObject& o : controls.active) {
         const furrow::UiNode* node = layout.find(o.id());
         if (node == nullptr || !furrow::Button(o).interactable()) continue;
         const auto corners = node->corners();
-        const float sx = css.x / pixels.x, sy = css.y / pixels.y;
-        char buffer[96];
-        std::snprintf(buffer, sizeof buffer, "%.1f %.1f %.1f %.1f", corners[0].x * sx, corners[0].y * sy,
-                      (corners[2].x - corners[0].x) * sx, (corners[2].y - corners[0].y) * sy);
-        text = buffer;
+        text = cssRect(corners[0], corners[2]);
         break;
     }
     return text.c_str();
 }
 
+// Where a part ("creative", "close" or "skip") of the full-screen advert on screen is, as
+// furrow_button_rect gives a button; empty when none is up.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* furrow_advert_rect(const char* part) {
+    static std::string text;
+    text.clear();
+    if (!page.game) return text.c_str();
+    const std::optional<furrow::FullScreenAd> ad = page.game->session().ads().fullScreenAd();
+    if (!ad) return text.c_str();
+    const furrow::FullScreenAdLayout layout = furrow::fullScreenAdLayout(ad->kind, page.game->window().drawableSize());
+    const std::string_view wanted = part;
+    const furrow::ScreenRect& r = wanted == "close" ? layout.close : wanted == "skip" ? layout.skip : layout.creative;
+    text = cssRect(r.min, r.max);
+    return text.c_str();
+}
+
+// The built-in driver, as a scenario's "autopilot on" turns it on: the browser tests win a
+// mission with it. False when there is no vehicle to drive.
+extern "C" EMSCRIPTEN_KEEPALIVE int furrow_autopilot(int on) {
+    std::string error;
+    return page.game && page.game->session().driver().setAutopilot(on != 0, error) ? 1 : 0;
+}
+
 int main(int argc, char** argv) {
+    publishTime("main");
     // The site's files are preloaded into these folders of the page's file system.
     setenv("FURROW_ASSETS", "/assets", 0);
     setenv("FURROW_FONT_DIR", "/fonts", 0);
@@ -118,12 +164,21 @@ int main(int argc, char** argv) {
         std::cerr << "furrow: " << parsed.error << '\n';
         return 2;
     }
+    furrow::Options options = parsed.options;
+    if (!options.prefsPath) options.prefsPath = std::string(kStoreFolder) + "/" + options.campaign + ".prefs";
     int status = 0;
-    furrow::WindowConfig config = furrow::windowConfigFor(parsed.options);
+    furrow::WindowConfig config = furrow::windowConfigFor(options);
+    // Multisampling costs a phone's fill rate (and the software renderer's) four times over for
+    // edges that the screen's pixel density already keeps fine.
+    config.samples = 0;
     // The page sizes the canvas (BrowserPage), not SDL.
     config.resizable = false;
-    page.game = furrow::WindowGame::open(parsed.options, config, std::cerr, furrow::openUrlInBrowser, status);
+    page.game = furrow::WindowGame::open(options, config, std::cerr, furrow::openUrlInBrowser, status);
     if (!page.game) return status;
+    publishTime("opened");
+    // Each change goes to the browser's storage at once; so does a store set aside as it opened.
+    page.game->session().prefs().setSavedHook(commitStore);
+    commitStore();
     // The page's own frame rate; main returns and the game lives on between the browser's calls.
     emscripten_set_main_loop_arg(pageFrame, &page, 0, false);
     page.browser = std::make_unique<furrow::BrowserPage>(*page.game);

@@ -25,14 +25,14 @@ std::unique_ptr<WindowGame> WindowGame::open(const Options& options, const Windo
     g->m_session = std::make_unique<GameSession>(options, *g->m_setup, err, platform, std::make_unique<SdlAudioOutput>());
     Engine& engine = g->m_session->engine();
     engine.setUrlOpener(std::move(openUrl));
-    g->m_hum.emplace(g->m_session->audio(), g->m_session->driver());
-    engine.addSystem(*g->m_hum);
     WindowInput& input = *g->m_input;
-    g->m_rumble.emplace(g->m_session->audio(), g->m_session->driver(), [&input](RumbleCue cue) {
+    g->m_cues.emplace(g->m_session->audio(), g->m_session->driver(), [&input](Cue cue) {
         const RumbleFeel feel = rumbleFeel(cue);
         input.sdl().rumble(feel.strength, feel.milliseconds);
     });
-    engine.addSystem(*g->m_rumble);
+    g->m_hum.emplace(g->m_session->audio(), g->m_session->driver(), *g->m_cues);
+    engine.addSystem(*g->m_hum);
+    engine.addSystem(*g->m_cues);
     g->m_view->attach(*g->m_session, [&input] { return input.sdl().player().drivingControlsLayout(); });
     g->m_session->launch();
     return g;

@@ -7,7 +7,7 @@
 #include "app/game.hpp"
 #include "app/options.hpp"
 #include "app/window_loop.hpp"
-#include "app/window_loop_rumble.hpp"
+#include "app/window_loop_cues.hpp"
 #include "engine/core/engine.hpp"
 
 namespace furrow {
@@ -19,8 +19,7 @@ public:
     // Null after a line on `err`, with `status` 1 when no window can be opened and 2 when the
     // game's data cannot be loaded. Links are opened with `openUrl`.
     [[nodiscard]] static std::unique_ptr<WindowGame> open(const Options& options, const WindowConfig& config,
-                                                          std::ostream& err, Engine::UrlOpener openUrl,
-                                                          int& status);
+                                                          std::ostream& err, Engine::UrlOpener openUrl, int& status);
     WindowGame(const WindowGame&) = delete;
     WindowGame& operator=(const WindowGame&) = delete;
 
@@ -33,12 +32,12 @@ public:
 private:
     WindowGame() = default;
 
-    // The session goes first: its engine calls the hum, the rumble and the input to the last.
+    // The session goes first: its engine calls the hum, the cues and the input to the last.
     std::optional<SceneSetup> m_setup;
     std::unique_ptr<GameView> m_view;
     std::unique_ptr<WindowInput> m_input;
+    std::optional<MissionCues> m_cues;
     std::optional<EngineHum> m_hum;
-    std::optional<RumbleCues> m_rumble;
     std::unique_ptr<GameSession> m_session;
 };
 

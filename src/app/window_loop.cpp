@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <future>
 #include <iostream>
 #include <system_error>
 
@@ -15,6 +14,7 @@
 #include "engine/core/threads.hpp"
 #include "engine/core/url_opener.hpp"
 #include "engine/vehicle/vehicle_behaviour.hpp"
+#include "scenes/models/models.hpp"
 #include "scenes/terrain.hpp"
 
 namespace furrow {
@@ -140,40 +140,52 @@ bool goBack(Engine& engine) {
     return false;
 }
 
-std::optional<float> engineHumSpeed(World& world, SceneObject vehicle, float throttle) {
+DriveSound driveSoundOf(World& world, SceneObject vehicle) {
     const RaycastVehicle* v = raycastVehicleOf(world, vehicle);
-    if (v == nullptr || !v->inSimulation()) return std::nullopt;
-    const float top = std::max(v->design().topSpeed, 0.1f);
-    const float speed = std::clamp(std::abs(v->forwardSpeed()) / top, 0.0f, 1.0f);
-    // A held throttle revs the engine even while the wheels have not caught up.
-    return std::max(speed, 0.35f * std::clamp(std::abs(throttle), 0.0f, 1.0f));
+    if (v == nullptr || !v->inSimulation()) return {};
+    const DriveEffort& effort = v->effort();
+    DriveSound sound;
+    sound.running = true;
+    sound.throttle = effort.throttle;
+    sound.speed = std::clamp(std::abs(v->forwardSpeed()) / std::max(v->design().topSpeed, 0.1f), 0.0f, 1.0f);
+    sound.load = effort.load;
+    sound.brake = effort.brake;
+    sound.slip = effort.slip;
+    return sound;
 }
 
 void EngineHum::endFrame(Engine& engine) {
-    const std::optional<float> speed = engineHumSpeed(engine.world(), m_driver.drivenVehicle(), engine.input().drive.throttle);
-    m_audio.setEngine(speed.value_or(0.0f), speed.has_value());
+    DriveSound sound = driveSoundOf(engine.world(), m_driver.drivenVehicle());
+    sound.towing = m_cues.towing();
+    m_audio.setDrive(sound);
 }
 
-void EngineHum::sceneUnloading(Engine& /*engine*/) { m_audio.setEngine(0.0f, false); }
+void EngineHum::sceneUnloading(Engine& /*engine*/) { m_audio.setDrive({}); }
+
+void TerrainMesh::endFrame(Engine& /*engine*/) {
+    const std::shared_ptr<const HeightField> field = m_shapes.heightField("terrain");
+    if (!field || field == m_field) return;
+    m_field = field;
+    if (!m_assets.meshes.addHeightField("terrain", *field, terrainSplat(*field)))
+        std::cerr << "furrow: the terrain's height field cannot be drawn\n";
+}
 
 std::unique_ptr<GameView> GameView::open(const WindowConfig& config, std::string& error) {
-    // The ground's mesh is built while the window and its GL context come up.
-    std::future<std::optional<MeshData>> terrain = runAside([]() -> std::optional<MeshData> {
-        const std::shared_ptr<const HeightField> field = TerrainShape::field();
-        const std::vector<float> splat = terrainSplat(*field);
-        if (!meshes::validHeightField(*field, splat)) return std::nullopt;
-        return meshes::heightField(*field, splat);
+    // The models' meshes are built while the window and its GL context come up.
+    std::future<std::vector<MeshData>> modelMeshes = runAside([] {
+        std::vector<MeshData> built;
+        for (const models::MeshSource& s : models::meshSources()) built.push_back(s.build());
+        return built;
     });
     std::unique_ptr<GameView> v(new GameView());
     v->m_graphics = WindowGraphics::open(config, error);
     if (!v->m_graphics) return nullptr;
     RenderAssets& assets = v->m_graphics->assets();
-    std::optional<MeshData> ground = terrain.get();
-    if (!ground) {
-        error = "the terrain's height field cannot be drawn";
-        return nullptr;
-    }
-    assets.meshes.add("terrain", std::move(*ground));
+    std::vector<MeshData> built = modelMeshes.get();
+    for (std::size_t i = 0; i < built.size(); ++i)
+        assets.meshes.add(std::string(models::meshSources()[i].name), std::move(built[i]));
+    assets.textures.add(std::string(models::kPaletteTexture), models::paletteImage(),
+                        {.repeat = false, .mipmaps = false, .smooth = false});
     v->m_adverts = std::make_unique<AdOverlay>(assets, v->m_graphics->fonts());
     GameView* self = v.get();
     v->m_graphics->showDrivingControls(
@@ -186,6 +198,9 @@ void GameView::attach(GameSession& session, std::function<DrivingControlsLayout(
     m_controls = std::move(controls);
     m_network = &session.ads();
     m_adverts->setNetwork(m_network);
+    // Before the renderer, so that a mission's ground is there for its first frame.
+    m_terrain = std::make_unique<TerrainMesh>(m_graphics->assets(), session.physics().shapes());
+    session.engine().addSystem(*m_terrain);
     m_graphics->attach(session.engine());
 }
 

@@ -11,6 +11,7 @@
 #include "app/game.hpp"
 #include "app/options.hpp"
 #include "app/scenario_session.hpp"
+#include "app/window_loop_cues.hpp"
 #include "engine/ads/ad_overlay.hpp"
 #include "engine/input/sdl_input.hpp"
 #include "engine/ui/drive_controls_drawer.hpp"
@@ -42,20 +43,36 @@ bool goBack(Engine& engine);
 // The raycast vehicle under a driven vehicle's object; null for anything else.
 [[nodiscard]] const RaycastVehicle* raycastVehicleOf(World& world, SceneObject vehicle);
 
-// How fast the engine hum should run for the vehicle being driven: its speed over its top
-// speed, raised while the throttle is held; empty when no tractor or car is driven.
-[[nodiscard]] std::optional<float> engineHumSpeed(World& world, SceneObject vehicle, float throttle);
+// What the driven tractor or car is doing, as its engine and tyres sound it; not running when
+// nothing is driven.
+[[nodiscard]] DriveSound driveSoundOf(World& world, SceneObject vehicle);
 
-// Each frame, the engine hum follows the driven vehicle.
+// Each frame, the engine and the tyres follow the driven vehicle, which is heavier to pull with
+// a car in tow.
 class EngineHum final : public EngineSystem {
 public:
-    EngineHum(AudioSystem& audio, VehicleDriver& driver) : m_audio(audio), m_driver(driver) {}
+    EngineHum(AudioSystem& audio, VehicleDriver& driver, const MissionCues& cues)
+        : m_audio(audio), m_driver(driver), m_cues(cues) {}
     void endFrame(Engine& engine) override;
     void sceneUnloading(Engine& engine) override;
 
 private:
     AudioSystem& m_audio;
     VehicleDriver& m_driver;
+    const MissionCues& m_cues;
+};
+
+// The ground's mesh follows the height field that the scene's terrain collider stands on: made
+// again when a mission on other ground is loaded, before its first frame is drawn.
+class TerrainMesh final : public EngineSystem {
+public:
+    TerrainMesh(RenderAssets& assets, const ShapeLibrary& shapes) : m_assets(assets), m_shapes(shapes) {}
+    void endFrame(Engine& engine) override;
+
+private:
+    RenderAssets& m_assets;
+    const ShapeLibrary& m_shapes;
+    std::shared_ptr<const HeightField> m_field;
 };
 
 // What a session looks like on screen: the window's graphics, the driving controls after their
@@ -82,6 +99,7 @@ private:
     std::unique_ptr<AdOverlay> m_adverts;
     std::function<DrivingControlsLayout()> m_controls;
     SimulatedAdNetwork* m_network = nullptr;
+    std::unique_ptr<TerrainMesh> m_terrain;
 };
 
 // The player's input in a window: SDL's events through SdlInput into the engine, the keys the

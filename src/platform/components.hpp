@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -144,6 +145,9 @@ struct ChaseCameraData {
 // The vehicle package's controller settings on a tractor that game code may change.
 struct VehicleControllerData {
     float engineTorque = 2500.0f;
+    // Per second of its speed, how hard the ground holds the vehicle back (mud) in the next
+    // physics step; the package spends it on that step, so ground that no longer holds it lets go.
+    float groundDrag = 0.0f;
 };
 
 // A camera that circles and follows its look-at target.
@@ -165,6 +169,29 @@ struct RectData {
 struct ImageData {
     Color color;
     Texture2D sprite;
+};
+
+// A top-down map of the ground round the vehicle in play, north (+z) up, drawn by the engine in
+// the element's rect over its image: the areas and places that `marks` tag, the way from the
+// vehicle to the next place to reach and on along the route, and the vehicle as an arrowhead.
+struct MinimapMark {
+    std::string tag;
+    Color color;
+    bool area = true;  // the object's box collider seen from above; false: a dot at its place
+};
+
+struct MinimapData {
+    std::vector<SceneObject> vehicles;  // the first active one is at the centre
+    float range = 80.0f;                // metres from the centre to the edge
+    // The next place to reach, which the game sets; drawn at the edge while it is off the map.
+    SceneObject next;
+    // The route: the children of the active object of this name, in order, from the first one
+    // that is lit on.
+    std::string route = "CheckPoints";
+    Color routeColor{1, 1, 1, 0.85f};
+    Color nextColor{1, 0.2f, 0.8f, 1};
+    Color vehicleColor{1, 1, 1, 1};
+    std::vector<MinimapMark> marks;
 };
 
 struct CanvasData {
@@ -193,6 +220,7 @@ struct Components {
     std::optional<RectData> rect;
     std::optional<ImageData> image;
     std::optional<CanvasData> canvas;
+    std::optional<MinimapData> minimap;
 };
 
 // Handles to one component of an object: each operation does nothing when the object is gone
@@ -351,6 +379,22 @@ public:
     using ComponentHandle::ComponentHandle;
     void setEngineTorque(float torque) const {
         if (auto* c = data()) c->engineTorque = torque;
+    }
+    // Where two patches of ground overlap, the stronger holds.
+    void holdBack(float drag) const {
+        if (auto* c = data()) c->groundDrag = std::max(c->groundDrag, drag);
+    }
+};
+
+class Minimap : public ComponentHandle<MinimapData, &Components::minimap> {
+public:
+    using ComponentHandle::ComponentHandle;
+    [[nodiscard]] const std::vector<SceneObject>& vehicles() const {
+        static const std::vector<SceneObject> none;
+        return data() ? data()->vehicles : none;
+    }
+    void setNext(SceneObject next) const {
+        if (auto* d = data()) d->next = next;
     }
 };
 

@@ -125,6 +125,16 @@ std::to_chars_result toChars(char* first, char* last, T value, bool fixed) {
     return {first + text.size(), std::errc()};
 }
 
+// Fixed notation to `precision` places, rounded from the exact value as the standard rounds.
+template <class T>
+std::to_chars_result toCharsFixed(char* first, char* last, T value, int precision) {
+    char text[400];
+    const int n = std::snprintf(text, sizeof text, "%.*f", precision, static_cast<double>(value));
+    if (n < 0 || static_cast<std::size_t>(last - first) < static_cast<std::size_t>(n)) return {last, std::errc::value_too_large};
+    std::memcpy(first, text, static_cast<std::size_t>(n));
+    return {first + n, std::errc()};
+}
+
 template <class T>
 std::from_chars_result fromChars(const char* first, const char* last, T& value) {
     std::string text(first, last);
@@ -163,6 +173,13 @@ template <class T>
 std::to_chars_result toCharsFixed(char* first, char* last, T value) {
     if constexpr (kFloatCharconv) return std::to_chars(first, last, value, std::chars_format::fixed);
     else return fallback::toChars(first, last, value, true);
+}
+
+// std::to_chars(first, last, value, std::chars_format::fixed, precision)
+template <class T>
+std::to_chars_result toCharsFixed(char* first, char* last, T value, int precision) {
+    if constexpr (kFloatCharconv) return std::to_chars(first, last, value, std::chars_format::fixed, precision);
+    else return fallback::toCharsFixed(first, last, value, precision);
 }
 
 // std::from_chars(first, last, value)

@@ -1,6 +1,18 @@
 #include "scenes/gameplay_parts.hpp"
 
+#include "behaviours/rolling_wheels.hpp"
+#include "behaviours/wheel_rotation.hpp"
+#include "platform/prefs_store.hpp"
+#include "state/keys.hpp"
+
 namespace furrow::gameplay {
+
+Builder::Builder(World& w, const SceneSetup& s, const SceneServices& services)
+    : world(w), setup(s), services(services), ui(w), cargo(s.campaign == Campaign::Cargo) {
+    const int stored = services.engine.prefs().getInt(keys::Level);
+    if (stored >= 0 && static_cast<std::size_t>(stored) < s.levels.levels.size()) level = stored;
+    if (!s.levels.levels.empty()) terrain = TerrainShape(s.levels.levels[static_cast<std::size_t>(level)]);
+}
 
 SceneObject Builder::mesh(SceneObject parent, std::string name, std::string meshName, Vec3 localPos, Vec3 scale,
                           Color colour, std::string texture, float yaw, bool active) {
@@ -16,6 +28,11 @@ SceneObject Builder::mesh(SceneObject parent, std::string name, std::string mesh
     r.materials.push_back(m);
     o.components()->renderer = r;
     return o;
+}
+
+SceneObject Builder::model(SceneObject parent, std::string name, const models::Model& m, Vec3 localPos, float yaw,
+                           Vec3 scale) {
+    return models::addModel(world, parent, std::move(name), m, localPos, yawRotation(yaw), scale);
 }
 
 SceneObject Builder::placed(std::string name, SceneObject parent, Vec3 at, float yaw, bool active) {
@@ -48,13 +65,21 @@ void Builder::solid(SceneObject o, Vec3 size, Vec3 center) {
     o.components()->colliders.push_back(c);
 }
 
-SceneObject Builder::towedCarShape(SceneObject parent, std::string name, Color paint, bool active) {
+SceneObject Builder::towedCarShape(SceneObject parent, std::string name, Color paint, bool active, bool rolling) {
     SceneObject car = world.create(std::move(name), parent, active);
-    mesh(car, "Body", "box", {0, 0.9f, 0}, {1.8f, 0.9f, 4.0f}, paint, "metal");
-    mesh(car, "Cabin", "box", {0, 1.6f, -0.2f}, {1.6f, 0.7f, 2.0f}, {0.2f, 0.25f, 0.3f, 1});
-    for (int w = 0; w < 4; ++w)
-        mesh(car, "Wheel" + std::to_string(w), "wheel", {w % 2 ? 0.9f : -0.9f, 0.4f, w < 2 ? 1.3f : -1.3f},
-             {0.3f, 0.8f, 0.8f}, {0.1f, 0.1f, 0.1f, 1}, "tyre");
+    model(car, "Body", models::car(paint), {});
+    constexpr float kRadius = 0.4f;
+    RollingWheels* roll = rolling ? &world.addBehaviour<RollingWheels>(car) : nullptr;
+    for (int w = 0; w < 4; ++w) {
+        // The right-hand wheels are the left-hand ones mirrored, their faces out.
+        const float side = w % 2 ? 1.0f : -1.0f;
+        SceneObject wheel = model(car, "Wheel" + std::to_string(w), models::carWheel(),
+                                  {side * 0.9f, kRadius, w < 2 ? 1.3f : -1.3f}, 0, {-side * 0.26f, kRadius, kRadius});
+        if (!roll) continue;
+        world.addBehaviour<WheelRotation>(wheel);
+        roll->tyres.push_back(wheel);
+        roll->radii.push_back(kRadius);
+    }
     return car;
 }
 

@@ -1,7 +1,6 @@
 #include "scenes/gameplay_scene.hpp"
 
 #include "ads/ad_placements.hpp"
-#include "behaviours/hover_above.hpp"
 #include "missions/car_active.hpp"
 #include "missions/game_play.hpp"
 #include "missions/game_play1.hpp"
@@ -80,7 +79,7 @@ void buildGameplayScene(World& world, const SceneSetup& setup, const SceneServic
     p.hud = buildHud(b, farm);
     p.levels = buildLevels(b);
     p.vehicles = buildVehicles(b, p.hud, p.levels);
-    world.addBehaviour<HoverAbove>(p.hud.arrow).candidates = p.vehicles.cars;
+    buildGuidance(b, p.hud, p.levels, p.vehicles);
     buildControllers(b, p);
     bindControllerButtons(b, p.hud, p.vehicles);
 

@@ -1,6 +1,9 @@
+#include "behaviours/car_movenment.hpp"
 #include "behaviours/check_wheel.hpp"
 #include "behaviours/follow_active_car.hpp"
 #include "behaviours/orbit_active_car.hpp"
+#include "behaviours/rolling_wheels.hpp"
+#include "behaviours/wheel_rotation.hpp"
 #include "engine/vehicle/chase_camera.hpp"
 #include "engine/vehicle/vehicle_behaviour.hpp"
 #include "engine/vehicle/vehicle_rig.hpp"
@@ -23,29 +26,37 @@ constexpr ChaseCameraSettings kHighView{10.0f, 18.0f, 0.0f, 3.0f, 0.5f, 6.0f};
 // Behind the hitched rig and high enough to see over the car in tow to the way ahead.
 constexpr ChaseCameraSettings kRigView{18.0f, 9.0f, 1.5f, 3.0f, 0.5f, 6.0f};
 
-void tractorShape(Builder& b, SceneObject chassis, const VehicleSpec& design, Color paint) {
-    const Vec3 c = design.chassisCenter;
-    const Vec3 s = design.chassisSize;
-    b.mesh(chassis, "Hood", "box", c + Vec3{0, -0.1f, s.z * 0.18f}, {s.x * 0.7f, s.y * 0.7f, s.z * 0.62f}, paint,
-           "metal");
-    b.mesh(chassis, "Cab", "box", c + Vec3{0, s.y * 0.55f, -s.z * 0.22f}, {s.x * 0.9f, s.y * 0.9f, s.z * 0.36f},
-           {0.3f, 0.35f, 0.4f, 0.9f});
-    b.mesh(chassis, "Roof", "box", c + Vec3{0, s.y * 1.02f, -s.z * 0.22f}, {s.x, 0.12f, s.z * 0.42f}, paint);
-    b.mesh(chassis, "Exhaust", "cylinder", c + Vec3{s.x * 0.25f, s.y * 0.6f, s.z * 0.3f}, {0.15f, 1.2f, 0.15f},
-           {0.15f, 0.15f, 0.15f, 1});
-    b.mesh(chassis, "Bed", "box", c + Vec3{0, -s.y * 0.25f, -s.z * 0.42f}, {s.x, 0.15f, s.z * 0.3f},
-           {0.25f, 0.2f, 0.15f, 1}, "wood");
-}
-
-void tyres(Builder& b, const VehicleRig& rig, const VehicleSpec& design) {
+// The tractor's body, and a tyre on each wheel object that rolls as the tractor moves and, in
+// front, turns as it steers.
+void tractorShape(Builder& b, const VehicleRig& rig, const VehicleSpec& design, int index) {
+    World& world = b.world;
+    b.model(rig.chassis, "Body", models::tractor(index), {});
+    std::array<SceneObject, 4> shown;
     for (std::size_t w = 0; w < 4; ++w) {
-        const float r = w < 2 ? design.frontRadius : design.rearRadius;
-        b.mesh(rig.wheels[w], "Tyre", "wheel", {}, {w < 2 ? 0.35f : 0.55f, r * 2, r * 2}, {0.12f, 0.12f, 0.12f, 1},
-               "tyre");
+        const bool front = w < 2;
+        const float r = front ? design.frontRadius : design.rearRadius;
+        // The right-hand tyres are the left-hand ones mirrored, their faces out.
+        const float side = w % 2 ? -1.0f : 1.0f;
+        shown[w] = b.model(rig.wheels[w], "Tyre", models::tractorTyre(index, front), {}, 0,
+                           {side * models::tractorTyreWidth(index, front), r, r});
     }
+    SceneObject steering = world.create("SteeringAngle", rig.chassis);
+    steering.components()->slider = SliderData{-90.0f, 90.0f, 0.0f, {}, false};
+    auto& roll = world.addBehaviour<RollingWheels>(rig.chassis);
+    roll.tyres.assign(shown.begin(), shown.end());
+    roll.radii = {design.frontRadius, design.frontRadius, design.rearRadius, design.rearRadius};
+    roll.steering = Slider(steering);
+    roll.steeredBy = WheelCollider(rig.wheels[0]);
+    auto& steer = world.addBehaviour<CarMovenment>(rig.chassis);
+    steer.mainSlider = Slider(steering);
+    steer.WheelFL = shown[0];
+    steer.WheelFR = shown[1];
+    steer.FL = WheelCollider(rig.wheels[0]);
+    steer.FR = WheelCollider(rig.wheels[1]);
+    for (const SceneObject& tyre : shown) world.addBehaviour<WheelRotation>(tyre);
 }
 
-void buildTractor(Builder& b, Vehicles& out, const Hud& hud, int index, const VehicleSpec& design, Color paint) {
+void buildTractor(Builder& b, Vehicles& out, const Hud& hud, int index, const VehicleSpec& design) {
     World& world = b.world;
     SceneObject car = world.create("Car[" + std::to_string(index) + "]", {}, false);
     world.setTag(car, "Player");
@@ -56,8 +67,7 @@ void buildTractor(Builder& b, Vehicles& out, const Hud& hud, int index, const Ve
     Builder::solid(car, {0.15f, 0.6f, 1.6f}, c + Vec3{-s.x / 2, s.y / 2 + 0.3f, -s.z * 0.33f});
     Builder::solid(car, {0.15f, 0.6f, 1.6f}, c + Vec3{s.x / 2, s.y / 2 + 0.3f, -s.z * 0.33f});
     Builder::solid(car, {s.x, 0.6f, 0.15f}, c + Vec3{0, s.y / 2 + 0.3f, -s.z / 2});
-    tractorShape(b, car, design, paint);
-    tyres(b, rig, design);
+    tractorShape(b, rig, design, index);
     world.addBehaviour<TractorController>(car, b.services.physics, design, b.services.engine.input().drive, rig.wheels);
     car.components()->audioSource = AudioSourceData{};
     auto& wheels = world.addBehaviour<CheckWheel>(car);
@@ -95,9 +105,7 @@ void buildCargo(Builder& b, Vehicles& out) {
         body.mass = 150.0f;
         c.components()->rigidBody = body;
         Builder::solid(c, {1.6f, 1.0f, 1.6f});
-        const bool bale = i % 4 == 0 || i % 4 == 3;
-        b.mesh(c, "Load", "box", {}, {1.6f, 1.0f, 1.6f},
-               bale ? Color{0.9f, 0.78f, 0.35f, 1} : Color{0.6f, 0.42f, 0.22f, 1}, bale ? "hay" : "wood");
+        b.model(c, "Load", models::cargoLoad(i % 4 == 0 || i % 4 == 3), {});
         world.addBehaviour<RideOnActiveCar>(c).candidates = out.cars;
         out.cargoOnCar.push_back(c);
     }
@@ -117,12 +125,11 @@ void buildRig(Builder& b, Vehicles& out, const Hud& hud, const Levels& levels) {
     out.join1.components()->animator = AnimatorData{false, "hitch", 0};
     out.join1.components()->driveController = DriveControllerData{false};
     // The towed car rides behind on its bar; its first-child place is what the hitch animates.
-    SceneObject towed = b.towedCarShape(out.join1, "JoinedCar", {0.2f, 0.4f, 0.8f, 1}, true);
+    SceneObject towed = b.towedCarShape(out.join1, "JoinedCar", {0.2f, 0.4f, 0.8f, 1}, true, true);
     towed.transform().setLocalPosition({0, -0.9f, -5.5f});
     towed.components()->animator = AnimatorData{false, "roll", 0};
-    b.mesh(out.join1, "TowBar", "box", {0, -0.4f, -3.0f}, {0.15f, 0.15f, 1.6f}, {0.2f, 0.2f, 0.2f, 1}, "metal");
-    tractorShape(b, out.join1, design, {0.2f, 0.6f, 0.25f, 1});
-    tyres(b, rig, design);
+    b.mesh(out.join1, "TowBar", "box", {0, -0.4f, -2.8f}, {0.15f, 0.15f, 2.0f}, {0.2f, 0.2f, 0.2f, 1}, "metal");
+    tractorShape(b, rig, design, 0);
     world.addBehaviour<CarController>(out.join1, b.services.physics, design, b.services.engine.input().drive,
                                       rig.wheels);
     auto& finish = world.addBehaviour<LevelComplete>(out.join1);
@@ -147,8 +154,8 @@ void buildRig(Builder& b, Vehicles& out, const Hud& hud, const Levels& levels) {
 
 Vehicles buildVehicles(Builder& b, const Hud& hud, const Levels& levels) {
     Vehicles out;
-    buildTractor(b, out, hud, 0, VehicleSpec::tractor(), {0.15f, 0.55f, 0.2f, 1});
-    buildTractor(b, out, hud, 1, VehicleSpec::heavyTractor(), {0.75f, 0.12f, 0.1f, 1});
+    buildTractor(b, out, hud, 0, VehicleSpec::tractor());
+    buildTractor(b, out, hud, 1, VehicleSpec::heavyTractor());
     out.camera1 = followingCamera(b, out, "Camera1", kCloseView);
     out.camera2 = followingCamera(b, out, "Camera2", kHighView);
     if (b.cargo)

@@ -1,7 +1,9 @@
 #include "scenes/level_data.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -16,6 +18,20 @@ using nlohmann::json;
 
 // Far beyond the levels the game ships.
 constexpr std::size_t kMaxLevelFileBytes = 16u << 20;
+
+// Each kind's name in the files, and what it measures when a level does not say.
+struct ObstacleKindInfo {
+    ObstacleKind kind;
+    std::string_view name;
+    Vec3 size;
+};
+
+constexpr ObstacleKindInfo kObstacleKinds[] = {
+    {ObstacleKind::Fence, "fence", {10, 1.3f, 0.3f}},   {ObstacleKind::Wall, "wall", {10, 1.4f, 0.8f}},
+    {ObstacleKind::Haystack, "haystack", {4, 2.6f, 3}}, {ObstacleKind::Rock, "rock", {2.4f, 1.4f, 2}},
+    {ObstacleKind::Bush, "bush", {2.2f, 1.6f, 2.2f}},   {ObstacleKind::Shed, "shed", {8, 4, 6}},
+    {ObstacleKind::Barn, "barn", {14, 8, 10}},          {ObstacleKind::Silo, "silo", {5, 14, 5}},
+};
 
 // Errors carry the path of the field, e.g. "levels[3].end.at".
 struct Reader {
@@ -59,8 +75,85 @@ struct Reader {
         return true;
     }
 
+    // An optional list under `key`, each entry read by `read(json, field, entry)` into `out`.
+    template <class T, class Read>
+    bool list(const json& level, const char* key, const std::string& at, const char* what, std::vector<T>& out,
+              Read read) {
+        if (!level.contains(key)) return true;
+        const std::string field = at + "." + key;
+        if (!level[key].is_array()) return fail(field, std::string("expected a list of ") + what);
+        for (std::size_t k = 0; k < level[key].size(); ++k) {
+            T entry{};
+            const std::string place = field + "[" + std::to_string(k) + "]";
+            if (!read(level[key][k], place, entry)) return false;
+            out.push_back(std::move(entry));
+        }
+        return true;
+    }
+
+    bool point(const json& j, const std::string& field, GroundPose& out) { return pose(j, field, out, false); }
+
+    bool numbers(const json& j, const std::string& field, std::initializer_list<float*> out, const char* shape,
+                 std::initializer_list<std::pair<float, float>> ranges) {
+        if (!j.is_array() || j.size() != out.size()) return fail(field, std::string("expected ") + shape);
+        std::size_t k = 0;
+        auto range = ranges.begin();
+        for (float* v : out) {
+            if (!number(j[k], field + "[" + std::to_string(k) + "]", *v, range->first, range->second)) return false;
+            ++k;
+            ++range;
+        }
+        return true;
+    }
+
+    bool obstacle(const json& j, const std::string& field, Obstacle& out) {
+        if (!j.is_object()) return fail(field, "expected {\"kind\", \"at\", \"size\"}");
+        const std::string kinds = "fence, wall, haystack, rock, bush, shed, barn or silo";
+        if (!j.contains("kind") || !j["kind"].is_string()) return fail(field + ".kind", "expected " + kinds);
+        const std::string name = j["kind"].get<std::string>();
+        const auto* kind = std::find_if(std::begin(kObstacleKinds), std::end(kObstacleKinds),
+                                        [&name](const ObstacleKindInfo& k) { return k.name == name; });
+        if (kind == std::end(kObstacleKinds)) return fail(field + ".kind", "expected " + kinds);
+        out.kind = kind->kind;
+        out.size = kind->size;
+        if (!j.contains("at")) return fail(field + ".at", "missing");
+        if (!pose(j["at"], field + ".at", out.at, false)) return false;
+        if (!j.contains("size")) return true;
+        return numbers(j["size"], field + ".size", {&out.size.x, &out.size.y, &out.size.z}, "[width, height, depth]",
+                       {{0.1f, 100}, {0.1f, 100}, {0.1f, 100}});
+    }
+
+    bool mud(const json& j, const std::string& field, MudPatch& out) {
+        if (!j.is_object()) return fail(field, "expected {\"at\", \"size\"}");
+        if (!j.contains("at")) return fail(field + ".at", "missing");
+        if (!pose(j["at"], field + ".at", out.at, false)) return false;
+        if (!j.contains("size")) return fail(field + ".size", "missing");
+        if (!numbers(j["size"], field + ".size", {&out.width, &out.depth}, "[width, depth]", {{1, 200}, {1, 200}}))
+            return false;
+        return !j.contains("drag") || number(j["drag"], field + ".drag", out.drag, 0, 5);
+    }
+
+    bool stream(const json& j, const std::string& field, Stream& out) {
+        if (!j.is_object()) return fail(field, "expected {\"path\", \"width\", \"bridges\"}");
+        if (!j.contains("path") || !j["path"].is_array() || j["path"].size() < 2)
+            return fail(field + ".path", "expected a list of at least two [x, z]");
+        if (!list(j, "path", field, "[x, z]", out.path, [this](auto&... a) { return point(a...); })) return false;
+        if (j.contains("width") && !number(j["width"], field + ".width", out.width, 1, 40)) return false;
+        return list(j, "bridges", field, "[x, z]", out.bridges,
+                    [&](const json& p, const std::string& f, GroundPose& bridge) {
+                        if (!point(p, f, bridge)) return false;
+                        return distanceToPath(out.path, bridge.x, bridge.z) <= out.width / 2 ||
+                               fail(f, "expected a point on the stream's path");
+                    });
+    }
+
     bool level(const json& j, const std::string& at, int index, bool cargo, LevelLayout& out) {
         if (!j.is_object()) return fail(at, "expected an object");
+        if (j.contains("name")) {
+            if (!j["name"].is_string() || j["name"].get<std::string>().size() > 60)
+                return fail(at + ".name", "expected a text of at most 60 characters");
+            out.name = j["name"].get<std::string>();
+        }
         float time = 0;
         if (!j.contains("time")) return fail(at + ".time", "missing");
         if (!number(j["time"], at + ".time", time, 1, 3600)) return false;
@@ -69,11 +162,8 @@ struct Reader {
         if (!pose(j["start"], at + ".start", out.start, true)) return false;
         if (!j.contains("checkpoints") || !j["checkpoints"].is_array())
             return fail(at + ".checkpoints", "expected a list of [x, z]");
-        for (std::size_t k = 0; k < j["checkpoints"].size(); ++k) {
-            GroundPose p;
-            if (!pose(j["checkpoints"][k], at + ".checkpoints[" + std::to_string(k) + "]", p, false)) return false;
-            out.checkpoints.push_back(p);
-        }
+        const auto points = [this](auto&... a) { return point(a...); };
+        if (!list(j, "checkpoints", at, "[x, z]", out.checkpoints, points)) return false;
         if (!j.contains("end")) return fail(at + ".end", "missing");
         if (!pose(j["end"], at + ".end", out.endAt, true)) return false;
         const bool odd = index % 2 == 1;
@@ -88,31 +178,45 @@ struct Reader {
         }
         if (!j.contains("water") || !j["water"].is_array() || j["water"].empty())
             return fail(at + ".water", "expected at least one [x, z, width, depth]");
-        for (std::size_t k = 0; k < j["water"].size(); ++k) {
-            const std::string f = at + ".water[" + std::to_string(k) + "]";
-            const json& w = j["water"][k];
-            WaterPool pool;
-            if (!w.is_array() || w.size() != 4) return fail(f, "expected [x, z, width, depth]");
-            if (!number(w[0], f + "[0]", pool.x) || !number(w[1], f + "[1]", pool.z) ||
-                !number(w[2], f + "[2]", pool.width, 1, 500) || !number(w[3], f + "[3]", pool.depth, 1, 500))
-                return false;
-            out.water.push_back(pool);
-        }
-        if (j.contains("trees")) {
-            if (!j["trees"].is_array()) return fail(at + ".trees", "expected a list of [x, z]");
-            for (std::size_t k = 0; k < j["trees"].size(); ++k) {
-                GroundPose p;
-                if (!pose(j["trees"][k], at + ".trees[" + std::to_string(k) + "]", p, false)) return false;
-                out.trees.push_back(p);
-            }
-        }
+        if (!list(j, "water", at, "[x, z, width, depth]", out.water,
+                  [this](const json& w, const std::string& f, WaterPool& pool) {
+                      return numbers(w, f, {&pool.x, &pool.z, &pool.width, &pool.depth}, "[x, z, width, depth]",
+                                     {{-1e4f, 1e4f}, {-1e4f, 1e4f}, {1, 500}, {1, 500}});
+                  }) ||
+            !list(j, "trees", at, "[x, z]", out.trees, points))
+            return false;
         if (j.contains("trackWidth") && !number(j["trackWidth"], at + ".trackWidth", out.trackWidth, 3, 40))
             return false;
-        return true;
+        return list(j, "obstacles", at, "obstacles", out.obstacles, [this](auto&... a) { return obstacle(a...); }) &&
+               list(j, "hills", at, "[x, z, radius, height]", out.hills,
+                    [this](const json& h, const std::string& f, Hill& hill) {
+                        return numbers(h, f, {&hill.x, &hill.z, &hill.radius, &hill.height}, "[x, z, radius, height]",
+                                       {{-1e4f, 1e4f}, {-1e4f, 1e4f}, {5, 300}, {-30, 30}});
+                    }) &&
+               list(j, "mud", at, "mud patches", out.mud, [this](auto&... a) { return mud(a...); }) &&
+               list(j, "streams", at, "streams", out.streams, [this](auto&... a) { return stream(a...); });
     }
 };
 
 }  // namespace
+
+std::string_view obstacleKindName(ObstacleKind kind) {
+    for (const ObstacleKindInfo& k : kObstacleKinds)
+        if (k.kind == kind) return k.name;
+    return {};
+}
+
+float distanceToPath(const std::vector<GroundPose>& path, float x, float z) {
+    float best = std::numeric_limits<float>::max();
+    for (std::size_t k = 1; k < path.size(); ++k) {
+        const float ax = path[k - 1].x, az = path[k - 1].z;
+        const float dx = path[k].x - ax, dz = path[k].z - az;
+        const float len2 = dx * dx + dz * dz;
+        const float t = len2 > 0 ? std::clamp(((x - ax) * dx + (z - az) * dz) / len2, 0.0f, 1.0f) : 0.0f;
+        best = std::min(best, std::hypot(x - ax - t * dx, z - az - t * dz));
+    }
+    return best;
+}
 
 LevelLoadResult parseCampaignLayout(std::string_view text, const std::string& file, bool cargo) {
     LevelLoadResult result;

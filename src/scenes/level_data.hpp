@@ -25,8 +25,45 @@ struct WaterPool {
 
 enum class LevelEnd : unsigned char { EndPoint, Hitch, Loading, Delivery };
 
+// A smooth rise of the ground (or a hollow, when `height` is below 0), `radius` metres round.
+struct Hill {
+    float x = 0;
+    float z = 0;
+    float radius = 30;
+    float height = 5;
+};
+
+// A stream in a bed below the fields, along `path`, crossed by a bridge at each of `bridges`.
+struct Stream {
+    std::vector<GroundPose> path;
+    float width = 5;  // water from bank to bank
+    std::vector<GroundPose> bridges;
+};
+
+// Ground that holds the tractor back, `drag` per second of its speed at the deepest.
+struct MudPatch {
+    GroundPose at;
+    float width = 10;
+    float depth = 10;
+    float drag = 0.6f;
+};
+
+// What an obstacle is, which names the prop that shows it.
+enum class ObstacleKind : unsigned char { Fence, Wall, Haystack, Rock, Bush, Shed, Barn, Silo };
+
+[[nodiscard]] std::string_view obstacleKindName(ObstacleKind kind);
+
+// Something solid in the way: `size` is its width along its own x (a fence's length), height,
+// and depth along its heading.
+struct Obstacle {
+    ObstacleKind kind = ObstacleKind::Fence;
+    GroundPose at;
+    Vec3 size;
+};
+
 // One mission's layout, as the level files give it.
 struct LevelLayout {
+    std::string name;  // what the place is called in the level table
     int time = 60;
     GroundPose start;
     std::vector<GroundPose> checkpoints;  // the chain before its last element
@@ -39,7 +76,14 @@ struct LevelLayout {
     std::vector<WaterPool> water;
     std::vector<GroundPose> trees;
     float trackWidth = 8;
+    std::vector<Obstacle> obstacles;
+    std::vector<Hill> hills;
+    std::vector<MudPatch> mud;
+    std::vector<Stream> streams;
 };
+
+// How far a point lies from the nearest leg of a path.
+[[nodiscard]] float distanceToPath(const std::vector<GroundPose>& path, float x, float z);
 
 struct CampaignLayout {
     std::string file;

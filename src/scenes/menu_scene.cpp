@@ -2,14 +2,20 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "ads/ad_placements.hpp"
+#include "behaviours/wheel_rotation.hpp"
+#include "engine/vehicle/vehicle_spec.hpp"
+#include "menu/garage_backdrop.hpp"
 #include "menu/level_selection.hpp"
 #include "menu/lock_gate.hpp"
 #include "menu/mission_states.hpp"
 #include "menu/panel_switch.hpp"
 #include "menu/slider_from_pref.hpp"
+#include "scenes/models/models.hpp"
 #include "scenes/ui_builder.hpp"
 #include "state/keys.hpp"
 
@@ -17,7 +23,19 @@ namespace furrow {
 
 namespace {
 
-constexpr Vec2 kWide{320, 72};
+constexpr Vec2 kWide{320, kFinger};
+
+// The garage's turntable turns a full circle in 15 seconds.
+constexpr float kTurnSpeed = 24.0f;  // degrees per second
+
+// What sets the garage's two tractors apart, from their designs: top speed and the pull of the
+// rear wheels.
+std::string statsLine(const VehicleSpec& s) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%ld km/h top speed \u00b7 %.0f kN pull", std::lround(s.topSpeed * 3.6f),
+                  s.engineTorque * s.driveRatio / s.rearRadius / 1000.0f);
+    return line;
+}
 
 // Level buttons per page of the level map.
 std::array<int, 3> pageSizes(Campaign campaign) {
@@ -29,6 +47,7 @@ struct MenuBuilder {
     UiBuilder ui;
     SceneObject controller;
     levelSelection& menu;
+    SceneObject background;
     // Opened by a switch of its own, built with its panel.
     SceneObject aboutButton = {};
 
@@ -51,16 +70,17 @@ struct MenuBuilder {
         title(menu.main, "FURROW", 230);
         ui.text("Subtitle", menu.main, {{0.5f, 0.5f}, {0, 165}, {900, 40}}, "tractor missions on the farm", 28);
         const float x0 = -340, x1 = 0, x2 = 340;
-        button("PlayButton", menu.main, {{0.5f, 0.5f}, {x0, 60}, kWide}, "PLAY", "ActiveGarage");
-        button("LevelsButton", menu.main, {{0.5f, 0.5f}, {x1, 60}, kWide}, "LEVEL MAP", "ActiveLevelFromMain");
-        button("MissionButton", menu.main, {{0.5f, 0.5f}, {x2, 60}, kWide}, "MISSIONS", "ActiveMissionFromMain");
-        button("SettingsButton", menu.main, {{0.5f, 0.5f}, {x0, -30}, kWide}, "SETTINGS", "ActiveSetting");
-        button("ShopButton", menu.main, {{0.5f, 0.5f}, {x1, -30}, kWide}, "SHOP", "ActiveShop");
-        aboutButton = ui.button("AboutButton", menu.main, {{0.5f, 0.5f}, {x2, -30}, kWide}, "ABOUT", {});
-        button("RateButton", menu.main, {{0.5f, 0.5f}, {x0, -120}, kWide}, "RATE US", "RateUs");
-        button("WebButton", menu.main, {{0.5f, 0.5f}, {x1, -120}, kWide}, "WEBSITE", "OpenUrl",
+        const float y0 = 50, y1 = -50, y2 = -150;
+        button("PlayButton", menu.main, {{0.5f, 0.5f}, {x0, y0}, kWide}, "PLAY", "ActiveGarage");
+        button("LevelsButton", menu.main, {{0.5f, 0.5f}, {x1, y0}, kWide}, "LEVEL MAP", "ActiveLevelFromMain");
+        button("MissionButton", menu.main, {{0.5f, 0.5f}, {x2, y0}, kWide}, "MISSIONS", "ActiveMissionFromMain");
+        button("SettingsButton", menu.main, {{0.5f, 0.5f}, {x0, y1}, kWide}, "SETTINGS", "ActiveSetting");
+        button("ShopButton", menu.main, {{0.5f, 0.5f}, {x1, y1}, kWide}, "SHOP", "ActiveShop");
+        aboutButton = ui.button("AboutButton", menu.main, {{0.5f, 0.5f}, {x2, y1}, kWide}, "ABOUT", {});
+        button("RateButton", menu.main, {{0.5f, 0.5f}, {x0, y2}, kWide}, "RATE US", "RateUs");
+        button("WebButton", menu.main, {{0.5f, 0.5f}, {x1, y2}, kWide}, "WEBSITE", "OpenUrl",
                std::string("https://furrow.example.org/"));
-        button("QuitButton", menu.main, {{0.5f, 0.5f}, {x2, -120}, kWide}, "QUIT", "Quit", {}, colours::Red);
+        button("QuitButton", menu.main, {{0.5f, 0.5f}, {x2, y2}, kWide}, "QUIT", "Quit", {}, colours::Red);
     }
 
     // Every mission of the campaign with its state, and what it takes to open the next.
@@ -77,7 +97,7 @@ struct MenuBuilder {
             SceneObject tile = ui.panel("MissionTile", menu.mission, {{0.5f, 0.5f}, {col * step, y}, size},
                                         Color{0.16f, 0.22f, 0.15f, 0.95f});
             const std::string name = "tiles[" + std::to_string(i) + "]";
-            states.tiles.push_back(UiText(ui.text(name, tile, {{0.5f, 0.5f}, {}, size}, "", 20)));
+            states.tiles.push_back(UiText(ui.text(name, tile, {{0.5f, 0.5f}, {}, size}, "", 22)));
         }
         const std::string rules = campaign == Campaign::Tow
                                       ? "Win the open mission to open the next. Every second one pulls a car."
@@ -131,9 +151,10 @@ struct MenuBuilder {
                 const float y = 120.0f - static_cast<float>(row) * 150.0f;
                 const Place place{{0.5f, 0.5f}, {x, y}, {150, 120}};
                 SceneObject b = button("b[" + std::to_string(level) + "]", *pages[p], place, "", "setlevel", level);
-                // The lock overlay must be the first child: opening the mission hides exactly it.
-                if (level > 0) ui.image("Lock", b, {{1, 1}, {-26, -26}, {40, 40}}, Color{1, 1, 1, 1}, "lock");
-                ui.text("Label", b, {{0.5f, 0.5f}, {}, place.size}, std::to_string(level + 1), 54, colours::ButtonText);
+                // The lock overlay must be the first child: opening the mission hides exactly it. It
+                // keeps to the corner, clear of a two-digit number.
+                if (level > 0) ui.image("Lock", b, {{1, 1}, {-22, -22}, {32, 32}}, Color{1, 1, 1, 1}, "lock");
+                ui.text("Label", b, {{0.5f, 0.5f}, {}, place.size}, std::to_string(level + 1), 50, colours::ButtonText);
                 menu.b.push_back(b);
             }
         }
@@ -157,20 +178,43 @@ struct MenuBuilder {
         ui.image("Bar", menu.loding, {{0.5f, 0.5f}, {0, -60}, {600, 24}}, colours::Green);
     }
 
-    SceneObject tractorCard(std::string name, const char* label, const char* stats, const char* sprite) {
+    // A tractor on show: its model turning on the turntable behind the canvas, and over it, at
+    // the foot of the card, its name and figures.
+    SceneObject tractorCard(std::string name, int index, const char* label, const VehicleSpec& design) {
         SceneObject card = ui.panel(std::move(name), menu.VechilePannel, {{0.5f, 0.5f}, {0, -5}, {520, 400}},
-                                    Color{0.16f, 0.22f, 0.15f, 0.95f});
-        ui.image("Picture", card, {{0.5f, 0.5f}, {0, 60}, {420, 240}}, Color{1, 1, 1, 1}, sprite);
+                                    colours::Clear);
+        ui.panel("Plate", card, {{0.5f, 0.5f}, {0, -117}, {520, 100}}, Color{0.16f, 0.22f, 0.15f, 0.9f});
         ui.text("Name", card, {{0.5f, 0.5f}, {0, -95}, {500, 50}}, label, 36);
-        ui.text("Stats", card, {{0.5f, 0.5f}, {0, -140}, {500, 40}}, stats, 24);
+        ui.text("Stats", card, {{0.5f, 0.5f}, {0, -140}, {500, 40}}, statsLine(design), 24);
+        // WheelRotation turns an object about its own x axis: the table's pivot lies on its side,
+        // x up, and what stands on it is stood upright again.
+        SceneObject pivot = world.create("Turntable", card);
+        pivot.transform().setLocalRotation(Quat::axisAngle(Vec3::forward(), 90.0f));
+        world.addBehaviour<WheelRotation>(pivot).rotspeed = kTurnSpeed;
+        SceneObject table =
+            models::addModel(world, pivot, "Table", models::turntable(), {}, Quat::axisAngle(Vec3::forward(), -90.0f));
+        models::addTractor(world, table, "Model", index, Quat::axisAngle(Vec3::up(), 215.0f));
         return card;
     }
 
+    // The garage's stage, drawn behind the canvas while the garage is up: its floor and back
+    // wall, and the camera that looks at the turntable.
+    void garageStage() {
+        models::addModel(world, menu.VechilePannel, "Stage", models::garage(), {});
+        SceneObject camera = world.create("GarageCamera", menu.VechilePannel);
+        camera.components()->camera = CameraData{34.0f, 0};
+        const Vec3 eye{0, 4.6f, -18.5f}, look{0, 0.2f, 0};
+        camera.transform().setLocalPosition(eye);
+        camera.transform().setLocalRotation(Quat::lookRotation(look - eye));
+        world.addBehaviour<GarageBackdrop>(menu.VechilePannel).backdrop = background;
+    }
+
     void garage() {
-        menu.VechilePannel = ui.panel("VechilePannel", controller, colours::Panel, false);
+        menu.VechilePannel = ui.panel("VechilePannel", controller, colours::Clear, false);
         title(menu.VechilePannel, "GARAGE");
-        menu.Tractor1 = tractorCard("Tractor1", "FIELD HAND", "light and quick", "tractor1");
-        menu.Tractor2 = tractorCard("Tractor2", "BIG RED", "heavy and strong", "tractor2");
+        garageStage();
+        menu.Tractor1 = tractorCard("Tractor1", 0, "FIELD HAND", VehicleSpec::tractor());
+        menu.Tractor2 = tractorCard("Tractor2", 1, "BIG RED", VehicleSpec::heavyTractor());
         menu.Tractor2.setActive(false);
         // Each tractor carries its own drive button; the lock switches the second one's off.
         button("DriveButton", menu.Tractor1, {{0.5f, 0.0f}, {0, -60}, kWide}, "DRIVE", "PlayGame", {}, colours::Green);
@@ -182,10 +226,11 @@ struct MenuBuilder {
         menu.Next = button("Next", menu.VechilePannel, {{0.5f, 0.5f}, {360, 20}, {90, 120}}, ">", "NextCar");
         menu.Back = button("Back", menu.VechilePannel, {{0.5f, 0.5f}, {-360, 20}, {90, 120}}, "<", "BackCar");
         menu.Back.setActive(false);
+        const Vec2 exit{240, kFinger};
         SceneObject leave =
-            button("BackButton", menu.VechilePannel, {{0.5f, 0.5f}, {-450, -300}, {240, 64}}, "BACK", "Off_Garage");
-        SceneObject map = button("MapButton", menu.VechilePannel, {{0.5f, 0.5f}, {450, -300}, {240, 64}},
-                                 "LEVEL MAP", "BackVechile");
+            button("BackButton", menu.VechilePannel, {{0.5f, 0.5f}, {-450, -300}, exit}, "BACK", "Off_Garage");
+        SceneObject map =
+            button("MapButton", menu.VechilePannel, {{0.5f, 0.5f}, {450, -300}, exit}, "LEVEL MAP", "BackVechile");
         // While the locked tractor is on show the only way on is back to the first one ("<").
         world.addBehaviour<LockGate>(menu.LockedButton).guarded = {drive2, leave, map};
     }
@@ -194,21 +239,22 @@ struct MenuBuilder {
         menu.SettingPannel = ui.panel("SettingPannel", controller, colours::Panel, false);
         title(menu.SettingPannel, "SETTINGS");
         ui.text("SoundLabel", menu.SettingPannel, {{0.5f, 0.5f}, {-300, 150}, {300, 50}}, "SOUND", 32);
+        const Vec2 toggleSize{120, kFinger};
         SceneObject toggle =
-            button("SoundToggle", menu.SettingPannel, {{0.5f, 0.5f}, {0, 150}, {120, 80}}, "", "SetSound");
-        menu.SoundOn = ui.text("SoundOn", toggle, {{0.5f, 0.5f}, {}, {120, 80}}, "ON", 32, colours::ButtonText);
+            button("SoundToggle", menu.SettingPannel, {{0.5f, 0.5f}, {0, 150}, toggleSize}, "", "SetSound");
+        menu.SoundOn = ui.text("SoundOn", toggle, {{0.5f, 0.5f}, {}, toggleSize}, "ON", 32, colours::ButtonText);
         menu.SoundOff =
-            ui.text("SoundOff", toggle, {{0.5f, 0.5f}, {}, {120, 80}}, "OFF", 32, colours::ButtonText, false);
+            ui.text("SoundOff", toggle, {{0.5f, 0.5f}, {}, toggleSize}, "OFF", 32, colours::ButtonText, false);
         ui.text("VolumeLabel", menu.SettingPannel, {{0.5f, 0.5f}, {-300, 50}, {300, 50}}, "VOLUME", 32);
-        SceneObject volume = ui.slider("VolumeSlider", menu.SettingPannel, {{0.5f, 0.5f}, {100, 50}, {400, 40}},
+        SceneObject volume = ui.slider("VolumeSlider", menu.SettingPannel, {{0.5f, 0.5f}, {100, 50}, {400, kFinger}},
                                        0.0f, 1.0f, 1.0f, bindTo(controller, "Sound"));
         world.addBehaviour<SliderFromPref>(volume).key = std::string(keys::Sound);
         ui.text("SteeringLabel", menu.SettingPannel, {{0.5f, 0.5f}, {0, -50}, {600, 50}}, "STEERING", 32);
-        menu.Steer =
-            button("Steer", menu.SettingPannel, {{0.5f, 0.5f}, {-300, -140}, {260, 72}}, "WHEEL", "CarControl", 0);
-        menu.Both =
-            button("Both", menu.SettingPannel, {{0.5f, 0.5f}, {0, -140}, {260, 72}}, "BUTTONS", "CarControl", 1);
-        menu.Tilt = button("Tilt", menu.SettingPannel, {{0.5f, 0.5f}, {300, -140}, {260, 72}}, "TILT", "CarControl", 2);
+        // Wide enough for the chosen one's tick beside its label.
+        const Vec2 mode{340, kFinger};
+        menu.Steer = button("Steer", menu.SettingPannel, {{0.5f, 0.5f}, {-360, -140}, mode}, "WHEEL", "CarControl", 0);
+        menu.Both = button("Both", menu.SettingPannel, {{0.5f, 0.5f}, {0, -140}, mode}, "BUTTONS", "CarControl", 1);
+        menu.Tilt = button("Tilt", menu.SettingPannel, {{0.5f, 0.5f}, {360, -140}, mode}, "TILT", "CarControl", 2);
         // The mode in force is the button that cannot be pressed: it looks chosen.
         for (SceneObject mode : {menu.Steer, menu.Both, menu.Tilt}) mode.components()->button->choice = true;
         button("BackButton", menu.SettingPannel, {{0.5f, 0.5f}, {0, -280}, kWide}, "BACK", "Off_Setting");
@@ -236,14 +282,14 @@ struct MenuBuilder {
 void buildMenuScene(World& world, const SceneSetup& setup) {
     UiBuilder ui(world);
     SceneObject canvas = ui.canvas("MenuCanvas");
-    ui.panel("Background", canvas, Color{0.36f, 0.55f, 0.28f, 1.0f});
+    SceneObject background = ui.panel("Background", canvas, Color{0.36f, 0.55f, 0.28f, 1.0f});
     SceneObject controller = ui.panel("levelSelection", canvas, colours::Clear);
     auto& menu = world.addBehaviour<levelSelection>(controller);
     controller.components()->audioSource = AudioSourceData{};
     menu.aud = AudioSource(controller);
     menu.clip = AudioClip{"click"};
 
-    MenuBuilder m{world, ui, controller, menu};
+    MenuBuilder m{world, ui, controller, menu, background};
     m.mainPanel();
     m.missionPanel(setup.campaign, setup.levels.levels.size());
     m.levelMap(setup.campaign);

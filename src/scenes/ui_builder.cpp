@@ -1,5 +1,7 @@
 #include "scenes/ui_builder.hpp"
 
+#include <algorithm>
+
 namespace furrow {
 
 SceneObject UiBuilder::canvas(std::string name, int sortOrder, bool active) {
@@ -52,7 +54,8 @@ SceneObject UiBuilder::button(std::string name, SceneObject parent, const Place&
     k.button = ButtonData{true, {}};
     if (!action.handler.empty()) k.button->onClick.push_back(std::move(action));
     if (!label.empty()) {
-        const float fontSize = place.size.y * 0.45f;
+        // A button made tall for a finger keeps the letters of a shorter one.
+        const float fontSize = std::min(place.size.y, 80.0f) * 0.45f;
         text("Label", o, Place{{0.5f, 0.5f}, {}, place.size}, std::move(label), fontSize, colours::ButtonText);
     }
     return o;

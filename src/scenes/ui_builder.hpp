@@ -8,11 +8,23 @@ namespace furrow {
 
 // Small helpers that build UI objects: rectangles in reference pixels (1280x720) relative to
 // their parent, anchored at a point of the parent (0..1 on each axis).
+//
+// The canvas scales with the smaller of width / 1280 and height / 720 (see canvasScale), so a
+// root canvas is at least 1280 x 720 reference pixels on every screen from 4:3 to 22:9. Menus and
+// panels keep within that rectangle about the centre; the HUD and the driving controls anchor to
+// the screen's edges and corners. Two kinds of advert take screen space, both in proportion to the
+// screen's height: the top-left banner, at most 512 x 80 in the top-left corner (384 x 60 from
+// 16:9 on), and, beside the result panels, the large bottom-right one, at most 480 x 400 (360 x 300
+// from 16:9 on). So centred content stays below 300 above the centre, and a result panel's
+// buttons above 50 below it.
 struct Place {
     Vec2 anchor{0.5f, 0.5f};
     Vec2 offset;  // from the anchor, +y up
     Vec2 size{200, 60};
 };
+
+// The shortest side of any control: 48 pixels, a finger's width, on a phone 412 pixels high.
+inline constexpr float kFinger = 84.0f;
 
 namespace colours {
 inline constexpr Color Panel{0.08f, 0.12f, 0.10f, 0.86f};

@@ -136,21 +136,30 @@ TEST_F(WindowKeys, EngineHumFollowsTheDrivenTractor) {
     VehicleDriver& driver = dynamic_cast<VehicleDriver&>(*host->vehicle());
     run("wait 2.5\n");
     // The menu has nothing to drive: no hum.
-    EXPECT_FALSE(engineHumSpeed(engine().world(), driver.drivenVehicle(), 1.0f).has_value());
+    EXPECT_FALSE(driveSoundOf(engine().world(), driver.drivenVehicle()).running);
 
     intoMission();
     const SceneObject tractor = driver.drivenVehicle();
     ASSERT_TRUE(tractor);
     // Standing still with the throttle let go: idling.
-    const std::optional<float> idle = engineHumSpeed(engine().world(), tractor, 0.0f);
-    ASSERT_TRUE(idle.has_value());
-    EXPECT_LT(*idle, 0.05f);
-    // A held throttle revs it before the wheels catch up.
-    EXPECT_GE(*engineHumSpeed(engine().world(), tractor, 1.0f), 0.35f);
-    run("drive 1 0\nwait 3\n");
-    const float moving = *engineHumSpeed(engine().world(), tractor, 0.0f);
-    EXPECT_GT(moving, 0.3f);
-    EXPECT_LE(moving, 1.0f);
+    const DriveSound idle = driveSoundOf(engine().world(), tractor);
+    ASSERT_TRUE(idle.running);
+    EXPECT_LT(engineTone(idle).rpm, 0.05f);
+    // A held throttle revs it before the wheels catch up, and the engine gives all it has.
+    run("drive 1 0\nframes 2\n");
+    const DriveSound pulling = driveSoundOf(engine().world(), tractor);
+    EXPECT_LT(pulling.speed, 0.05f);
+    EXPECT_GE(engineTone(pulling).rpm, 0.3f);
+    EXPECT_FLOAT_EQ(pulling.load, 1.0f);
+    run("wait 3\n");
+    const DriveSound moving = driveSoundOf(engine().world(), tractor);
+    EXPECT_GT(moving.speed, 0.3f);
+    EXPECT_LE(moving.speed, 1.0f);
+    // Braking from speed: the brake, and no throttle.
+    run("drive -1 0\nframes 2\n");
+    const DriveSound braking = driveSoundOf(engine().world(), tractor);
+    EXPECT_FLOAT_EQ(braking.brake, 1.0f);
+    EXPECT_EQ(braking.throttle, 0.0f);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "behaviours/car_movenment.hpp"
 #include "behaviours/check_wheel.hpp"
+#include "behaviours/rolling_wheels.hpp"
 #include "behaviours/wheel_rotation.hpp"
 #include "test_world.hpp"
 
@@ -164,6 +165,57 @@ TEST(WheelRotation, AllButStopsWhileFrozenAndStopsWhenTheSwitchIsOff) {
     expectNear(wheel.transform().forward(), frozen);
     WheelRotation::resetClassWide();
     EXPECT_TRUE(WheelRotation::Flag);
+}
+
+// A vehicle heading along +x with a tyre of radius 0.5, and its front wheel's collider.
+class RollingWheelsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WheelRotation::resetClassWide();
+        body = t.create("Vehicle");
+        body.transform().setRotation(Quat::axisAngle(Vec3::up(), 90.0f));
+        tyre = t.create("Tyre", body);
+        front = t.create("FL", body);
+        front.components()->wheelCollider = WheelColliderData{};
+        slider = t.create("SteeringAngle", body);
+        slider.components()->slider = SliderData{-90.0f, 90.0f, 0.0f, {}, false};
+        auto& roll = t.add<RollingWheels>(body);
+        roll.tyres = {tyre};
+        roll.radii = {0.5f};
+        roll.steering = Slider(slider);
+        roll.steeredBy = WheelCollider(front);
+        spin = &t.add<WheelRotation>(tyre);
+        t.startScene();
+        t.frame();
+    }
+    void moveBy(Vec3 d) {
+        body.transform().setPosition(body.transform().position() + d);
+        t.frame();
+    }
+
+    test::TestWorld t;
+    SceneObject body, tyre, front, slider;
+    WheelRotation* spin = nullptr;
+};
+
+TEST_F(RollingWheelsTest, TyresTurnAtTheRateTheyRollForwardOrBack) {
+    moveBy({0.05f, 0, 0});  // forward, 3 m/s at 60 frames a second
+    EXPECT_NEAR(spin->rotspeed, 3.0f / 0.5f * kRadToDeg, 0.5f);
+    moveBy({-0.025f, 0, 0});
+    EXPECT_NEAR(spin->rotspeed, -1.5f / 0.5f * kRadToDeg, 0.5f);
+    moveBy({0, 0, 0.05f});  // sideways: no roll
+    EXPECT_NEAR(spin->rotspeed, 0.0f, 1e-3f);
+}
+
+TEST_F(RollingWheelsTest, AJumpToAStartIsNoFasterThanAnythingDrives) {
+    moveBy({500.0f, 0, 0});
+    EXPECT_NEAR(spin->rotspeed, 30.0f / 0.5f * kRadToDeg, 1e-2f);
+}
+
+TEST_F(RollingWheelsTest, TheSteeringSliderFollowsTheFrontWheel) {
+    WheelCollider(front).setSteerAngle(-22.0f);
+    t.frame();
+    EXPECT_FLOAT_EQ(Slider(slider).value(), -22.0f);
 }
 
 }  // namespace

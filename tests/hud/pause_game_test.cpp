@@ -5,6 +5,7 @@
 
 #include "ads/ads_script.hpp"
 #include "engine/ads/ad_network_system.hpp"
+#include "engine/ads/simulated_ad_network.hpp"
 #include "hud/pause_game.hpp"
 #include "state/keys.hpp"
 #include "test_world.hpp"

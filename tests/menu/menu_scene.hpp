@@ -7,6 +7,7 @@
 
 #include "ads/ads_script.hpp"
 #include "engine/ads/ad_network_system.hpp"
+#include "engine/ads/simulated_ad_network.hpp"
 #include "menu/level_selection.hpp"
 #include "test_world.hpp"
 

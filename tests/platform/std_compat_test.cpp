@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/std_compat.hpp"
 
@@ -56,6 +57,20 @@ TEST(StdCompatToChars, WritesWhatTheStandardWritesForRandomBitPatterns) {
         if (std::isnan(d)) continue;
         EXPECT_EQ(fallbackText(d, false), standardText(d, false));
     }
+}
+
+TEST(StdCompatToChars, WritesWhatTheStandardWritesToAGivenPrecision) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> pixels(-5000.0f, 5000.0f);
+    std::vector<float> values{0.0f, -0.0f, 0.05f, 0.25f, 0.75f, 1.05f, 2.5f, 12.25f, 1e-7f, 3.4028235e38f};
+    for (int i = 0; i < 2000; ++i) values.push_back(pixels(random));
+    for (const float f : values)
+        for (const int precision : {0, 1, 3}) {
+            std::array<char, 64> standard{}, fallback{};
+            const auto s = std::to_chars(standard.data(), standard.data() + standard.size(), f, std::chars_format::fixed, precision);
+            const auto r = compat::fallback::toCharsFixed(fallback.data(), fallback.data() + fallback.size(), f, precision);
+            EXPECT_EQ(std::string(fallback.data(), r.ptr), std::string(standard.data(), s.ptr)) << f << " to " << precision;
+        }
 }
 
 TEST(StdCompatToChars, RefusesABufferTooSmall) {

@@ -1,11 +1,14 @@
 # Runs one scenario on the real binary, headless, with a store of its own that starts empty.
-#   -DFURROW=binary -DSCRIPT=file.scn -DPREFS=store [-DCAMPAIGN=tow|cargo]
+#   -DFURROW=binary -DSCRIPT=file.scn -DPREFS=store [-DCAMPAIGN=tow|cargo] [-DWINDOW=WxH]
 #   [-DSTATUS=expected exit status, default 0] [-DERROR=regex stderr must match]
 #   [-DOUTPUT=exact standard output]
 file(REMOVE ${PREFS})
 set(args --headless --prefs ${PREFS} --script ${SCRIPT})
 if(CAMPAIGN)
   list(PREPEND args --campaign ${CAMPAIGN})
+endif()
+if(WINDOW)
+  list(APPEND args --window ${WINDOW})
 endif()
 execute_process(COMMAND ${FURROW} ${args} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 file(REMOVE ${PREFS})

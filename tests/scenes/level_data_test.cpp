@@ -46,6 +46,12 @@ std::string towFile(const std::string& level) {
     return s + "]}";
 }
 
+// A good level with one more field.
+std::string withField(const std::string& field) {
+    return R"({"time": 60, "start": [0,0,0], "checkpoints": [], "end": [0,10,0], "water": [[20,20,5,5]], )" + field +
+           "}";
+}
+
 TEST(LevelData, ErrorsNameTheFileAndTheField) {
     struct Case {
         const char* text;
@@ -59,12 +65,32 @@ TEST(LevelData, ErrorsNameTheFileAndTheField) {
         {nullptr, "levels[0].start: expected [x, z, yaw]"},
         {nullptr, "levels[0].water: expected at least one [x, z, width, depth]"},
         {nullptr, "levels[0].time: expected a number from 1 to 3600"},
+        {nullptr, "levels[0].obstacles[1].kind: expected fence, wall, haystack, rock, bush, shed, barn or silo"},
+        {nullptr, "levels[0].obstacles[0].at: missing"},
+        {nullptr, "levels[0].obstacles[0].size[2]: expected a number from 0.1 to 100"},
+        {nullptr, "levels[0].hills[0]: expected [x, z, radius, height]"},
+        {nullptr, "levels[0].hills[0][3]: expected a number from -30 to 30"},
+        {nullptr, "levels[0].mud[0].size: expected [width, depth]"},
+        {nullptr, "levels[0].mud[0].drag: expected a number from 0 to 5"},
+        {nullptr, "levels[0].streams[0].path: expected a list of at least two [x, z]"},
+        {nullptr, "levels[0].streams[0].bridges[1]: expected a point on the stream's path"},
+        {nullptr, "levels[0].name: expected a text of at most 60 characters"},
     };
     const std::string bodies[] = {
         "", "", R"({"start": [0,0,0], "checkpoints": [], "end": [0,10,0], "water": [[20,20,5,5]]})",
         R"({"time": 60, "start": [0,0], "checkpoints": [], "end": [0,10,0], "water": [[20,20,5,5]]})",
         R"({"time": 60, "start": [0,0,0], "checkpoints": [], "end": [0,10,0], "water": []})",
         R"({"time": -5, "start": [0,0,0], "checkpoints": [], "end": [0,10,0], "water": [[20,20,5,5]]})",
+        withField(R"("obstacles": [{"kind": "fence", "at": [0, 5]}, {"kind": "tractor", "at": [0, 5]}])"),
+        withField(R"("obstacles": [{"kind": "rock"}])"),
+        withField(R"("obstacles": [{"kind": "wall", "at": [0, 5, 90], "size": [10, 1.5, 0]}])"),
+        withField(R"("hills": [[0, 5, 30]])"),
+        withField(R"("hills": [[0, 5, 30, 45]])"),
+        withField(R"("mud": [{"at": [0, 5], "size": [10]}])"),
+        withField(R"("mud": [{"at": [0, 5], "size": [10, 8], "drag": -1}])"),
+        withField(R"("streams": [{"path": [[0, 5]], "width": 4}])"),
+        withField(R"("streams": [{"path": [[-50, 5], [50, 5]], "width": 4, "bridges": [[0, 6], [0, 9]]}])"),
+        withField(R"("name": ")" + std::string(61, 'x') + "\""),
     };
     const auto path = std::filesystem::temp_directory_path() / "furrow-level-data-test.json";
     for (std::size_t k = 0; k < std::size(cases); ++k) {
@@ -77,6 +103,37 @@ TEST(LevelData, ErrorsNameTheFileAndTheField) {
     std::ofstream(path) << towFile(good);
     EXPECT_TRUE(loadCampaignLayout(path.string(), false).campaign);
     std::filesystem::remove(path);
+}
+
+// Obstacles, hills, mud and streams as a level gives them; what it leaves out takes the
+// kind's own size and the mud's own drag.
+TEST(LevelData, ReadsTheGroundAndWhatStandsOnIt) {
+    const std::string level = withField(R"("name": "The ford",
+        "obstacles": [{"kind": "haystack", "at": [4, 6]}, {"kind": "fence", "at": [1, 2, 45], "size": [20, 1.2, 0.3]}],
+        "hills": [[30, 40, 25, -3]],
+        "mud": [{"at": [5, 6, 30], "size": [12, 8]}, {"at": [0, 0], "size": [4, 4], "drag": 1.5}],
+        "streams": [{"path": [[-40, 20], [0, 22], [40, 30]], "width": 6, "bridges": [[0, 24]]}])");
+    const LevelLoadResult r = parseCampaignLayout(towFile(level), "tow.json", false);
+    ASSERT_TRUE(r.campaign) << r.error;
+    const LevelLayout& l = r.campaign->levels[0];
+    EXPECT_EQ(l.name, "The ford");
+    ASSERT_EQ(l.obstacles.size(), 2u);
+    EXPECT_EQ(l.obstacles[0].kind, ObstacleKind::Haystack);
+    EXPECT_EQ(obstacleKindName(l.obstacles[0].kind), "haystack");
+    EXPECT_GT(l.obstacles[0].size.y, 1.0f);
+    EXPECT_EQ(l.obstacles[1].size, (Vec3{20, 1.2f, 0.3f}));
+    EXPECT_FLOAT_EQ(l.obstacles[1].at.yaw, 45);
+    ASSERT_EQ(l.hills.size(), 1u);
+    EXPECT_FLOAT_EQ(l.hills[0].height, -3);
+    ASSERT_EQ(l.mud.size(), 2u);
+    EXPECT_FLOAT_EQ(l.mud[0].at.yaw, 30);
+    EXPECT_FLOAT_EQ(l.mud[0].drag, MudPatch{}.drag);
+    EXPECT_FLOAT_EQ(l.mud[1].drag, 1.5f);
+    ASSERT_EQ(l.streams.size(), 1u);
+    EXPECT_EQ(l.streams[0].path.size(), 3u);
+    EXPECT_FLOAT_EQ(l.streams[0].width, 6);
+    ASSERT_EQ(l.streams[0].bridges.size(), 1u);
+    EXPECT_FLOAT_EQ(l.streams[0].bridges[0].z, 24);
 }
 
 TEST(LevelData, OnlyARegularFileOfAtMostSixteenMegabytesIsRead) {

@@ -5,10 +5,66 @@
 namespace furrow {
 namespace {
 
+LevelLayout shaped(std::vector<Hill> hills, std::vector<Stream> streams = {}) {
+    LevelLayout l;
+    l.hills = std::move(hills);
+    l.streams = std::move(streams);
+    return l;
+}
+
+// The sample at a point of the grid.
+float sampled(const HeightField& f, float x, float z) {
+    const Vec3 o = TerrainShape::origin();
+    const auto c = static_cast<std::size_t>(std::lround((x - o.x) / f.cellSize));
+    const auto r = static_cast<std::size_t>(std::lround((z - o.z) / f.cellSize));
+    return f.heights[r * static_cast<std::size_t>(f.columns) + c];
+}
+
+TEST(TerrainShape, AHillRisesByItsHeightAtItsTopAndNotBeyondItsFoot) {
+    const TerrainShape bare;
+    const TerrainShape hilly(shaped({{100, -80, 40, 9}}));
+    EXPECT_NEAR(hilly.heightAt(100, -80) - bare.heightAt(100, -80), 9.0f, 1e-4f);
+    EXPECT_NEAR(hilly.heightAt(120, -80) - bare.heightAt(120, -80), 4.5f, 1e-4f);
+    EXPECT_FLOAT_EQ(hilly.heightAt(141, -80), bare.heightAt(141, -80));
+    // The farmyard, where every mission starts, is level whatever a level's hills do elsewhere.
+    EXPECT_FLOAT_EQ(hilly.heightAt(0, 0), 0.0f);
+    const TerrainShape hollow(shaped({{100, -80, 40, -3}}));
+    EXPECT_NEAR(hollow.heightAt(100, -80) - bare.heightAt(100, -80), -3.0f, 1e-4f);
+}
+
+TEST(TerrainShape, AStreamRunsInABedBelowItsBanks) {
+    const Stream s{{{-200, 150, 0}, {200, 150, 0}}, 6, {}};
+    const TerrainShape bare;
+    const TerrainShape wet(shaped({}, {s}));
+    EXPECT_NEAR(bare.heightAt(10, 150) - wet.heightAt(10, 150), TerrainShape::kStreamDepth, 1e-4f);
+    EXPECT_NEAR(bare.heightAt(10, 152.5f) - wet.heightAt(10, 152.5f), TerrainShape::kStreamDepth, 1e-4f);
+    // Half way up the bank, then the fields.
+    EXPECT_NEAR(bare.heightAt(10, 150 + 3 + TerrainShape::kStreamBank / 2) -
+                    wet.heightAt(10, 150 + 3 + TerrainShape::kStreamBank / 2),
+                TerrainShape::kStreamDepth / 2, 1e-3f);
+    EXPECT_FLOAT_EQ(wet.heightAt(10, 150 + 3 + TerrainShape::kStreamBank),
+                    bare.heightAt(10, 150 + 3 + TerrainShape::kStreamBank));
+}
+
+// The collider's samples are the shape's heights, and a level's field is made once: the same
+// shape gives the same samples back, another shape its own.
+TEST(TerrainShape, FieldSamplesTheShapeAndIsBuiltOncePerShape) {
+    const LevelLayout level = shaped({{60, 90, 30, 6}}, {{{{-200, -120, 0}, {200, -100, 0}}, 5, {}}});
+    const TerrainShape shape(level);
+    const std::shared_ptr<const HeightField> field = shape.field();
+    ASSERT_EQ(field->columns, static_cast<int>(TerrainShape::kSize / TerrainShape::kCell) + 1);
+    for (const auto& [x, z] : {std::pair{60.0f, 90.0f}, {0.0f, -110.0f}, {-250.0f, 240.0f}, {80.0f, 100.0f}})
+        EXPECT_FLOAT_EQ(sampled(*field, x, z), shape.heightAt(x, z)) << x << ", " << z;
+    EXPECT_EQ(TerrainShape(level).field(), field);
+    EXPECT_NE(TerrainShape(shaped({{60, 90, 30, 7}})).field(), field);
+    EXPECT_NE(TerrainShape().field(), field);
+}
+
 // The collider, the drawn ground and the places set on the ground by heightAt() must agree to
 // the bit, or water and props float or sink.
 TEST(TerrainShape, EverySampleOfTheFieldIsTheHeightAtItsPoint) {
-    const auto field = TerrainShape::field();
+    const TerrainShape shape(shaped({{60, 90, 30, 6}}, {{{{-200, -120, 0}, {200, -100, 0}}, 5, {}}}));
+    const auto field = shape.field();
     ASSERT_EQ(field->columns, 281);
     ASSERT_EQ(field->rows, 281);
     const Vec3 o = TerrainShape::origin();
@@ -18,10 +74,9 @@ TEST(TerrainShape, EverySampleOfTheFieldIsTheHeightAtItsPoint) {
             const float x = o.x + static_cast<float>(c) * field->cellSize;
             const float z = o.z + static_cast<float>(r) * field->cellSize;
             const float sample = field->heights[static_cast<std::size_t>(r * field->columns + c)];
-            differing += sample == TerrainShape::heightAt(x, z) ? 0 : 1;
+            differing += sample == shape.heightAt(x, z) ? 0 : 1;
         }
     EXPECT_EQ(differing, 0);
-    EXPECT_EQ(TerrainShape::field(), field) << "built once and shared";
 }
 
 }  // namespace

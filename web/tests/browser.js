@@ -2,7 +2,7 @@
 // Chromium driven headless by puppeteer-core, and a look at the pixels of a screenshot.
 "use strict";
 
-const { spawn } = require("node:child_process");
+const { spawn, spawnSync } = require("node:child_process");
 const fs = require("node:fs");
 const path = require("node:path");
 const readline = require("node:readline");
@@ -19,18 +19,20 @@ const chromiumFlags = [
   "--autoplay-policy=no-user-gesture-required",
 ];
 
-// Serves `site` on a free port of 127.0.0.1; resolves to { url, close }.
-function serve(site) {
+// Serves `site` on 127.0.0.1, on `port` or a free one; resolves to { url, port, close }, where
+// close() resolves once the server is gone.
+function serve(site, port = 0) {
   return new Promise((resolve, reject) => {
-    const server = spawn("python3", [path.join(repo, "web", "serve.py"), site, "--port", "0", "--quiet"], {
+    const server = spawn("python3", [path.join(repo, "web", "serve.py"), site, "--port", String(port), "--quiet"], {
       stdio: ["ignore", "pipe", "inherit"],
     });
+    const gone = new Promise((done) => server.once("exit", done));
     server.on("error", reject);
     server.on("exit", (code) => reject(new Error(`expected the site served, found web/serve.py gone (exit ${code})`)));
     readline.createInterface({ input: server.stdout }).once("line", (line) => {
-      const url = line.match(/http:\/\/127\.0\.0\.1:\d+\//);
+      const url = line.match(/http:\/\/127\.0\.0\.1:(\d+)\//);
       if (!url) return reject(new Error(`expected the server's address, found "${line}"`));
-      resolve({ url: url[0], close: () => server.kill() });
+      resolve({ url: url[0], port: Number(url[1]), close: () => (server.kill(), gone) });
     });
   });
 }
@@ -45,7 +47,8 @@ async function launch({ autoplay = true } = {}) {
   });
 }
 
-// A page of `browser` whose console and errors are kept in `page.furrowLog`.
+// A page of `browser` (or of one of its contexts) whose console and errors are kept in
+// `page.furrowLog`.
 async function openPage(browser, viewport) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
@@ -88,6 +91,43 @@ async function clickButton(page, handler, arg = "") {
   await page.mouse.click(left + width / 2, top + height / 2);
 }
 
+// Waits until the page's console has said `text`.
+async function waitForLog(page, text, timeoutMs) {
+  const deadline = Date.now() + timeoutMs;
+  while (!page.furrowLog.some((l) => l.includes(text))) {
+    if (Date.now() > deadline) throw new Error(`expected "${text}" in the console within ${timeoutMs} ms, found:\n${page.furrowLog.join("\n")}`);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
+
+// From the menu into mission `level` (counted from 0), past an advert and its instructions, with
+// the vehicle ready to drive.
+async function startMission(page, level) {
+  await clickButton(page, "ActiveLevelFromMain");
+  await frames(page, 2);
+  await clickButton(page, "setlevel", String(level));
+  await waitForScene(page, "NewGame", 30000);
+  // The mission opens behind its instructions, and an interstitial may come up over them: Esc
+  // closes it, as on desktop.
+  const deadline = Date.now() + 20000;
+  for (;;) {
+    const state = { advert: await page.evaluate(() => window.furrow.advert), start: await buttonRect(page, "InstExit") };
+    if (state.advert) await page.keyboard.press("Escape");
+    else if (state.start) break;
+    if (Date.now() > deadline) throw new Error(`expected the mission's START button, found ${JSON.stringify(state)}`);
+    await frames(page, 2);
+  }
+  await clickButton(page, "InstExit");
+}
+
+// The text of a file of the game's store folder (kept in IndexedDB), or null when there is none.
+async function storeFile(page, name) {
+  return page.evaluate((n) => {
+    const path = `${Module.furrowStore.folder}/${n}`;
+    return FS.analyzePath(path).exists ? FS.readFile(path, { encoding: "utf8" }) : null;
+  }, name);
+}
+
 // Waits for `frames` frames of the page.
 async function frames(page, count) {
   await page.evaluate(
@@ -101,11 +141,12 @@ async function frames(page, count) {
 
 // Saves a screenshot of `page` as `file` and says how its pixels spread, in colours to 5 bits a
 // channel: how many there are, how many cover at least 0.5% of it each, and the share of the
-// commonest. The browser decodes the PNG. `options` go to puppeteer's screenshot (a clip).
-async function screenshot(page, file, options = {}) {
+// commonest; `at` holds the [r, g, b] at each of `points` ([x, y] in the page's pixels).
+// The browser decodes the PNG.
+async function screenshot(page, file, points = []) {
   fs.mkdirSync(path.dirname(file), { recursive: true });
-  const png = await page.screenshot({ ...options, path: file });
-  const stats = await page.evaluate(async (base64) => {
+  const png = await page.screenshot({ path: file });
+  const stats = await page.evaluate(async (base64, points) => {
     const blob = await (await fetch(`data:image/png;base64,${base64}`)).blob();
     const bitmap = await createImageBitmap(blob);
     const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
@@ -118,14 +159,19 @@ async function screenshot(page, file, options = {}) {
       counts.set(key, (counts.get(key) || 0) + 1);
     }
     const shares = [...counts.values()].map((n) => n / (data.length / 4));
+    const at = ([x, y]) => {
+      const i = (Math.round(y * devicePixelRatio) * bitmap.width + Math.round(x * devicePixelRatio)) * 4;
+      return [data[i], data[i + 1], data[i + 2]];
+    };
     return {
       width: bitmap.width,
       height: bitmap.height,
       colours: shares.length,
       major: shares.filter((s) => s >= 0.005).length,
       commonest: Math.max(...shares),
+      at: points.map(at),
     };
-  }, Buffer.from(png).toString("base64"));
+  }, Buffer.from(png).toString("base64"), points);
   stats.described = `${stats.width}x${stats.height}, ${stats.colours} colours, ${stats.major} of them on 0.5% or more, the commonest on ${(stats.commonest * 100).toFixed(1)}%`;
   console.log(`${path.basename(file)}: ${stats.described}`);
   return stats;
@@ -144,26 +190,62 @@ async function openGame(browser, url, viewport) {
   return page;
 }
 
-// Runs `body({ url, browser, shot })` with the site served and a browser up (`options` as
-// launch takes them), and exits 1 with the failure's text. A test is run as `node TEST.js [SITE_FOLDER] [SCREENSHOT.png]`; `shot` is
-// where its screenshot goes.
+// Puts a site together in `folder` from the build's parts (web/make_site.py), as a build of its
+// own named by `label`; resolves to its version.
+function makeSite(site, folder, label) {
+  const parts = process.env.FURROW_WEB_PARTS || path.join(path.dirname(site), "game", "site-parts");
+  const made = spawnSync(
+    "/usr/bin/python3",
+    [path.join(repo, "web", "make_site.py"), folder, "--page", path.join(repo, "web"), "--build", parts, "--icons", path.join(parts, "icons"), "--label", label],
+    { encoding: "utf8" },
+  );
+  const version = (made.stdout || "").match(/^site (\w+):/);
+  if (made.status !== 0 || !version) throw new Error(`expected web/make_site.py to make a site, found:\n${made.stdout}${made.stderr}`);
+  return version[1];
+}
+
+// Runs `body({ url, browser, shot, site, serve })` with the site served and a browser up
+// (`options` as launch takes them), and exits 1 with the failure's text. A test is run as
+// `node TEST.js [SITE_FOLDER] [SCREENSHOT.png]`; `shot` is where its screenshot goes;
+// `serve(folder, port)` serves another folder.
 async function run(body, options = {}) {
-  const site = process.argv[2] || path.join(repo, "build-web", "site");
+  const site = path.resolve(process.argv[2] || path.join(repo, "build-web", "site"));
   const test = path.basename(process.argv[1], ".js");
   const shot = process.argv[3] || path.join(repo, "build-web", "test-output", `${test}.png`);
-  let server;
+  const servers = [];
   let browser;
   try {
-    server = await serve(site);
+    const serveFolder = async (folder, port) => {
+      const server = await serve(folder, port);
+      servers.push(server);
+      return server;
+    };
+    const server = await serveFolder(site);
     browser = await launch(options);
-    await body({ url: server.url, browser, shot });
+    await body({ url: server.url, browser, shot, site, serve: serveFolder });
   } catch (e) {
     console.error(`FAILED: ${e.message}`);
     process.exitCode = 1;
   } finally {
     if (browser) await browser.close();
-    if (server) server.close();
+    for (const server of servers) server.close();
   }
 }
 
-module.exports = { openPage, openGame, waitForScene, buttonRect, clickButton, frames, screenshot, webglFaults, run };
+module.exports = {
+  serve,
+  launch,
+  openPage,
+  openGame,
+  waitForScene,
+  waitForLog,
+  buttonRect,
+  clickButton,
+  startMission,
+  storeFile,
+  frames,
+  screenshot,
+  webglFaults,
+  makeSite,
+  run,
+};

@@ -7,7 +7,7 @@ const { openGame, clickButton, frames, webglFaults, run } = require("./browser")
 const { probe, waitFor, centre, intoFirstMission, driveMission, closeAdverts } = require("./player");
 
 run(async ({ url, browser }) => {
-  const page = await openGame(browser, url, { width: 1280, height: 720 });
+  const page = await openGame(browser, `${url}?campaign=tow`, { width: 1280, height: 720 });
   const first = await probe(page);
   if (first.css.join() !== "1280,720" || first.canvas.join() !== "1280,720")
     throw new Error(`expected a 1280x720 canvas at one pixel to a CSS pixel, found ${first.css} at ${first.canvas}`);

@@ -1,5 +1,5 @@
-// A phone in landscape plays from boot to a won mission with touches alone: the menu's buttons
-// tapped, the steering buttons chosen, one finger steering while another holds the accelerator
+// A phone in landscape plays from boot to a won mission with touches alone: the campaign tapped
+// on the page, the menu's buttons tapped, the steering buttons chosen, one finger steering while another holds the accelerator
 // through every checkpoint, and a third finger pausing and resuming on the way.
 "use strict";
 
@@ -8,7 +8,7 @@ const { probe, waitFor, openPhone, intoFirstMission, driveMission, touchControls
   require("./player");
 
 run(async ({ url, browser, shot }) => {
-  const page = await openPhone(browser, url);
+  const page = await openPhone(browser, url, { tapCampaign: true });
   const fingers = page.fingers;
   const first = await probe(page);
   // The page is 915x412; its canvas is drawn at the pixel budget, not the full 2.6 ratio.
@@ -32,12 +32,13 @@ run(async ({ url, browser, shot }) => {
   const firstCheckpoint = await driveMission(page, controls, (p) => p.counter !== "0 / 3", { each: watch });
   if (firstCheckpoint.counter !== "1 / 3") throw new Error(`expected the counter at "1 / 3" after the first checkpoint, found "${firstCheckpoint.counter}"`);
 
-  // The picture of the game on a phone, both fingers down, at half the phone's pixels: the
+  // The picture of the game on a phone, both fingers down, at the phone's full resolution: the
   // README's (docs/web-phone.png, through scripts/shrink-png.py).
   await controls.steer(1);
   await frames(page, 3);
-  const stats = await screenshot(page, shot, { clip: { x: 0, y: 0, width: 915, height: 412, scale: 0.5 } });
-  if (stats.colours < 500 || stats.commonest > 0.3) throw new Error(`expected a real picture of the farm, found ${stats.described}`);
+  const stats = await screenshot(page, shot);
+  if (stats.width !== Math.round(915 * 2.6) || stats.height !== Math.round(412 * 2.6) || stats.colours < 500 || stats.commonest > 0.2)
+    throw new Error(`expected a real picture of the farm at the phone's full resolution, found ${stats.described}`);
 
   // A third finger pauses while the accelerator is held; the advert the pause button asks for
   // is closed by a tap, and RESUME goes on.

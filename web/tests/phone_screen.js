@@ -5,7 +5,7 @@
 // and silent meanwhile.
 "use strict";
 
-const { frames, waitForScene, run } = require("./browser");
+const { frames, waitForScene, screenshot, run } = require("./browser");
 const { phone, phonePortrait, probe, waitFor, openPhone, intoFirstMission, tapAdvertAway, touchFaults } = require("./player");
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -25,7 +25,7 @@ async function framesWhileWaiting(page) {
   return (await probe(page)).frames - before;
 }
 
-run(async ({ url, browser }) => {
+run(async ({ url, browser, shot }) => {
   // What the first tap asks the browser for.
   const asks = [];
   const page = await openPhone(browser, url, {
@@ -52,6 +52,10 @@ run(async ({ url, browser }) => {
   await waitFor(page, "the game running behind the hint", (p) => p !== null, 30000);
   await sleep(1500);
   if (!(await hintShown(page))) throw new Error("expected the turn-your-phone hint over the page held upright");
+  // Its picture: the hint's own green (#24401f) over nearly all of the page, nothing of the game.
+  const hint = await screenshot(page, shot, [[10, 10]]);
+  if (hint.commonest < 0.8 || hint.at[0].join() !== "36,64,31")
+    throw new Error(`expected the hint's green over the upright page, found ${hint.described} and ${hint.at[0]} in its corner`);
   const upright = await probe(page);
   if (!upright.away || (await framesWhileWaiting(page)) !== 0)
     throw new Error(`expected the game waiting while the phone is upright, found ${JSON.stringify(upright)}`);

@@ -89,15 +89,17 @@ class Fingers {
 // The phone turned upright.
 const phonePortrait = { ...phone, width: phone.height, height: phone.width, isLandscape: false };
 
-// Opens the site on a phone-shaped page (`viewport` another shape) and waits for the menu;
+// Opens the site on a phone-shaped page (`viewport` another shape) playing `campaign`, named in
+// the address or, with `tapCampaign`, tapped among the page's choices, and waits for the menu;
 // `beforeLoad(page)` prepares the page before the site loads.
-async function openPhone(browser, url, { viewport = phone, waitForMenu = true, beforeLoad = async () => {} } = {}) {
+async function openPhone(browser, url, { viewport = phone, campaign = "tow", tapCampaign = false, waitForMenu = true, beforeLoad = async () => {} } = {}) {
   const page = await openPage(browser, { width: viewport.width, height: viewport.height });
   await page.emulate({ viewport, userAgent: phoneAgent });
   page.furrowCdp = await page.createCDPSession();
   page.fingers = new Fingers(page, page.furrowCdp);
   await beforeLoad(page);
-  await page.goto(url, { waitUntil: "load" });
+  await page.goto(tapCampaign ? url : `${url}?campaign=${campaign}`, { waitUntil: "load" });
+  if (tapCampaign) await page.tap(`#campaigns a[data-campaign="${campaign}"]`);
   if (waitForMenu) await waitForScene(page, "main", 30000);
   return page;
 }

@@ -4,6 +4,7 @@
 #include <span>
 #include <variant>
 
+#include "app/scenario/scenario_screen.hpp"
 #include "engine/ads/ad_names.hpp"
 #include "engine/core/quoted_text.hpp"
 
@@ -232,9 +233,40 @@ CheckResult bannerCheck(const Check& c, ScenarioHost& host) {
     return r;
 }
 
+// Enough problems to go on, on one line.
+constexpr std::size_t kListedProblems = 4;
+
+std::string screenSize(Vec2 screen) {
+    return std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y));
+}
+
+CheckResult screenCheck(const Check& c, ScenarioHost& host, FontCache& fonts) {
+    CheckResult r;
+    const Vec2 screen = host.engine().viewport();
+    const bool fits = c.kind == CheckKind::UiFits;
+    r.expected = fits ? "everything on the " + screenSize(screen) + " screen to fit"
+                      : "controls of " + formatNumber(c.value) + " px and letters of " + formatNumber(c.textPixels) +
+                            " px at least on the " + screenSize(screen) + " screen";
+    // Without a font the texts could not be measured, and would pass unseen.
+    if (fonts.atlas("DejaVuSans-Bold", 16) == nullptr) {
+        r.found = "no font to measure the texts with";
+        return r;
+    }
+    const std::vector<UiElement> elements = surveyScreen(host, &fonts);
+    const std::vector<std::string> problems =
+        fits ? fitProblems(elements, screen)
+             : sizeProblems(elements, screen, static_cast<float>(c.value), static_cast<float>(c.textPixels));
+    r.holds = problems.empty();
+    for (std::size_t i = 0; i < problems.size() && i < kListedProblems; ++i)
+        r.found += (i > 0 ? "; " : "") + problems[i];
+    if (problems.size() > kListedProblems)
+        r.found += "; and " + std::to_string(problems.size() - kListedProblems) + " more";
+    return r;
+}
+
 }  // namespace
 
-CheckResult evaluateCheck(const Check& c, ScenarioHost& host) {
+CheckResult evaluateCheck(const Check& c, ScenarioHost& host, FontCache& fonts) {
     Engine& engine = host.engine();
     World& world = engine.world();
     CheckResult r;
@@ -316,6 +348,8 @@ CheckResult evaluateCheck(const Check& c, ScenarioHost& host) {
         case CheckKind::Banner: return bannerCheck(c, host);
         case CheckKind::Slider: return sliderCheck(c, world);
         case CheckKind::Position: return positionCheck(c, world);
+        case CheckKind::UiFits:
+        case CheckKind::UiSizes: return screenCheck(c, host, fonts);
     }
     return r;
 }

@@ -6,6 +6,7 @@
 
 #include "app/scenario/scenario_host.hpp"
 #include "app/scenario/scenario_script.hpp"
+#include "engine/ui/font.hpp"
 
 namespace furrow {
 
@@ -15,7 +16,8 @@ struct CheckResult {
     std::string found;     // "Loading"
 };
 
-[[nodiscard]] CheckResult evaluateCheck(const Check& check, ScenarioHost& host);
+// `fonts` measures the texts of the screen checks.
+[[nodiscard]] CheckResult evaluateCheck(const Check& check, ScenarioHost& host, FontCache& fonts);
 
 enum class ControlKind : unsigned char { Button, Slider };
 

@@ -1,11 +1,13 @@
 #include "app/scenario/scenario_dump.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "app/scenario/scenario_screen.hpp"
 #include "app/scenario/scenario_script.hpp"
 #include "platform/std_compat.hpp"
 
@@ -27,6 +29,9 @@ bool isPanel(World& world, ObjectId id) {
     if (c == nullptr || !c->rect || c->canvas || c->button || c->slider || c->text) return false;
     return world.childCount(id) > 0;
 }
+
+// Tenths of a pixel: enough to see a fit, short enough to read.
+double tenths(float value) { return std::round(static_cast<double>(value) * 10.0) / 10.0; }
 
 }  // namespace
 
@@ -72,6 +77,14 @@ std::string dumpState(ScenarioHost& host) {
         for (std::string_view event : adEventNames()) ads[std::string(event)] = network->count(event);
     }
 
+    Json ui = Json::array();
+    for (const UiElement& e : surveyScreen(host)) {
+        const Vec2 size = e.rect.size();
+        ui.push_back({{"name", e.name},
+                      {"kind", std::string(uiKindName(e.kind))},
+                      {"rect", {tenths(e.rect.min.x), tenths(e.rect.min.y), tenths(size.x), tenths(size.y)}}});
+    }
+
     Json state = Json::object();
     state["scene"] = engine.currentScene();
     state["timeScale"] = readable(engine.timeScale());
@@ -81,6 +94,7 @@ std::string dumpState(ScenarioHost& host) {
     state["activePanels"] = std::move(panels);
     state["texts"] = std::move(texts);
     state["adEvents"] = std::move(ads);
+    state["ui"] = std::move(ui);
     // Replacement of invalid UTF-8 keeps a text with a stray byte from ending the run.
     return state.dump(-1, ' ', false, Json::error_handler_t::replace);
 }

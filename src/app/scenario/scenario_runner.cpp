@@ -86,7 +86,7 @@ std::string ScenarioRunner::execute(const Command& c) {
             return m_host.screenshot(c.word, error) ? std::string() : error;
         }
         case CommandKind::Expect: {
-            const CheckResult r = evaluateCheck(c.check, m_host);
+            const CheckResult r = evaluateCheck(c.check, m_host, m_fonts);
             return r.holds ? std::string() : "expected " + r.expected + ", found " + r.found;
         }
     }
@@ -103,7 +103,7 @@ std::string ScenarioRunner::runFrames(long frames) {
 
 std::string ScenarioRunner::until(const Command& c) {
     for (long i = 0;; ++i) {
-        const CheckResult r = evaluateCheck(c.check, m_host);
+        const CheckResult r = evaluateCheck(c.check, m_host, m_fonts);
         if (r.holds) return {};
         const std::string expected = "expected " + r.expected + " within " + formatNumber(c.seconds) + " s";
         if (i >= c.frames) return expected + ", found " + r.found;

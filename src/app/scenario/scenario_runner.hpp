@@ -7,6 +7,7 @@
 
 #include "app/scenario/scenario_host.hpp"
 #include "app/scenario/scenario_script.hpp"
+#include "engine/ui/font.hpp"
 
 namespace furrow {
 
@@ -40,6 +41,7 @@ private:
     std::map<AdKind, bool> m_fill;
     std::optional<double> m_latency;
     std::optional<double> m_cap;
+    FontCache m_fonts;
 };
 
 }  // namespace furrow

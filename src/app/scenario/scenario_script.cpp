@@ -246,7 +246,7 @@ auto named(const std::array<T, N>& values) {
     return out;
 }
 
-constexpr std::array<std::pair<std::string_view, CheckKind>, 18> kChecks{{
+constexpr std::array<std::pair<std::string_view, CheckKind>, 20> kChecks{{
     {"scene", CheckKind::Scene},
     {"pref", CheckKind::Pref},
     {"active", CheckKind::Active},
@@ -265,6 +265,8 @@ constexpr std::array<std::pair<std::string_view, CheckKind>, 18> kChecks{{
     {"banner", CheckKind::Banner},
     {"slider", CheckKind::Slider},
     {"position", CheckKind::Position},
+    {"ui-fits", CheckKind::UiFits},
+    {"ui-sizes", CheckKind::UiSizes},
 }};
 
 std::optional<CheckKind> checkKind(std::string_view word) {
@@ -336,6 +338,11 @@ Check readCheck(LineReader& in, const std::string& after) {
             c.point.y = static_cast<float>(in.number("y after position " + showInput(c.name)));
             c.point.z = static_cast<float>(in.number("z after position " + showInput(c.name)));
             c.tolerance = in.nonNegative("a tolerance in metres after position " + showInput(c.name) + " X Y Z");
+            break;
+        case CheckKind::UiFits: break;
+        case CheckKind::UiSizes:
+            c.value = in.nonNegative("the smallest control in pixels after ui-sizes");
+            c.textPixels = in.nonNegative("the smallest letters in pixels after ui-sizes " + formatNumber(c.value));
             break;
     }
     return c;

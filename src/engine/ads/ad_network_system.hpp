@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ads/simulated_ad_network.hpp"
+#include "engine/ads/ad_network.hpp"
 #include "engine/core/engine.hpp"
 
 namespace furrow {
@@ -9,11 +9,11 @@ namespace furrow {
 // game is frozen.
 class AdNetworkSystem final : public EngineSystem {
 public:
-    explicit AdNetworkSystem(SimulatedAdNetwork& network) : m_network(network) {}
+    explicit AdNetworkSystem(AdNetwork& network) : m_network(network) {}
     void beginFrame(Engine& /*engine*/, double realSeconds) override { m_network.advance(realSeconds); }
 
 private:
-    SimulatedAdNetwork& m_network;
+    AdNetwork& m_network;
 };
 
 }  // namespace furrow

@@ -9,6 +9,8 @@ namespace furrow {
 namespace {
 
 constexpr float kPhoneShortSideDp = 600.0f;
+// An advert's buttons are a finger's width on a phone: 48 pixels of a screen 412 high.
+constexpr float kFingerDp = 70.0f;
 constexpr Color kBannerFace{0.97f, 0.96f, 0.92f, 1};
 constexpr Color kBannerEdge{0.16f, 0.42f, 0.58f, 1};
 constexpr Color kInk{0.12f, 0.14f, 0.18f, 1};
@@ -85,17 +87,17 @@ FullScreenAdLayout fullScreenAdLayout(FullScreenAd::Kind kind, Vec2 screen) {
     if (kind == FullScreenAd::Kind::Interstitial) {
         const Vec2 size{std::min(screen.x - 2 * margin, 560.0f * d), std::min(screen.y - 2 * margin, 300.0f * d)};
         l.creative = centred({screen.x * 0.5f, screen.y * 0.5f}, size);
-        const float button = 36.0f * d;
+        const float button = kFingerDp * d;
         l.close = {{screen.x - margin * 0.5f - button, margin * 0.5f}, {screen.x - margin * 0.5f, margin * 0.5f + button}};
     } else {
-        // A 16:9 picture as large as fits above the progress bar.
-        const float barSpace = 56.0f * d;
+        // A 16:9 picture as large as fits above the progress bar and the skip button under it.
+        const float barSpace = (kFingerDp + 20.0f) * d;
         const float w = std::min(screen.x - 2 * margin, (screen.y - 2 * margin - barSpace) * 16.0f / 9.0f);
         const Vec2 size{w, w * 9.0f / 16.0f};
         l.creative = centred({screen.x * 0.5f, (screen.y - barSpace) * 0.5f}, size);
-        const float barY = l.creative.max.y + 20.0f * d;
+        const float barY = l.creative.max.y + 8.0f * d;
         l.progress = {{l.creative.min.x, barY}, {l.creative.max.x, barY + 6.0f * d}};
-        const Vec2 skip{120.0f * d, 40.0f * d};
+        const Vec2 skip{150.0f * d, kFingerDp * d};
         l.skip = {{screen.x - margin - skip.x, screen.y - margin - skip.y}, {screen.x - margin, screen.y - margin}};
     }
     return l;

@@ -8,16 +8,9 @@
 #include "engine/render/render_assets.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/ui/font.hpp"
+#include "engine/ui/rect_layout.hpp"
 
 namespace furrow {
-
-// A rectangle in screen pixels, origin top-left, y down.
-struct ScreenRect {
-    Vec2 min;
-    Vec2 max;
-    [[nodiscard]] Vec2 size() const { return max - min; }
-    [[nodiscard]] bool contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
-};
 
 // Screen pixels per density-independent pixel of an advert: a small tablet's landscape height
 // is about 600 of them, so creatives keep their share of the screen at every resolution.

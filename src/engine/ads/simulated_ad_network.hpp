@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ads/ad_network.hpp"
 #include "platform/ad_sdk.hpp"
 
 namespace furrow {
@@ -63,7 +64,7 @@ struct FullScreenAd {
 // The ad network the game talks to while no real one is reachable. Time is real time, handed
 // in by advance() once a frame; every handler and callback runs from there, on the caller's
 // thread, never from inside a call of the game.
-class SimulatedAdNetwork final : public BannerAdSdk, public VideoAdSdk {
+class SimulatedAdNetwork final : public AdNetwork {
 public:
     explicit SimulatedAdNetwork(AdNetworkSettings settings = {});
 
@@ -75,7 +76,7 @@ public:
     void setFrequencyCap(double seconds) { m_settings.frequencyCap = seconds < 0.0 ? 0.0 : seconds; }
     [[nodiscard]] double frequencyCap() const { return m_settings.frequencyCap; }
 
-    void advance(double realSeconds);
+    void advance(double realSeconds) override;
     [[nodiscard]] double now() const { return m_now; }
 
     // Everything recorded, in order; names from adevent.
@@ -88,7 +89,7 @@ public:
     [[nodiscard]] const BannerInfo* newestBanner(AdPosition position, AdSizeKind size) const;
 
     [[nodiscard]] std::optional<FullScreenAd> fullScreenAd() const;
-    [[nodiscard]] bool fullScreenAdUp() const { return m_fullScreen.has_value(); }
+    [[nodiscard]] bool fullScreenAdUp() const override { return m_fullScreen.has_value(); }
     // The player's answers to a full-screen advert.
     void closeInterstitial();
     void clickInterstitial();

@@ -18,7 +18,7 @@ AudioSystem::~AudioSystem() {
 
 AudioSystem::Opened AudioSystem::start(std::unique_ptr<AudioOutput>& output) {
     // Before the first block is asked for, and without the lock: the game goes on playing and
-    // steering the hum meanwhile.
+    // steering the engine meanwhile.
     m_mixer.prepare();
     std::string error;
     if (output->start(kSampleRate, [this](std::span<float> out) { mix(out); }, error)) return {std::move(output), {}};
@@ -89,10 +89,10 @@ void AudioSystem::drain(Components& components) {
     source.pendingOneShots.clear();
 }
 
-void AudioSystem::setEngine(float speed01, bool running) {
+void AudioSystem::setDrive(const DriveSound& sound) {
     settle(false);
     const std::lock_guard lock(m_mutex);
-    m_mixer.setEngine(speed01, running);
+    m_mixer.setDrive(sound);
 }
 
 std::uint32_t AudioSystem::plays(std::string_view clip) const {

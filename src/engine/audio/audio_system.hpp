@@ -18,10 +18,10 @@
 
 namespace furrow {
 
-// The game's sound: synthesised clips, the engine hum and the master volume, mixed for one
-// output. Without a device it runs silent but still counts every play, so headless runs and
-// tests can see what would have sounded; the clips are synthesised only once something is to
-// be heard (a device opens or a test mixes).
+// The game's sound: synthesised clips, the driven vehicle's engine and tyres and the master
+// volume, mixed for one output. Without a device it runs silent but still counts every play, so
+// headless runs and tests can see what would have sounded; the clips are synthesised only once
+// something is to be heard (a device opens or a test mixes).
 //
 // The output is opened on a thread of its own where there are threads: a driver that finds no
 // sound card can take a tenth of a second to give up and shut down, and the first frame does
@@ -49,8 +49,8 @@ public:
     void play(const AudioClip& clip, float volume = 1.0f);
     // Plays and clears the object's queued one-shots at its source's volume.
     void drain(Components& components);
-    // Called by the vehicle every frame.
-    void setEngine(float speed01, bool running);
+    // Every frame, what the driven vehicle is doing.
+    void setDrive(const DriveSound& sound);
 
     // Plays so far, by the name they were asked under.
     [[nodiscard]] std::uint32_t plays(std::string_view clip) const;

@@ -5,24 +5,31 @@
 #include <vector>
 
 #include "engine/audio/clip_bank.hpp"
+#include "engine/audio/drive_voices.hpp"
 
 namespace furrow {
 
-// Sums the sounding voices into mono samples. Not thread-safe: its owner locks around it.
+// Sums the sounding voices into mono samples: the one-shot clips, the engine and the tyres,
+// through a soft limiter, at the master volume. Not thread-safe: its owner locks around it.
 class Mixer {
 public:
     // Beyond this the oldest voice makes way, so a burst of plays cannot grow the work per sample.
     static constexpr std::size_t kMaxVoices = 32;
+    // Seconds a change of the master volume takes to go all the way down or up: no click, and a
+    // sound that starts as the game goes quiet is still heard beginning.
+    static constexpr float kFadeDown = 0.4f;
+    static constexpr float kFadeUp = 0.03f;
 
     explicit Mixer(int sampleRate);
 
-    // The master volume, 0..1, applied to everything.
+    // The master volume, 0..1, applied to everything; before anything has sounded at once, then
+    // as a short fade.
     void setGain(float gain);
     [[nodiscard]] float gain() const { return m_gain; }
     // Starts one more copy of the clip; copies already sounding go on.
     void play(ClipId clip, float volume = 1.0f);
-    // The engine hum: its pitch rises with speed (0..1) and it fades in and out with `running`.
-    void setEngine(float speed01, bool running);
+    // The engine and the tyres follow the driven vehicle; they fade out when none runs.
+    void setDrive(const DriveSound& sound);
 
     // Synthesises the clips now, if that has not happened yet; otherwise the first render does.
     // Safe beside the other calls, which do not touch the clips.
@@ -39,20 +46,15 @@ private:
         float volume;
     };
 
-    void addEngine(std::span<float> out);
-
     ClipBank m_clips;
     std::vector<Voice> m_voices;
+    EngineVoice m_engine;
+    TyreVoice m_tyres;
     float m_gain = 1.0f;
-
-    double m_enginePosition = 0.0;
-    float m_engineRate;
-    float m_engineRateTarget;
-    float m_engineLevel = 0.0f;
-    float m_engineLevelTarget = 0.0f;
-    // Per-sample glide factors, so pitch and level changes never jump.
-    float m_rateGlide;
-    float m_levelGlide;
+    float m_gainNow = 1.0f;
+    float m_fadeDownStep;
+    float m_fadeUpStep;
+    bool m_rendered = false;
 };
 
 }  // namespace furrow

@@ -11,7 +11,8 @@ namespace {
 
 constexpr Vec2 kReference{1280, 720};
 
-// Reference pixels of a 1280x720 canvas, measured from a lower corner: x inwards, y up.
+// Reference pixels of a 1280x720 canvas, measured from a lower corner: x inwards, y up. Every
+// control is at least 84 on a side, a finger's width on a phone's screen.
 struct CornerPlace {
     bool right;
     Vec2 centre;
@@ -20,11 +21,14 @@ struct CornerPlace {
 
 constexpr CornerPlace kLeft{false, {100, 100}, {150, 150}};
 constexpr CornerPlace kRight{false, {270, 100}, {150, 150}};
-constexpr CornerPlace kSetCentre{false, {130, 60}, {220, 80}};
+constexpr CornerPlace kSetCentre{false, {135, 65}, {220, 90}};
 constexpr CornerPlace kBrake{true, {290, 100}, {140, 150}};
 constexpr CornerPlace kAccelerate{true, {110, 125}, {150, 210}};
 constexpr Vec2 kWheelCentre{200, 200};
 constexpr float kWheelRadius = 160.0f;
+// The tilt's indicator, from the bottom centre: above the name of the tractor.
+constexpr Vec2 kGaugeCentre{0, 84};
+constexpr Vec2 kGaugeSize{260, 24};
 // Near the hub the pointer's bearing jumps about; turning there would spin the wheel.
 constexpr float kHubFraction = 0.15f;
 
@@ -81,7 +85,13 @@ void DrivingControls::relayOut() {
             place(DriveControl::Left, kLeft);
             place(DriveControl::Right, kRight);
             break;
-        case SteeringInputMode::GyroTilt: place(DriveControl::SetCentre, kSetCentre); break;
+        case SteeringInputMode::GyroTilt: {
+            place(DriveControl::SetCentre, kSetCentre);
+            const Vec2 c{width / 2 + kGaugeCentre.x, kGaugeCentre.y};
+            m_gaugeMin = toScreen({c.x - kGaugeSize.x / 2, c.y + kGaugeSize.y / 2});
+            m_gaugeMax = toScreen({c.x + kGaugeSize.x / 2, c.y - kGaugeSize.y / 2});
+            break;
+        }
         case SteeringInputMode::SteeringWheel:
             m_wheelCentre = toScreen(kWheelCentre);
             m_wheelRadius = kWheelRadius * scale;
@@ -208,6 +218,8 @@ DrivingControlsLayout DrivingControls::layout() const {
     out.wheelAngle =
         !out.wheelHeld && std::abs(m_keyWheelAngle) > std::abs(m_wheelAngle) ? m_keyWheelAngle : m_wheelAngle;
     out.tiltSteer = tiltSteer();
+    out.gaugeMin = m_gaugeMin;
+    out.gaugeMax = m_gaugeMax;
     return out;
 }
 

@@ -83,6 +83,8 @@ private:
     std::vector<Placed> m_placed;
     Vec2 m_wheelCentre;
     float m_wheelRadius = 0.0f;
+    Vec2 m_gaugeMin;
+    Vec2 m_gaugeMax;
     std::map<PointerId, Pointer> m_pointers;
     float m_wheelAngle = 0.0f;
     float m_keySteer = 0.0f;

@@ -93,14 +93,23 @@ void removeStaleTemporaries(const std::string& store) {
 
 // Moves `from` to `to` unless `to` exists; errno is EEXIST when it does.
 bool renameNoReplace(const std::string& from, const std::string& to) {
-#ifdef RENAME_NOREPLACE
+#ifdef __EMSCRIPTEN__
+    // The page's file system has neither the flag nor hard links, and nothing but the page
+    // writes to it, so nothing can come between the look and the rename.
+    struct stat existing {};
+    if (::lstat(to.c_str(), &existing) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+#else
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
-#endif
     // File systems without the flag: a hard link also refuses to replace.
     if (::link(from.c_str(), to.c_str()) != 0) return false;
     ::unlink(from.c_str());
     return true;
+#endif
 }
 
 }  // namespace
@@ -256,6 +265,7 @@ bool FilePrefsStore::save() {
     }
     m_failing = false;
     m_inSync = true;
+    if (m_saved) m_saved();
     return true;
 }
 

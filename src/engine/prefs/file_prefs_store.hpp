@@ -27,6 +27,9 @@ public:
 
     // Runs after the temporary file is written and synced and before it replaces the store.
     using BeforeRenameHook = std::function<void(const std::string& tempPath)>;
+    // Runs after each save that reached the file: where the folder is kept elsewhere too (the
+    // browser's storage), the change is handed on from here.
+    using SavedHook = std::function<void()>;
 
     // A value of `keys` outside its range is read as the nearest one in it, and a float that is
     // not finite as the default; either is said once, when the file is read.
@@ -51,6 +54,7 @@ public:
     [[nodiscard]] bool canSave() const { return m_canSave; }
 
     void setBeforeRenameHook(BeforeRenameHook hook) { m_beforeRename = std::move(hook); }
+    void setSavedHook(SavedHook hook) { m_saved = std::move(hook); }
 
 private:
     void load(std::span<const PrefsKeySpec> keys);
@@ -65,6 +69,7 @@ private:
     std::ostream& m_diagnostics;
     MemoryPrefsStore m_values;
     BeforeRenameHook m_beforeRename;
+    SavedHook m_saved;
     std::string m_setAsidePath;
     std::string m_cannotSaveReason;
     bool m_canSave = true;

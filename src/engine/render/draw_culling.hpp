@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 
 #include "engine/render/draw_list.hpp"
 
@@ -48,6 +49,32 @@ inline bool visible(const std::array<Plane, 6>& planes, const Sphere& s) {
     for (const Plane& p : planes)
         if (p.a * s.centre.x + p.b * s.centre.y + p.c * s.centre.z + p.d < -s.radius) return false;
     return true;
+}
+
+// A caster's reach in the shadow map: its box seen along the light, as a rectangle in the light's
+// clip space (x and y run -1..1 across the map).
+struct ShadowCaster {
+    float x0, y0, x1, y1;
+};
+
+// The rectangle that an affine `toLight` makes of the box [lo, hi], widened by `margin`.
+inline ShadowCaster lightRectangle(const Mat4& toLight, Vec3 lo, Vec3 hi, float margin = 0.0f) {
+    const Vec3 e = (hi - lo) * 0.5f;
+    const Vec3 c = toLight.transformPoint((lo + hi) * 0.5f);
+    const auto reach = [&](int r) {
+        return std::abs(toLight.at(r, 0)) * e.x + std::abs(toLight.at(r, 1)) * e.y + std::abs(toLight.at(r, 2)) * e.z +
+               margin;
+    };
+    const float rx = reach(0), ry = reach(1);
+    return {c.x - rx, c.y - ry, c.x + rx, c.y + ry};
+}
+
+// Whether a caster hides part of the box [lo, hi] from the light, so that a shadow may fall on it.
+inline bool underCaster(const Mat4& toLight, Vec3 lo, Vec3 hi, std::span<const ShadowCaster> casters) {
+    const ShadowCaster box = lightRectangle(toLight, lo, hi);
+    for (const ShadowCaster& k : casters)
+        if (k.x0 <= box.x1 && box.x0 <= k.x1 && k.y0 <= box.y1 && box.y0 <= k.y1) return true;
+    return false;
 }
 
 }  // namespace furrow

@@ -17,6 +17,7 @@ namespace furrow {
     X(PFNGLGETINTEGERVPROC, GetIntegerv)                         \
     X(PFNGLGETERRORPROC, GetError)                               \
     X(PFNGLVIEWPORTPROC, Viewport)                               \
+    X(PFNGLSCISSORPROC, Scissor)                                 \
     X(PFNGLCLEARCOLORPROC, ClearColor)                           \
     X(PFNGLCLEARPROC, Clear)                                     \
     X(PFNGLENABLEPROC, Enable)                                   \
@@ -51,7 +52,6 @@ namespace furrow {
     X(PFNGLTEXIMAGE2DPROC, TexImage2D)                           \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri)                     \
     X(PFNGLTEXPARAMETERFPROC, TexParameterf)                     \
-    X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                   \
     X(PFNGLCREATESHADERPROC, CreateShader)                       \
     X(PFNGLSHADERSOURCEPROC, ShaderSource)                       \
     X(PFNGLCOMPILESHADERPROC, CompileShader)                     \

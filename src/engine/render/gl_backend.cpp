@@ -1,5 +1,9 @@
 #include "engine/render/gl_backend.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -34,7 +38,10 @@ GlRenderBackend::~GlRenderBackend() {
     }
     for (GpuTexture& t : m_gpuTextures)
         if (t.id != 0) m_gl.DeleteTextures(1, &t.id);
-    for (Program* p : {&m_lit, &m_depth, &m_sky, &m_quad})
+    for (auto& layers : m_lit)
+        for (Program& p : layers)
+            if (p.id != 0) m_gl.DeleteProgram(p.id);
+    for (Program* p : {&m_depth, &m_sky, &m_quad})
         if (p->id != 0) m_gl.DeleteProgram(p->id);
     m_gl.DeleteVertexArrays(1, &m_emptyVao);
     m_gl.DeleteVertexArrays(1, &m_quadVao);
@@ -54,26 +61,44 @@ bool GlRenderBackend::init(std::string& error) {
         return std::string(s != nullptr ? s : "");
     };
     m_rendererName = str(GL_RENDERER);
+#ifdef __EMSCRIPTEN__
+    // The browser build enables no WebGL extension unasked (each costs the start time): the
+    // anisotropic filtering below is the one drawing uses. A browser gives its own name as the
+    // renderer's; the driver's is behind another.
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_get_current_context();
+    emscripten_webgl_enable_extension(context, "EXT_texture_filter_anisotropic");
+    constexpr GLenum kUnmaskedRenderer = 0x9246;
+    if (emscripten_webgl_enable_extension(context, "WEBGL_debug_renderer_info"))
+        m_rendererName = str(kUnmaskedRenderer);
+#endif
     m_version = str(GL_VERSION);
-    if (!buildProgram(m_lit, shaders::kLitVertex, shaders::kLitFragment,
-                      {"u_viewProj", "u_shadowMatrix", "u_secondScale", "u_texture", "u_second", "u_shadowMap",
-                       "u_toSun", "u_sunColor", "u_ambientSky", "u_ambientGround", "u_fogColor", "u_fog", "u_cameraPos",
-                       "u_useSecond", "u_shadowTexel"},
-                      error) ||
-        !buildProgram(m_depth, shaders::kDepthVertex, shaders::kDepthFragment, {"u_viewProj"}, error) ||
+    const std::initializer_list<const char*> litUniforms = {
+        "u_viewProj", "u_shadowMatrix", "u_secondScale",   "u_texture",  "u_second", "u_shadowMap", "u_toSun",
+        "u_sunColor", "u_ambientSky",   "u_ambientGround", "u_fogColor", "u_fog",    "u_cameraPos", "u_shadowTexel"};
+    for (const bool twoLayers : {false, true})
+        for (const bool shadowed : {false, true}) {
+            const std::string defines =
+                std::string(twoLayers ? "#define TWO_LAYERS\n" : "") + (shadowed ? "" : "#define SUNLIT\n");
+            if (!buildProgram(m_lit[twoLayers][shadowed], shaders::kLitVertex, shaders::kLitFragment, litUniforms,
+                              error, defines.c_str()))
+                return false;
+        }
+    if (!buildProgram(m_depth, shaders::kDepthVertex, shaders::kDepthFragment, {"u_viewProj"}, error) ||
         !buildProgram(m_sky, shaders::kSkyVertex, shaders::kSkyFragment,
                       {"u_forward", "u_right", "u_up", "u_tanHalf", "u_toSun", "u_sky", "u_horizon", "u_sunColor"},
                       error) ||
-        !buildProgram(m_quad, shaders::kQuadVertex, shaders::kQuadFragment,
-                      {"u_screen", "u_slot0", "u_slot1", "u_slot2", "u_slot3"}, error))
+        !buildProgram(m_quad, shaders::kQuadVertex, shaders::kQuadFragment, {"u_screen", "u_texture"}, error))
         return false;
 
-    m_gl.UseProgram(m_lit.id);
-    m_gl.Uniform1i(m_lit.at("u_texture"), 0);
-    m_gl.Uniform1i(m_lit.at("u_second"), 1);
-    m_gl.Uniform1i(m_lit.at("u_shadowMap"), 2);
+    for (const auto& layers : m_lit)
+        for (const Program& p : layers) {
+            m_gl.UseProgram(p.id);
+            m_gl.Uniform1i(p.at("u_texture"), 0);
+            m_gl.Uniform1i(p.at("u_second"), 1);
+            m_gl.Uniform1i(p.at("u_shadowMap"), 2);
+        }
     m_gl.UseProgram(m_quad.id);
-    for (int i = 0; i < kOverlaySlots; ++i) m_gl.Uniform1i(m_quad.at(("u_slot" + std::to_string(i)).c_str()), i);
+    m_gl.Uniform1i(m_quad.at("u_texture"), 0);
 
     m_gl.GenVertexArrays(1, &m_emptyVao);
     m_gl.GenBuffers(1, &m_instanceVbo);
@@ -119,10 +144,10 @@ void GlRenderBackend::draw(const FrameDrawList& frame) {
     const Environment& env = scene.environment;
     const float aspect = frame.height > 0 ? static_cast<float>(frame.width) / static_cast<float>(frame.height) : 1.0f;
     const bool shadows = scene.hasCamera && env.shadows && m_shadowFbo != 0;
-    Mat4 lightViewProj;
+    m_casters.clear();
     if (shadows) {
-        lightViewProj = shadowViewProjection(scene.camera, env.sunDirection, 60.0f, m_shadowSize);
-        drawShadowPass(scene, lightViewProj);
+        m_lightViewProj = shadowViewProjection(scene.camera, env.sunDirection, 60.0f, m_shadowSize);
+        drawShadowPass(scene, m_lightViewProj);
     }
     m_shadowTriangles = m_triangles;
 
@@ -133,16 +158,24 @@ void GlRenderBackend::draw(const FrameDrawList& frame) {
     m_gl.ClearColor(env.sky.r, env.sky.g, env.sky.b, 1.0f);
     m_gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (scene.hasCamera) {
-        drawSky(scene, aspect);
         const Mat4 viewProj =
             Mat4::perspective(scene.camera.fieldOfView, aspect, scene.camera.nearPlane, scene.camera.farPlane) *
             Mat4::view(scene.camera.position, scene.camera.rotation);
-        drawMeshes(scene, viewProj, lightViewProj, shadows);
+        const std::size_t opaque = prepareMeshes(scene, viewProj);
+        drawMeshes(0, opaque, false);
+        // Behind everything opaque, so the depth test spares the pixels the land covers; before
+        // the blended draws, which show it through.
+        drawSky(scene, aspect);
+        drawMeshes(opaque, m_batches.size(), true);
     }
     drawOverlay(frame.overlay, frame.width, frame.height);
+#ifndef __EMSCRIPTEN__
+    // WebGL's error query waits for the browser's GPU process every time; the browser reports
+    // each refused call in its console itself.
     m_frameError = GL_NO_ERROR;
     for (GLenum e = m_gl.GetError(); e != GL_NO_ERROR; e = m_gl.GetError())
         if (m_frameError == GL_NO_ERROR) m_frameError = e;
+#endif
 }
 
 void GlRenderBackend::limitFramesInFlight() {

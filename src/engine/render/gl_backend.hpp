@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/draw_culling.hpp"
 #include "engine/render/gl_api.hpp"
 #include "engine/render/render_assets.hpp"
 #include "engine/render/render_backend.hpp"
@@ -65,13 +66,11 @@ private:
         std::array<float, 4> color;
         std::array<float, 4> textureTransform;
     };
-    static constexpr int kOverlaySlots = 4;
-    // Overlay quads [first, first + count), drawing from up to kOverlaySlots textures.
+    // Overlay quads [first, first + count), drawing from one texture.
     struct OverlayBatch {
         std::size_t first = 0;
         std::size_t count = 0;
-        std::array<GLuint, kOverlaySlots> textures{};
-        int used = 0;
+        GLuint texture = 0;
     };
     // Instances [first, first + count) of one sub-mesh drawn alike; or, with chunks > 1, one
     // instance of the sub-meshes m_chunks[chunkFirst, chunkFirst + chunks) of a height field.
@@ -82,6 +81,16 @@ private:
         std::size_t chunkFirst = 0;
         std::size_t chunks = 1;
     };
+    struct IndexRun {
+        std::uint32_t first;
+        std::uint32_t count;
+    };
+    // The detail level each chunk of a height field is drawn at this frame, -1 where it is not.
+    struct GroundLevels {
+        const MeshLibrary::Entry* mesh;
+        Mat4 model;
+        std::vector<std::int8_t> level;
+    };
 
     GlRenderBackend(Window& window, RenderAssets& assets);
     bool init(std::string& error);
@@ -89,28 +98,44 @@ private:
     // Leaves m_shadowFbo 0 when the driver cannot draw into a depth texture.
     void createShadowMap();
     void limitFramesInFlight();
+    // `defines` go after the version line of the fragment shader.
     bool buildProgram(Program& program, const char* vertex, const char* fragment,
-                      std::initializer_list<const char*> uniforms, std::string& error);
+                      std::initializer_list<const char*> uniforms, std::string& error, const char* defines = "");
     const GpuMesh* mesh(const MeshLibrary::Entry* entry);
     GLuint texture(TextureId id);
     // Uploaded first if the library's copy is newer.
     const GpuTexture& gpuTexture(TextureId id);
     void drawShadowPass(const SceneDrawList& scene, const Mat4& lightViewProj);
-    // Groups draws that differ only in pose and colour; fills m_instances and m_batches.
-    void makeBatches(const SceneDrawList& scene, std::vector<std::size_t>& order, bool sortForBatching);
+    // Groups draws that differ only in pose and colour; fills m_instances and m_batches. With
+    // `nearFirst`, a height field's chunks go nearest first (by m_distances), so that the depth
+    // test spares what the near ones hide.
+    void makeBatches(const SceneDrawList& scene, std::vector<std::size_t>& order, bool sortForBatching,
+                     bool nearFirst = false);
     void uploadInstances(GLuint buffer);
+    // Binds the batch's mesh, with the instance attributes reading its instances.
+    const GpuMesh& bindBatch(const Batch& batch, GLuint instanceBuffer);
     void drawBatch(const Batch& batch, GLuint instanceBuffer);
-    // Copies the batch's chunks' indices into m_chunkIbo, one run; returns the index count.
-    GLsizei gatherChunks(const Batch& batch, const GpuMesh& g);
+    // Copies the indices of a height field batch's chunks into m_chunkIbo: first the cells that
+    // lie under a caster seen from the sun (m_casters), then the rest, which no shadow reaches;
+    // each with the skirts that the chunks' neighbours' levels of detail call for. Returns the
+    // two index counts.
+    std::pair<GLsizei, GLsizei> gatherGround(const Batch& batch, const GpuMesh& g);
+    // Records the level of a visible height field chunk, for gatherGround's skirts.
+    void noteGroundLevels(const MeshDraw& d);
+    [[nodiscard]] const std::vector<std::int8_t>& groundLevels(const MeshDraw& d) const;
     void drawSky(const SceneDrawList& scene, float aspect);
-    void drawMeshes(const SceneDrawList& scene, const Mat4& viewProj, const Mat4& shadowMatrix, bool shadows);
+    // Culls and batches the scene's draws and sets the lit programs up for the frame; returns
+    // how many of m_batches are opaque (the blended ones follow them, back to front).
+    std::size_t prepareMeshes(const SceneDrawList& scene, const Mat4& viewProj);
+    void drawMeshes(std::size_t first, std::size_t last, bool blended);
     void drawOverlay(const QuadList& quads, int width, int height);
 
     Window& m_window;
     const GlApi& m_gl;
     TextureLibrary& m_textures;
     MeshLibrary& m_meshLibrary;
-    Program m_lit;
+    // Lit programs by [second layer][shadow map]: without the map, the sun reaches everywhere.
+    std::array<std::array<Program, 2>, 2> m_lit;
     Program m_depth;
     Program m_sky;
     Program m_quad;
@@ -125,7 +150,14 @@ private:
     std::vector<Batch> m_batches;
     std::vector<std::uint32_t> m_chunks;  // sub-mesh numbers of gathered height-field batches
     GLuint m_chunkIbo = 0;
+    std::vector<IndexRun> m_shadowRuns;
+    std::vector<IndexRun> m_sunRuns;
+    std::vector<GroundLevels> m_groundLevels;
+    Mat4 m_lightViewProj;
+    std::vector<ShadowCaster> m_casters;  // what the frame's shadow map holds
+    std::vector<ShadowCaster> m_chunkCasters;
     std::vector<std::pair<float, std::size_t>> m_transparent;
+    std::vector<float> m_distances;  // from the camera, by draw
     GLuint m_shadowFbo = 0;
     GLuint m_shadowMap = 0;
     int m_shadowSize = 1024;  // texels a side over 120 m
@@ -134,6 +166,11 @@ private:
     std::vector<GpuTexture> m_gpuTextures;
     std::vector<std::uint8_t> m_quadScratch;
     std::vector<OverlayBatch> m_overlayBatches;
+    std::vector<std::uint32_t> m_quadTextures;
+    std::vector<std::uint8_t> m_quadCoverage;
+    std::vector<std::uint32_t> m_quadRuns;
+    std::vector<std::uint32_t> m_runTextures;
+    std::vector<std::size_t> m_runFill;
     std::vector<std::size_t> m_order;
     std::string m_rendererName;
     std::string m_version;
@@ -145,6 +182,10 @@ private:
     long m_shadowTriangles = 0;
     GLenum m_frameError = GL_NO_ERROR;
 };
+
+// Whether a draw blends the terrain's second layer: only chunks that have some of it do, the
+// rest take the cheaper one-texture program.
+[[nodiscard]] bool drawsTwoLayers(const MeshDraw& d);
 
 // The lit view of a frame's sun over the area the camera looks at: the shadow map's projection.
 [[nodiscard]] Mat4 shadowViewProjection(const CameraView& camera, Vec3 sunDirection, float radius, int mapSize);

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/render/draw_culling.hpp"
+
 namespace furrow {
+
+bool drawsTwoLayers(const MeshDraw& d) { return d.secondScale[0] != 0.0f && d.mesh->mesh.subMeshes[d.subMesh].splat; }
 
 namespace {
 
@@ -11,7 +15,7 @@ namespace {
 bool sameGround(const MeshDraw& a, const MeshDraw& b) {
     return a.mesh == b.mesh && a.mesh->mesh.heightField() && a.model.m == b.model.m && a.color == b.color &&
            a.texture == b.texture && a.secondTexture == b.secondTexture && a.secondScale == b.secondScale &&
-           a.textureTransform == b.textureTransform;
+           a.textureTransform == b.textureTransform && drawsTwoLayers(a) == drawsTwoLayers(b);
 }
 
 // Draws that can share one instanced call.
@@ -20,22 +24,32 @@ bool sameBatch(const MeshDraw& a, const MeshDraw& b) {
            a.secondScale == b.secondScale && (a.model.det3() < 0.0f) == (b.model.det3() < 0.0f);
 }
 
-// Textures first: each change of them costs a software rasteriser a copy of its shading state.
-bool batchOrder(const MeshDraw& a, const MeshDraw& b) {
+// The ground after what stands on it, which hides some of it from the depth test; then textures:
+// each change of them costs a software rasteriser a copy of its shading state. `placeA` and
+// `placeB` order draws of one mesh: its sub-mesh number, or the chunk's distance.
+bool batchOrder(const MeshDraw& a, const MeshDraw& b, float placeA, float placeB) {
+    if (a.mesh->mesh.heightField() != b.mesh->mesh.heightField()) return b.mesh->mesh.heightField();
     if (a.texture != b.texture) return a.texture < b.texture;
     if (a.secondTexture != b.secondTexture) return a.secondTexture < b.secondTexture;
     if (a.secondScale != b.secondScale) return a.secondScale < b.secondScale;
+    if (drawsTwoLayers(a) != drawsTwoLayers(b)) return drawsTwoLayers(b);
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
-    if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
+    if (placeA != placeB) return placeA < placeB;
     return (a.model.det3() < 0.0f) < (b.model.det3() < 0.0f);
 }
 
 }  // namespace
 
-void GlRenderBackend::makeBatches(const SceneDrawList& scene, std::vector<std::size_t>& order, bool sortForBatching) {
+void GlRenderBackend::makeBatches(const SceneDrawList& scene, std::vector<std::size_t>& order, bool sortForBatching,
+                                  bool nearFirst) {
+    const auto place = [&](std::size_t i) {
+        const MeshDraw& d = scene.draws[i];
+        return nearFirst && d.mesh->mesh.heightField() ? m_distances[i] : static_cast<float>(d.subMesh);
+    };
     if (sortForBatching)
-        std::sort(order.begin(), order.end(),
-                  [&](std::size_t a, std::size_t b) { return batchOrder(scene.draws[a], scene.draws[b]); });
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return batchOrder(scene.draws[a], scene.draws[b], place(a), place(b));
+        });
     for (const std::size_t i : order) {
         const MeshDraw& d = scene.draws[i];
         Instance inst;
@@ -69,9 +83,8 @@ void GlRenderBackend::uploadInstances(GLuint buffer) {
                     GL_STREAM_DRAW);
 }
 
-void GlRenderBackend::drawBatch(const Batch& batch, GLuint instanceBuffer) {
-    const MeshDraw& d = *batch.draw;
-    const GpuMesh* g = mesh(d.mesh);
+const GlRenderBackend::GpuMesh& GlRenderBackend::bindBatch(const Batch& batch, GLuint instanceBuffer) {
+    const GpuMesh* g = mesh(batch.draw->mesh);
     m_gl.BindVertexArray(g->vao);
     m_gl.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     const auto stride = static_cast<GLsizei>(sizeof(Instance));
@@ -83,16 +96,12 @@ void GlRenderBackend::drawBatch(const Batch& batch, GLuint instanceBuffer) {
         m_gl.VertexAttribPointer(8 + k, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normal) + k * 12));
     m_gl.VertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
     m_gl.VertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, textureTransform)));
-    if (batch.chunks > 1) {
-        const GLsizei count = gatherChunks(batch, *g);
-        m_gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_chunkIbo);
-        m_gl.DrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, 1);
-        m_gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);  // the mesh's own, kept in its vertex array
-        ++m_drawCalls;
-        m_triangles += count / 3;
-        return;
-    }
-    const SubMesh& sm = d.mesh->mesh.subMeshes[d.subMesh];
+    return *g;
+}
+
+void GlRenderBackend::drawBatch(const Batch& batch, GLuint instanceBuffer) {
+    (void)bindBatch(batch, instanceBuffer);
+    const SubMesh& sm = batch.draw->mesh->mesh.subMeshes[batch.draw->subMesh];
     m_gl.DrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.count), GL_UNSIGNED_INT,
                                reinterpret_cast<void*>(static_cast<std::uintptr_t>(sm.first) * sizeof(std::uint32_t)),
                                static_cast<GLsizei>(batch.count));
@@ -100,23 +109,88 @@ void GlRenderBackend::drawBatch(const Batch& batch, GLuint instanceBuffer) {
     m_triangles += static_cast<long>(sm.count / 3) * static_cast<long>(batch.count);
 }
 
-GLsizei GlRenderBackend::gatherChunks(const Batch& batch, const GpuMesh& g) {
-    const std::vector<SubMesh>& subMeshes = batch.draw->mesh->mesh.subMeshes;
-    std::size_t total = 0;
-    for (std::size_t k = 0; k < batch.chunks; ++k) total += subMeshes[m_chunks[batch.chunkFirst + k]].count;
+void GlRenderBackend::noteGroundLevels(const MeshDraw& d) {
+    const MeshData& field = d.mesh->mesh;
+    const auto levels = static_cast<std::uint32_t>(std::max(field.lodLevels, 1));
+    auto it = std::find_if(m_groundLevels.begin(), m_groundLevels.end(),
+                           [&](const GroundLevels& g) { return g.mesh == d.mesh && g.model.m == d.model.m; });
+    if (it == m_groundLevels.end()) {
+        it = m_groundLevels.insert(m_groundLevels.end(), {d.mesh, d.model, {}});
+        it->level.assign(field.subMeshes.size() / levels, -1);
+    }
+    it->level[d.subMesh / levels] = static_cast<std::int8_t>(d.subMesh % levels);
+}
+
+const std::vector<std::int8_t>& GlRenderBackend::groundLevels(const MeshDraw& d) const {
+    return std::find_if(m_groundLevels.begin(), m_groundLevels.end(),
+                        [&](const GroundLevels& g) { return g.mesh == d.mesh && g.model.m == d.model.m; })
+        ->level;
+}
+
+std::pair<GLsizei, GLsizei> GlRenderBackend::gatherGround(const Batch& batch, const GpuMesh& g) {
+    const MeshData& field = batch.draw->mesh->mesh;
+    const Mat4 toLight = m_lightViewProj * batch.draw->model;
+    m_shadowRuns.clear();
+    m_sunRuns.clear();
+    const auto add = [](std::vector<IndexRun>& runs, std::uint32_t first, std::uint32_t count) {
+        if (!runs.empty() && runs.back().first + runs.back().count == first)
+            runs.back().count += count;
+        else
+            runs.push_back({first, count});
+    };
+    const auto levels = static_cast<std::uint32_t>(std::max(field.lodLevels, 1));
+    const std::vector<std::int8_t>& drawnLevels = groundLevels(*batch.draw);
+    for (std::size_t k = 0; k < batch.chunks; ++k) {
+        const std::uint32_t sub = batch.chunks == 1 ? batch.draw->subMesh : m_chunks[batch.chunkFirst + k];
+        const SubMesh& sm = field.subMeshes[sub];
+        const meshes::ChunkCells cells = meshes::chunkCells(field, sub);
+        const Vec3 groundMin{sm.boundsMin.x, sm.groundLow, sm.boundsMin.z};
+        const bool underShadow = underCaster(toLight, groundMin, sm.boundsMax, m_casters);
+        if (!underShadow) {
+            add(m_sunRuns, sm.first, 6u * static_cast<std::uint32_t>(cells.columns * cells.rows));
+        } else {
+            // Cell by cell, against the casters over this chunk alone.
+            m_chunkCasters.clear();
+            for (const ShadowCaster& c : m_casters)
+                if (underCaster(toLight, groundMin, sm.boundsMax, std::span(&c, 1))) m_chunkCasters.push_back(c);
+            std::uint32_t at = sm.first;
+            for (int row = 0; row < cells.rows; ++row)
+                for (int column = 0; column < cells.columns; ++column, at += 6) {
+                    const Vec3 lo{sm.boundsMin.x + static_cast<float>(column) * cells.size, sm.groundLow,
+                                  sm.boundsMin.z + static_cast<float>(row) * cells.size};
+                    const Vec3 hi{std::min(lo.x + cells.size, sm.boundsMax.x), sm.boundsMax.y,
+                                  std::min(lo.z + cells.size, sm.boundsMax.z)};
+                    add(underCaster(toLight, lo, hi, m_chunkCasters) ? m_shadowRuns : m_sunRuns, at, 6);
+                }
+        }
+        // A skirt only hides the crack that opens where the chunk across its edge is drawn at
+        // another level of detail, or not at all.
+        const auto chunk = static_cast<int>(sub / levels);
+        for (const meshes::ChunkEdge edge :
+             {meshes::ChunkEdge::NearZ, meshes::ChunkEdge::FarZ, meshes::ChunkEdge::NearX, meshes::ChunkEdge::FarX}) {
+            const int across = meshes::neighbourChunk(field, chunk, edge);
+            if (across >= 0 && drawnLevels[static_cast<std::size_t>(across)] == static_cast<int>(sub % levels))
+                continue;
+            add(underShadow ? m_shadowRuns : m_sunRuns, sm.first + cells.skirtFirst(edge), cells.skirtCount(edge));
+        }
+    }
+    std::size_t shadowCount = 0, total = 0;
+    for (const IndexRun& r : m_shadowRuns) shadowCount += r.count;
+    total = shadowCount;
+    for (const IndexRun& r : m_sunRuns) total += r.count;
     constexpr auto kIndex = static_cast<GLsizeiptr>(sizeof(std::uint32_t));
     m_gl.BindBuffer(GL_COPY_WRITE_BUFFER, m_chunkIbo);
     // Fresh storage each time, so the copy never waits for a frame still drawing from the old.
     m_gl.BufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(total) * kIndex, nullptr, GL_STREAM_DRAW);
     m_gl.BindBuffer(GL_COPY_READ_BUFFER, g.ibo);
-    GLintptr at = 0;
-    for (std::size_t k = 0; k < batch.chunks; ++k) {
-        const SubMesh& sm = subMeshes[m_chunks[batch.chunkFirst + k]];
-        m_gl.CopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(sm.first) * kIndex, at,
-                               static_cast<GLsizeiptr>(sm.count) * kIndex);
-        at += static_cast<GLintptr>(sm.count) * kIndex;
-    }
-    return static_cast<GLsizei>(total);
+    GLintptr to = 0;
+    for (const std::vector<IndexRun>* runs : {&m_shadowRuns, &m_sunRuns})
+        for (const IndexRun& r : *runs) {
+            m_gl.CopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(r.first) * kIndex,
+                                   to, static_cast<GLsizeiptr>(r.count) * kIndex);
+            to += static_cast<GLintptr>(r.count) * kIndex;
+        }
+    return {static_cast<GLsizei>(shadowCount), static_cast<GLsizei>(total - shadowCount)};
 }
 
 }  // namespace furrow

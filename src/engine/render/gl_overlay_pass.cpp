@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/overlay_runs.hpp"
+
 namespace furrow {
 
 namespace {
@@ -11,9 +13,8 @@ namespace {
 struct QuadVertex {
     float x, y, u, v;
     std::uint8_t rgba[4];
-    std::uint8_t slot;      // which of the overlay's bound textures
-    std::uint8_t coverage;  // 1: that texture is coverage, drawn as white
-    std::uint8_t pad[2];
+    std::uint8_t coverage;  // 1: the texture is coverage, drawn as white
+    std::uint8_t pad[3];
 };
 static_assert(sizeof(QuadVertex) == 24);
 
@@ -35,46 +36,38 @@ void GlRenderBackend::createOverlayQuads() {
     m_gl.EnableVertexAttribArray(2);
     m_gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QuadVertex), reinterpret_cast<void*>(16));
     m_gl.EnableVertexAttribArray(3);
-    m_gl.VertexAttribPointer(3, 2, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(20));
+    m_gl.VertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(20));
     m_gl.BindVertexArray(0);
 }
 
 void GlRenderBackend::drawOverlay(const QuadList& quads, int width, int height) {
     if (quads.empty()) return;
-    // Quads in order, in batches that each bind up to kOverlaySlots textures: a software
-    // rasteriser keeps a copy of the whole shading state for every change of texture.
+    // A draw for each run of one texture (the shader samples only that one); quads that overlap
+    // nothing between them share a run.
+    m_quadTextures.clear();
+    m_quadCoverage.clear();
+    for (const Quad2D& q : quads) {
+        const GpuTexture& tex = gpuTexture(q.texture);
+        m_quadTextures.push_back(tex.id);
+        m_quadCoverage.push_back(tex.coverage ? 1 : 0);
+    }
+    overlayRuns(quads, m_quadTextures, m_quadRuns, m_runTextures);
     m_overlayBatches.clear();
+    for (const std::uint32_t texture : m_runTextures) m_overlayBatches.push_back({0, 0, texture});
+    for (const std::uint32_t run : m_quadRuns) ++m_overlayBatches[run].count;
+    for (std::size_t r = 1; r < m_overlayBatches.size(); ++r)
+        m_overlayBatches[r].first = m_overlayBatches[r - 1].first + m_overlayBatches[r - 1].count;
     m_quadScratch.resize(quads.size() * 4 * sizeof(QuadVertex));
-    auto* v = reinterpret_cast<QuadVertex*>(m_quadScratch.data());
+    auto* vertices = reinterpret_cast<QuadVertex*>(m_quadScratch.data());
+    m_runFill.assign(m_overlayBatches.size(), 0);
     for (std::size_t i = 0; i < quads.size(); ++i) {
         const Quad2D& q = quads[i];
-        const GpuTexture& tex = gpuTexture(q.texture);
-        const GLuint id = tex.id;
-        const std::uint8_t coverage = tex.coverage ? 1 : 0;
-        OverlayBatch* batch = m_overlayBatches.empty() ? nullptr : &m_overlayBatches.back();
-        int slot = -1;
-        if (batch != nullptr)
-            for (int k = 0; k < batch->used; ++k)
-                if (batch->textures[static_cast<std::size_t>(k)] == id) slot = k;
-        if (slot < 0) {
-            if (batch == nullptr || batch->used == kOverlaySlots)
-                batch = &m_overlayBatches.emplace_back(OverlayBatch{i});
-            slot = batch->used++;
-            batch->textures[static_cast<std::size_t>(slot)] = id;
-        }
-        ++batch->count;
+        const std::uint32_t run = m_quadRuns[i];
+        QuadVertex* v = vertices + 4 * (m_overlayBatches[run].first + m_runFill[run]++);
         const std::uint8_t c[4] = {toByte(q.color.r), toByte(q.color.g), toByte(q.color.b), toByte(q.color.a)};
-        for (int k = 0; k < 4; ++k) {
-            *v = {q.corners[static_cast<std::size_t>(k)].x,
-                  q.corners[static_cast<std::size_t>(k)].y,
-                  q.uvs[static_cast<std::size_t>(k)].x,
-                  q.uvs[static_cast<std::size_t>(k)].y,
-                  {c[0], c[1], c[2], c[3]},
-                  static_cast<std::uint8_t>(slot),
-                  coverage,
-                  {0, 0}};
-            ++v;
-        }
+        for (std::size_t k = 0; k < 4; ++k)
+            v[k] = {q.corners[k].x,           q.corners[k].y,    q.uvs[k].x, q.uvs[k].y,
+                    {c[0], c[1], c[2], c[3]}, m_quadCoverage[i], {0, 0, 0}};
     }
     m_gl.BindVertexArray(m_quadVao);
     m_gl.BindBuffer(GL_ARRAY_BUFFER, m_quadVbo);
@@ -98,20 +91,13 @@ void GlRenderBackend::drawOverlay(const QuadList& quads, int width, int height) 
     m_gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     m_gl.UseProgram(m_quad.id);
     m_gl.Uniform2f(m_quad.at("u_screen"), static_cast<float>(width), static_cast<float>(height));
-    std::array<GLuint, kOverlaySlots> bound{};
+    m_gl.ActiveTexture(GL_TEXTURE0);
     for (const OverlayBatch& b : m_overlayBatches) {
-        for (int k = 0; k < b.used; ++k) {
-            const auto slot = static_cast<std::size_t>(k);
-            if (bound[slot] == b.textures[slot]) continue;
-            m_gl.ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(k));
-            m_gl.BindTexture(GL_TEXTURE_2D, b.textures[slot]);
-            bound[slot] = b.textures[slot];
-        }
+        m_gl.BindTexture(GL_TEXTURE_2D, b.texture);
         m_gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count * 6), GL_UNSIGNED_INT,
                           reinterpret_cast<void*>(b.first * 6 * sizeof(std::uint32_t)));
         ++m_drawCalls;
     }
-    m_gl.ActiveTexture(GL_TEXTURE0);
     m_gl.BindVertexArray(0);
     m_gl.Disable(GL_BLEND);
     m_gl.DepthMask(GL_TRUE);

@@ -22,46 +22,10 @@ GLint GlRenderBackend::Program::at(const char* name) const {
 }
 
 bool GlRenderBackend::buildProgram(Program& program, const char* vertex, const char* fragment,
-                                   std::initializer_list<const char*> uniforms, std::string& error) {
-    const bool es = m_window.gles();
-    auto compile = [&](GLenum type, const char* body) -> GLuint {
-        const std::string source = shaders::header(es, type == GL_FRAGMENT_SHADER) + body;
-        const char* text = source.c_str();
-        const GLuint s = m_gl.CreateShader(type);
-        m_gl.ShaderSource(s, 1, &text, nullptr);
-        m_gl.CompileShader(s);
-        GLint ok = 0;
-        m_gl.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
-        if (ok == 0) {
-            char log[2048] = {};
-            m_gl.GetShaderInfoLog(s, sizeof log, nullptr, log);
-            error = std::string("shader does not compile: ") + log;
-            m_gl.DeleteShader(s);
-            return 0;
-        }
-        return s;
-    };
-    const GLuint vs = compile(GL_VERTEX_SHADER, vertex);
-    if (vs == 0) return false;
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment);
-    if (fs == 0) {
-        m_gl.DeleteShader(vs);
-        return false;
-    }
-    program.id = m_gl.CreateProgram();
-    m_gl.AttachShader(program.id, vs);
-    m_gl.AttachShader(program.id, fs);
-    m_gl.LinkProgram(program.id);
-    m_gl.DeleteShader(vs);
-    m_gl.DeleteShader(fs);
-    GLint ok = 0;
-    m_gl.GetProgramiv(program.id, GL_LINK_STATUS, &ok);
-    if (ok == 0) {
-        char log[2048] = {};
-        m_gl.GetProgramInfoLog(program.id, sizeof log, nullptr, log);
-        error = std::string("shader program does not link: ") + log;
-        return false;
-    }
+                                   std::initializer_list<const char*> uniforms, std::string& error,
+                                   const char* defines) {
+    program.id = shaders::build(m_gl, m_window.gles(), vertex, fragment, error, defines);
+    if (program.id == 0) return false;
     for (const char* u : uniforms) program.uniforms[u] = m_gl.GetUniformLocation(program.id, u);
     return true;
 }
@@ -116,15 +80,28 @@ const GlRenderBackend::GpuTexture& GlRenderBackend::gpuTexture(TextureId id) {
     const Image& img = e.image;
     const std::uint8_t magenta[4] = {255, 0, 255, 255};
     g.coverage = !img.empty() && img.channels == 1;
+    const auto upload = [&](GLint level, const Image& pixels) {
+        if (pixels.channels == 1)
+            m_gl.TexImage2D(GL_TEXTURE_2D, level, GL_R8, pixels.width, pixels.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                            pixels.pixels.data());
+        else
+            m_gl.TexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, pixels.width, pixels.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                            pixels.pixels.data());
+    };
     if (img.empty())
         m_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, magenta);
-    else if (g.coverage)
-        m_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, img.width, img.height, 0, GL_RED, GL_UNSIGNED_BYTE, img.pixels.data());
     else
-        m_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                        img.pixels.data());
+        upload(0, img);
     const bool mips = e.options.mipmaps && !img.empty();
-    if (mips) m_gl.GenerateMipmap(GL_TEXTURE_2D);
+    // Filtered here: a software rasteriser would compile a shader for each format it filters.
+    if (mips && (img.width > 1 || img.height > 1)) {
+        Image level = halfSize(img);
+        for (GLint i = 1;; ++i) {
+            upload(i, level);
+            if (level.width == 1 && level.height == 1) break;
+            level = halfSize(level);
+        }
+    }
     const GLint mag = e.options.smooth ? GL_LINEAR : GL_NEAREST;
     const GLint min = mips ? (e.options.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : mag;
     m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);

@@ -2,10 +2,17 @@
 
 #include <string>
 
+#include "engine/render/gl_api.hpp"
+
 namespace furrow::shaders {
 
 // Sources without their version line; `header` gives the GL 3.3 core or GLES 3.0 one.
 [[nodiscard]] std::string header(bool gles, bool fragment);
+
+// Compiles and links a program from such sources, `defines` going after the fragment shader's
+// version line; 0, with the driver's log in `error`, when it does not build.
+[[nodiscard]] GLuint build(const GlApi& gl, bool gles, const char* vertex, const char* fragment, std::string& error,
+                           const char* defines = "");
 
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;

@@ -62,12 +62,22 @@ void GlRenderBackend::drawShadowPass(const SceneDrawList& scene, const Mat4& lig
     m_batches.clear();
     m_chunks.clear();
     makeBatches(scene, m_order, true);
+    // Two texels round each caster's box: the lit shader's filter reaches a texel and a half.
+    const float margin = 4.0f / static_cast<float>(m_shadowSize);
+    for (const std::size_t i : m_order) {
+        const MeshDraw& d = scene.draws[i];
+        const SubMesh& sm = d.mesh->mesh.subMeshes[d.subMesh];
+        m_casters.push_back(lightRectangle(lightViewProj * d.model, sm.boundsMin, sm.boundsMax, margin));
+    }
     m_gl.BindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
     m_gl.Viewport(0, 0, m_shadowSize, m_shadowSize);
     m_gl.DepthMask(GL_TRUE);
     m_gl.Clear(GL_DEPTH_BUFFER_BIT);
     if (m_batches.empty()) return;
     uploadInstances(m_shadowInstanceVbo);
+    // The border texels stay clear: the lit shader's lookups outside the map land on them.
+    m_gl.Enable(GL_SCISSOR_TEST);
+    m_gl.Scissor(1, 1, m_shadowSize - 2, m_shadowSize - 2);
     m_gl.Enable(GL_DEPTH_TEST);
     m_gl.DepthFunc(GL_LEQUAL);
     m_gl.Disable(GL_CULL_FACE);
@@ -78,6 +88,7 @@ void GlRenderBackend::drawShadowPass(const SceneDrawList& scene, const Mat4& lig
     m_gl.UniformMatrix4fv(m_depth.at("u_viewProj"), 1, GL_FALSE, lightViewProj.data());
     for (const Batch& b : m_batches) drawBatch(b, m_shadowInstanceVbo);
     m_gl.Disable(GL_POLYGON_OFFSET_FILL);
+    m_gl.Disable(GL_SCISSOR_TEST);
 }
 
 }  // namespace furrow

@@ -10,7 +10,8 @@ void GlRenderBackend::drawSky(const SceneDrawList& scene, float aspect) {
     const Vec3 f = cam.rotation * Vec3::forward(), r = cam.rotation * Vec3::right(), u = cam.rotation * Vec3::up();
     const float tanY = std::tan(cam.fieldOfView * kDegToRad * 0.5f);
     const Vec3 toSun = -env.sunDirection;
-    m_gl.Disable(GL_DEPTH_TEST);
+    m_gl.Enable(GL_DEPTH_TEST);
+    m_gl.DepthFunc(GL_LEQUAL);  // on the far plane: where the cleared depth is left
     m_gl.DepthMask(GL_FALSE);
     m_gl.Disable(GL_CULL_FACE);
     m_gl.Disable(GL_BLEND);

@@ -30,6 +30,22 @@ Color Image::get(int x, int y) const {
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
+Image halfSize(const Image& image) {
+    Image half(std::max(image.width / 2, 1), std::max(image.height / 2, 1), image.channels);
+    const int n = image.channels;
+    for (int y = 0; y < half.height; ++y) {
+        const int y0 = std::min(2 * y, image.height - 1), y1 = std::min(2 * y + 1, image.height - 1);
+        for (int x = 0; x < half.width; ++x) {
+            const int x0 = std::min(2 * x, image.width - 1), x1 = std::min(2 * x + 1, image.width - 1);
+            const std::uint8_t *a = image.at(x0, y0), *b = image.at(x1, y0), *c = image.at(x0, y1),
+                               *d = image.at(x1, y1);
+            std::uint8_t* out = half.at(x, y);
+            for (int k = 0; k < n; ++k) out[k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+        }
+    }
+    return half;
+}
+
 void flipRows(Image& image) {
     const std::size_t row = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.channels);
     for (int y = 0; y < image.height / 2; ++y) {

@@ -38,6 +38,10 @@ private:
     }
 };
 
+// The next mipmap level: half the size each way, rounded down, each pixel the mean of the 2 x 2
+// under it. An odd last row or column is left out; a side of one pixel stays one.
+[[nodiscard]] Image halfSize(const Image& image);
+
 // Reverses the row order (GL reads bottom row first).
 void flipRows(Image& image);
 

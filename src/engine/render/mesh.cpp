@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/guide_meshes.hpp"
+
 namespace furrow {
 
 namespace {
@@ -213,6 +215,53 @@ int heightFieldLod(float distance, float cellSize, int levels) {
     return level;
 }
 
+namespace {
+constexpr int kChunkCells = 16;  // a chunk's cells a side
+}  // namespace
+
+ChunkCells chunkCells(const MeshData& field, std::uint32_t subMesh) {
+    const SubMesh& sm = field.subMeshes[subMesh];
+    const int step = 1 << (static_cast<int>(subMesh) % std::max(field.lodLevels, 1));
+    const auto cells = [&](float extent) {
+        const int samples = static_cast<int>(std::lround(extent / field.cellSize));
+        return (samples + step - 1) / step;
+    };
+    return {cells(sm.boundsMax.x - sm.boundsMin.x), cells(sm.boundsMax.z - sm.boundsMin.z),
+            field.cellSize * static_cast<float>(step)};
+}
+
+std::uint32_t ChunkCells::skirtFirst(ChunkEdge edge) const {
+    const auto along = [&](ChunkEdge e) { return e == ChunkEdge::NearZ || e == ChunkEdge::FarZ ? columns : rows; };
+    std::uint32_t first = 6u * static_cast<std::uint32_t>(columns * rows);
+    for (ChunkEdge e = ChunkEdge::NearZ; e != edge; e = static_cast<ChunkEdge>(static_cast<int>(e) + 1))
+        first += 6u * static_cast<std::uint32_t>(along(e));
+    return first;
+}
+
+std::uint32_t ChunkCells::skirtCount(ChunkEdge edge) const {
+    return 6u * static_cast<std::uint32_t>(edge == ChunkEdge::NearZ || edge == ChunkEdge::FarZ ? columns : rows);
+}
+
+int neighbourChunk(const MeshData& field, int chunk, ChunkEdge edge) {
+    const auto chunksAlong = [&](float extent) {
+        const int cells = static_cast<int>(std::lround(extent / field.cellSize));
+        return (cells + kChunkCells - 1) / kChunkCells;
+    };
+    const int across = chunksAlong(field.uvWorldSize.x), down = chunksAlong(field.uvWorldSize.y);
+    const int x = chunk % across, z = chunk / across;
+    switch (edge) {
+        case ChunkEdge::NearZ:
+            return z > 0 ? chunk - across : -1;
+        case ChunkEdge::FarZ:
+            return z + 1 < down ? chunk + across : -1;
+        case ChunkEdge::NearX:
+            return x > 0 ? chunk - 1 : -1;
+        case ChunkEdge::FarX:
+            return x + 1 < across ? chunk + 1 : -1;
+    }
+    return -1;
+}
+
 MeshData heightField(const HeightField& f, std::span<const float> splat) {
     MeshData m;
     if (!validHeightField(f, splat)) return m;
@@ -222,7 +271,7 @@ MeshData heightField(const HeightField& f, std::span<const float> splat) {
         z = std::clamp(z, 0, f.rows - 1);
         return f.heights[static_cast<std::size_t>(z * f.columns + x)];
     };
-    constexpr int kChunk = 16;  // cells a side
+    constexpr int kChunk = kChunkCells;
     constexpr int kLevels = 4;
     // Exact sizes, so that the ground's largest arrays are never copied to grow.
     const int chunksX = (f.columns - 2) / kChunk + 1, chunksZ = (f.rows - 2) / kChunk + 1;
@@ -267,6 +316,13 @@ MeshData heightField(const HeightField& f, std::span<const float> splat) {
     for (int cz = 0; cz + 1 < f.rows; cz += kChunk)
         for (int cx = 0; cx + 1 < f.columns; cx += kChunk) {
             const int ex = std::min(cx + kChunk, f.columns - 1), ez = std::min(cz + kChunk, f.rows - 1);
+            bool splatted = false;
+            float low = h(cx, cz);
+            for (int z = cz; z <= ez; ++z)
+                for (int x = cx; x <= ex; ++x) {
+                    splatted = splatted || m.vertices[grid(x, z)].splat > 0.0f;
+                    low = std::min(low, h(x, z));
+                }
             for (int level = 0; level < kLevels; ++level) {
                 const int step = 1 << level;
                 std::vector<int> xs, zs;  // sample lines at this level, ends included
@@ -276,6 +332,8 @@ MeshData heightField(const HeightField& f, std::span<const float> splat) {
                 zs.push_back(ez);
                 SubMesh sm;
                 sm.first = static_cast<std::uint32_t>(m.indices.size());
+                sm.splat = splatted;
+                sm.groundLow = low;
                 for (std::size_t j = 0; j + 1 < zs.size(); ++j)
                     for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
                         const std::uint32_t a = grid(xs[i], zs[j]), b = grid(xs[i + 1], zs[j]);
@@ -290,14 +348,11 @@ MeshData heightField(const HeightField& f, std::span<const float> splat) {
                     triangle(m, t0, t1, b1, outward);
                     triangle(m, t0, b1, b0, outward);
                 };
-                for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
-                    wall(xs[i], cz, xs[i + 1], cz, {0, 0, -1});
-                    wall(xs[i], ez, xs[i + 1], ez, {0, 0, 1});
-                }
-                for (std::size_t j = 0; j + 1 < zs.size(); ++j) {
-                    wall(cx, zs[j], cx, zs[j + 1], {-1, 0, 0});
-                    wall(ex, zs[j], ex, zs[j + 1], {1, 0, 0});
-                }
+                // Edge by edge, in the order of ChunkEdge, so that each can be drawn alone.
+                for (std::size_t i = 0; i + 1 < xs.size(); ++i) wall(xs[i], cz, xs[i + 1], cz, {0, 0, -1});
+                for (std::size_t i = 0; i + 1 < xs.size(); ++i) wall(xs[i], ez, xs[i + 1], ez, {0, 0, 1});
+                for (std::size_t j = 0; j + 1 < zs.size(); ++j) wall(cx, zs[j], cx, zs[j + 1], {-1, 0, 0});
+                for (std::size_t j = 0; j + 1 < zs.size(); ++j) wall(ex, zs[j], ex, zs[j + 1], {1, 0, 0});
                 sm.count = static_cast<std::uint32_t>(m.indices.size()) - sm.first;
                 m.subMeshes.push_back(sm);
             }
@@ -319,6 +374,7 @@ MeshLibrary::MeshLibrary() {
     add("cone", meshes::cone());
     add("plane", meshes::plane());
     add("arrow", meshes::arrow());
+    addGuideMeshes(*this);
 }
 
 void MeshLibrary::add(std::string name, MeshData mesh) {

@@ -26,6 +26,10 @@ struct SubMesh {
     std::uint32_t count = 0;
     Vec3 boundsMin;
     Vec3 boundsMax;
+    // Height fields: whether some sample under it has second-layer weight; its lowest sample,
+    // above the skirts.
+    bool splat = false;
+    float groundLow = 0.0f;
 };
 
 // Triangles wind so that cross(b - a, c - a) points along the outward normal.
@@ -70,6 +74,25 @@ MeshData heightField(const HeightField& field, std::span<const float> splat = {}
 [[nodiscard]] bool validHeightField(const HeightField& field, std::span<const float> splat = {});
 // The detail level for a chunk seen from `distance` away, for a field of `cellSize` cells.
 [[nodiscard]] int heightFieldLod(float distance, float cellSize, int levels);
+// A chunk's four edges, in the order its skirts follow its cells.
+enum class ChunkEdge : std::uint8_t { NearZ, FarZ, NearX, FarX };
+
+// How a height field's sub-mesh holds its chunk: from its first index, `columns` x `rows` cells
+// of 6 indices each, a row along x after another, then the skirts, edge by edge: a wall of two
+// triangles under each cell along the edge. Cells are `size` a side from the sub-mesh's lowest
+// corner; the last of a row or column may be narrower.
+struct ChunkCells {
+    int columns = 0;
+    int rows = 0;
+    float size = 0.0f;
+    // Where an edge's skirt lies, from the sub-mesh's first index, and its index count.
+    [[nodiscard]] std::uint32_t skirtFirst(ChunkEdge edge) const;
+    [[nodiscard]] std::uint32_t skirtCount(ChunkEdge edge) const;
+};
+[[nodiscard]] ChunkCells chunkCells(const MeshData& field, std::uint32_t subMesh);
+// The chunk across `edge` of chunk number `chunk` (its sub-mesh over lodLevels), or -1 at the
+// field's border.
+[[nodiscard]] int neighbourChunk(const MeshData& field, int chunk, ChunkEdge edge);
 }  // namespace meshes
 
 // Meshes by name. Each entry has a version that grows when it is replaced, so a GPU copy can

@@ -291,7 +291,7 @@ Image uiWheel() {
     });
 }
 
-// A tractor from the side, facing right, for the garage.
+// A tractor from the side, facing right.
 Image tractorPicture(Color body, Color trim) {
     return paint(256, 160, [&](Image& img, int x, int y, float px, float py) {
         const Color tyre{0.12f, 0.12f, 0.13f, 1}, glass{0.7f, 0.85f, 0.95f, 1}, dark{0.2f, 0.2f, 0.22f, 1};
@@ -328,7 +328,6 @@ Image generate(std::string_view name) {
     if (name == "ui/pedal") return uiPedal();
     if (name == "ui/wheel") return uiWheel();
     if (name == "tractor1") return tractorPicture({0.3f, 0.62f, 0.22f, 1}, {0.98f, 0.8f, 0.15f, 1});
-    if (name == "tractor2") return tractorPicture({0.78f, 0.12f, 0.08f, 1}, {0.9f, 0.9f, 0.9f, 1});
     return {};
 }
 

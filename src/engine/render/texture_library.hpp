@@ -78,14 +78,14 @@ private:
 // The procedural textures every game start generates. Material textures (tiling):
 // "grass", "dirt", "road" (a dirt track running along v), "water", "wood", "hay", "checker",
 // "tyre", "metal". UI sprites (clamped): "lock", "ui/rounded" (nine-slice), "ui/circle",
-// "ui/arrow" (pointing right), "ui/pedal", "ui/wheel" (a steering wheel), and the garage's
-// pictures "tractor1" and "tractor2".
+// "ui/arrow" (pointing right), "ui/pedal", "ui/wheel" (a steering wheel). `generate` also paints
+// "tractor1", a tractor from the side, for the game's icon.
 namespace textures {
 [[nodiscard]] Image generate(std::string_view name);
 [[nodiscard]] TextureOptions optionsFor(std::string_view name);
 inline constexpr std::string_view kBuiltIn[] = {
     "grass", "dirt",       "road",      "water",    "wood",     "hay",      "checker",  "tyre",    "metal",
-    "lock",  "ui/rounded", "ui/circle", "ui/arrow", "ui/pedal", "ui/wheel", "tractor1", "tractor2"};
+    "lock",  "ui/rounded", "ui/circle", "ui/arrow", "ui/pedal", "ui/wheel"};
 }  // namespace textures
 
 }  // namespace furrow

@@ -4,12 +4,16 @@
 #include <cmath>
 
 #include "engine/core/world.hpp"
+#include "engine/ui/minimap_drawer.hpp"
+#include "engine/ui/text_placement.hpp"
 
 namespace furrow {
 
 namespace {
 
 constexpr Color kDefaultButton{0.98f, 0.72f, 0.16f, 1};
+// The thickest a slider is drawn, in its own units.
+constexpr float kSliderLook = 50.0f;
 
 Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
@@ -62,6 +66,14 @@ void nineSlice(const UiNode& node, Vec2 min, Vec2 max, Color color, TextureId te
 }
 
 }  // namespace
+
+LocalRect chosenTick(const LocalRect& button) {
+    const float h = button.size().y;
+    const float side = h * 0.6f;
+    const float left = button.min.x + h * 0.12f;
+    const float bottom = button.min.y + (h - side) * 0.5f;
+    return {{left, bottom}, {left + side, bottom + side}};
+}
 
 CanvasRenderer::CanvasRenderer(RenderAssets& assets, FontCache& fonts)
     : m_assets(assets),
@@ -120,6 +132,7 @@ void CanvasRenderer::drawNode(World& world, const UiNode& node, const SceneObjec
     } else if (c->image) {
         drawImage(node, *c->image, tint, out);
     }
+    if (c->minimap) drawMinimap(world, node, *c->minimap, m_circle, out);
     if (c->slider) drawSlider(node, *c->slider, c->image.has_value(), out);
     if (c->text) drawText(node, *c->text, out);
 }
@@ -143,15 +156,15 @@ void CanvasRenderer::drawChosen(const UiNode& node, Color plate, QuadList& out) 
     const Vec2 ring{ringUnits, ringUnits};
     nineSlice(node, node.rect.min - ring, node.rect.max + ring, m_look.chosenRing, m_rounded, e, radius + 4.0f, out);
     drawPlate(node, plate, out);
-    // The tick sits in a square at the plate's left end, clear of a centred label.
-    const float boxPixels = size.y * scale;
-    const float wanted = boxPixels * 0.6f;
+    // The tick fills its square: letters as large as the square is high.
+    const LocalRect box = chosenTick(node.rect);
+    const float wanted = box.size().y * scale;
     if (wanted < 1.0f) return;
     const FontAtlas* font = m_fonts.atlas("DejaVuSans-Bold", std::max(4, static_cast<int>(std::lround(wanted))));
     if (font == nullptr) return;
     const float glyphScale = wanted / static_cast<float>(font->pixelSize());
-    const TextLayout tick = layoutText(*font, "\u2713", {boxPixels, boxPixels}, glyphScale);
-    const Affine2 boxToNode{1.0f / scale, 0, 0, -1.0f / scale, node.rect.min.x + size.y * 0.1f, node.rect.max.y};
+    const TextLayout tick = layoutText(*font, "\u2713", {wanted, wanted}, glyphScale);
+    const Affine2 boxToNode{1.0f / scale, 0, 0, -1.0f / scale, box.min.x, box.max.y};
     appendText(tick, m_look.tick, node.toScreen * boxToNode, out);
 }
 
@@ -186,7 +199,8 @@ void CanvasRenderer::drawSlider(const UiNode& node, const SliderData& slider, bo
     const bool vertical = size.y > size.x;
     const float range = slider.maxValue - slider.minValue;
     const float t = range != 0.0f ? std::clamp((slider.value - slider.minValue) / range, 0.0f, 1.0f) : 0.0f;
-    const float thickness = vertical ? size.x : size.y;
+    // A slider made tall for a finger to hit keeps a slim look.
+    const float thickness = std::min(vertical ? size.x : size.y, kSliderLook);
     const float track = thickness * 0.35f;
     const float handle = thickness;
     const TextureEntry& rounded = m_assets.textures.get(m_rounded);
@@ -213,22 +227,18 @@ void CanvasRenderer::drawSlider(const UiNode& node, const SliderData& slider, bo
 
 void CanvasRenderer::drawText(const UiNode& node, const UiTextData& text, QuadList& out) {
     if (text.text.empty() || text.color.a <= 0.0f) return;
-    const float scale = node.pixelScale();
-    const float wanted = text.fontSize * scale;
-    if (wanted < 1.0f) return;
-    const int pixels = std::max(4, static_cast<int>(std::lround(wanted)));
-    const FontAtlas* font = m_fonts.atlas(text.font.name, pixels);
+    const std::optional<TextPlacement> p = placeText(node, text);
+    if (!p) return;
+    const FontAtlas* font = m_fonts.atlas(text.font.name, p->atlasPixels);
     if (font == nullptr) return;
-    const float glyphScale = wanted / static_cast<float>(font->pixelSize());
-    const Vec2 box = node.rect.size() * scale;
     const std::uint64_t key = (static_cast<std::uint64_t>(node.id.index) << 32) | node.id.generation;
     CachedText& cached = m_texts[key];
-    if (cached.text != text.text || cached.font != text.font.name || cached.pixels != pixels || cached.box != box) {
-        cached = {text.text, text.font.name, pixels, box, layoutText(*font, text.text, box, glyphScale)};
+    if (cached.text != text.text || cached.font != text.font.name || cached.pixels != p->atlasPixels ||
+        cached.box != p->box) {
+        const float glyphScale = p->pixels / static_cast<float>(font->pixelSize());
+        cached = {text.text, text.font.name, p->atlasPixels, p->box, layoutText(*font, text.text, p->box, glyphScale)};
     }
-    // Box pixels (origin top-left, y down) to the node's space, then to the screen.
-    const Affine2 boxToNode{1.0f / scale, 0, 0, -1.0f / scale, node.rect.min.x, node.rect.max.y};
-    appendText(cached.layout, text.color, node.toScreen * boxToNode, out);
+    appendText(cached.layout, text.color, p->boxToScreen, out);
 }
 
 }  // namespace furrow

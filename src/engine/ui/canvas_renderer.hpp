@@ -24,6 +24,10 @@ struct ButtonLook {
     float focusRingPixels = 6.0f;
 };
 
+// Where a chosen option's tick is drawn: a square at the left end of its plate, clear of a
+// centred label, in the button's own space.
+[[nodiscard]] LocalRect chosenTick(const LocalRect& button);
+
 // Drawing that belongs to one canvas and goes right after its elements (the driving controls
 // after their canvas), so that later canvases still cover it.
 class CanvasExtras {

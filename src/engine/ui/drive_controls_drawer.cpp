@@ -57,10 +57,10 @@ DriveControlsDrawer::DriveControlsDrawer(const RenderAssets& assets, FontCache& 
       m_pedal(assets.textures.resolve("ui/pedal")),
       m_wheel(assets.textures.resolve("ui/wheel")) {}
 
-void DriveControlsDrawer::afterCanvas(World& /*world*/, ObjectId canvas, Vec2 screen, QuadList& out) {
+void DriveControlsDrawer::afterCanvas(World& /*world*/, ObjectId canvas, Vec2 /*screen*/, QuadList& out) {
     if (!m_source) return;
     const DrivingControlsLayout layout = m_source();
-    if (layout.visible && layout.canvas == canvas) draw(layout, screen, out);
+    if (layout.visible && layout.canvas == canvas) draw(layout, out);
 }
 
 void DriveControlsDrawer::button(const DriveControlView& b, QuadList& out) {
@@ -96,8 +96,7 @@ void DriveControlsDrawer::button(const DriveControlView& b, QuadList& out) {
     }
 }
 
-void DriveControlsDrawer::draw(const DrivingControlsLayout& layout, Vec2 screen, QuadList& out) {
-    const float scale = screen.y / 720.0f;
+void DriveControlsDrawer::draw(const DrivingControlsLayout& layout, QuadList& out) {
     for (const DriveControlView& b : layout.buttons) button(b, out);
     if (layout.mode == SteeringInputMode::SteeringWheel && layout.hasWheel && layout.wheelRadius > 0.0f) {
         const float d = layout.wheelRadius * 2.0f;
@@ -108,13 +107,13 @@ void DriveControlsDrawer::draw(const DrivingControlsLayout& layout, Vec2 screen,
                              layout.wheelHeld ? Color{1, 1, 1, 1} : Color{0.9f, 0.9f, 0.9f, 0.95f}, m_wheel));
     }
     if (layout.mode == SteeringInputMode::GyroTilt) {
-        // A gauge at the bottom centre: the marker sits where the tilt steers.
-        const float w = 260.0f * scale, h = 12.0f * scale, y = screen.y - 36.0f * scale;
-        const float cx = screen.x * 0.5f;
-        out.push_back(rectQuad(cx - w * 0.5f, y - h * 0.5f, cx + w * 0.5f, y + h * 0.5f, kPlate, m_rounded,
-                               {0.3f, 0.3f}, {0.7f, 0.7f}));
+        // A bar across the middle of the gauge; the marker, as tall as the gauge, sits where the tilt steers.
+        const Vec2 lo = layout.gaugeMin, hi = layout.gaugeMax;
+        const float h = (hi.y - lo.y) * 0.5f, y = (lo.y + hi.y) * 0.5f;
+        const float cx = (lo.x + hi.x) * 0.5f, w = hi.x - lo.x;
+        out.push_back(rectQuad(lo.x, y - h * 0.5f, hi.x, y + h * 0.5f, kPlate, m_rounded, {0.3f, 0.3f}, {0.7f, 0.7f}));
         const float mx = cx + std::clamp(layout.tiltSteer, -1.0f, 1.0f) * (w * 0.5f - h);
-        out.push_back(rectQuad(mx - h, y - h, mx + h, y + h, {0.98f, 0.76f, 0.18f, 1}, m_circle));
+        out.push_back(rectQuad(mx - h, lo.y, mx + h, hi.y, {0.98f, 0.76f, 0.18f, 1}, m_circle));
     }
 }
 

@@ -19,7 +19,7 @@ public:
 
     void afterCanvas(World& world, ObjectId canvas, Vec2 screen, QuadList& out) override;
     // The quads for one layout, whichever canvas it belongs to.
-    void draw(const DrivingControlsLayout& layout, Vec2 screen, QuadList& out);
+    void draw(const DrivingControlsLayout& layout, QuadList& out);
 
 private:
     void button(const DriveControlView& b, QuadList& out);

@@ -31,6 +31,9 @@ struct DrivingControlsLayout {
     float wheelAngle = 0.0f;  // degrees, clockwise on screen
     bool wheelHeld = false;
     float tiltSteer = 0.0f;  // -1 .. 1, for a tilt indicator
+    // Tilt only: where the indicator of the tilt's steer is drawn.
+    Vec2 gaugeMin;
+    Vec2 gaugeMax;
 };
 
 }  // namespace furrow

@@ -47,7 +47,9 @@ float FontAtlas::kerning(char32_t left, char32_t right) const {
 }
 
 FontCache::FontCache(TextureLibrary& textures, std::vector<std::string> folders)
-    : m_textures(textures), m_folders(std::move(folders)) {}
+    : m_textures(&textures), m_folders(std::move(folders)) {}
+
+FontCache::FontCache(std::vector<std::string> folders) : m_textures(nullptr), m_folders(std::move(folders)) {}
 
 FontCache::~FontCache() = default;
 
@@ -174,8 +176,9 @@ const FontAtlas* FontCache::atlas(std::string_view fontName, int pixelSize) {
     add(ascii, [](std::size_t i) { return static_cast<char32_t>(32 + i); });
     add(latin, [](std::size_t i) { return static_cast<char32_t>(160 + i); });
     add(extra, [](std::size_t i) { return static_cast<char32_t>(extraCodepoints()[i]); });
-    atlas->m_texture =
-        m_textures.add("font/" + key, std::move(img), {.repeat = false, .mipmaps = false, .smooth = true, .border = 0});
+    if (m_textures != nullptr)
+        atlas->m_texture = m_textures->add("font/" + key, std::move(img),
+                                           {.repeat = false, .mipmaps = false, .smooth = true, .border = 0});
     const FontAtlas* result = atlas.get();
     m_atlases.emplace(key, std::move(atlas));
     return result;
@@ -234,13 +237,13 @@ std::vector<float> prefixWidths(const FontAtlas& font, std::u32string_view text)
 
 std::vector<TextLine> wrapText(const FontAtlas& font, std::u32string_view text, float maxWidth) {
     std::vector<TextLine> lines;
-    auto push = [&](std::u32string_view line, const std::vector<float>& widths, std::size_t from) {
+    auto push = [&](std::u32string_view line, const std::vector<float>& widths, std::size_t from, bool broken) {
         std::size_t n = line.size();
         while (n > 0 && line[n - 1] == U' ') --n;
         // Kerning with the letter after the line's last one does not count.
         float w = widths[from + n] - widths[from];
         if (n > 0) w = w - (widths[from + n] - widths[from + n - 1]) + font.glyph(line[n - 1]).advance;
-        lines.push_back({std::u32string(line.substr(0, n)), w});
+        lines.push_back({std::u32string(line.substr(0, n)), w, broken});
     };
     std::size_t paragraphStart = 0;
     while (paragraphStart <= text.size()) {
@@ -254,6 +257,7 @@ std::vector<TextLine> wrapText(const FontAtlas& font, std::u32string_view text, 
         do {
             auto width = [&](std::size_t to) { return widths[to] - widths[start]; };
             std::size_t cut = paragraph.size();
+            bool broken = false;
             if (width(cut) > maxWidth) {
                 cut = 0;
                 for (std::size_t i = start + 1; i < paragraph.size(); ++i)
@@ -261,9 +265,10 @@ std::vector<TextLine> wrapText(const FontAtlas& font, std::u32string_view text, 
                 if (cut == 0) {
                     cut = start + 1;
                     while (cut < paragraph.size() && width(cut + 1) <= maxWidth) ++cut;
+                    broken = cut < paragraph.size() && paragraph[cut] != U' ';
                 }
             }
-            push(paragraph.substr(start, cut - start), widths, start);
+            push(paragraph.substr(start, cut - start), widths, start, broken);
             start = cut;
             while (start < paragraph.size() && paragraph[start] == U' ') ++start;
         } while (start < paragraph.size());
@@ -279,6 +284,7 @@ TextLayout layoutText(const FontAtlas& font, std::string_view text, Vec2 boxSize
     const std::u32string decoded = decodeUtf8(text);
     const std::vector<TextLine> lines = wrapText(font, decoded, boxSize.x / glyphScale);
     layout.lines = static_cast<int>(lines.size());
+    layout.brokenWord = std::any_of(lines.begin(), lines.end(), [](const TextLine& l) { return l.brokenWord; });
     const float lineHeight = std::round(font.lineHeight() * glyphScale);
     float baseline =
         std::round((boxSize.y - lineHeight * static_cast<float>(lines.size())) * 0.5f + font.ascent() * glyphScale);

@@ -48,6 +48,8 @@ class FontCache {
 public:
     // Looked for in these folders in turn.
     explicit FontCache(TextureLibrary& textures, std::vector<std::string> folders = defaultFolders());
+    // For measuring texts only: the atlases keep their glyphs' places but no pixels.
+    explicit FontCache(std::vector<std::string> folders = defaultFolders());
     ~FontCache();
     FontCache(const FontCache&) = delete;
     FontCache& operator=(const FontCache&) = delete;
@@ -63,7 +65,7 @@ public:
 private:
     std::shared_ptr<const FontAtlas::Face> face(const std::string& file);
 
-    TextureLibrary& m_textures;
+    TextureLibrary* m_textures;
     std::vector<std::string> m_folders;
     std::map<std::string, std::shared_ptr<const FontAtlas::Face>, std::less<>> m_faces;
     std::map<std::string, std::unique_ptr<FontAtlas>, std::less<>> m_atlases;
@@ -73,6 +75,7 @@ private:
 struct TextLine {
     std::u32string text;
     float width = 0.0f;
+    bool brokenWord = false;  // a word wider than the box, cut between letters at the line's end
 };
 
 // Text laid out in a box: wrapped at spaces to the box width, broken at '\n', each line centred,
@@ -87,6 +90,7 @@ struct TextLayout {
     std::vector<PlacedGlyph> glyphs;
     TextureId texture = TextureLibrary::kWhite;
     int lines = 0;
+    bool brokenWord = false;
 };
 
 [[nodiscard]] std::u32string decodeUtf8(std::string_view text);

@@ -1,5 +1,6 @@
 #include "engine/ui/rect_layout.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace furrow {
@@ -31,7 +32,7 @@ RectPlacement placeRect(const LocalRect& parent, const RectData& r, Quat localRo
 
 float canvasScale(Vec2 screen, Vec2 reference) {
     if (reference.x <= 0 || reference.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
-    return std::sqrt((screen.x / reference.x) * (screen.y / reference.y));
+    return std::min(screen.x / reference.x, screen.y / reference.y);
 }
 
 Affine2 canvasToScreen(Vec2 screen, float scale) { return {scale, 0, 0, -scale, 0, screen.y}; }

@@ -29,6 +29,14 @@ struct LocalRect {
     [[nodiscard]] bool contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
 };
 
+// A rectangle in screen pixels, origin top-left, y down.
+struct ScreenRect {
+    Vec2 min;
+    Vec2 max;
+    [[nodiscard]] Vec2 size() const { return max - min; }
+    [[nodiscard]] bool contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+};
+
 // Where an element sits in its parent: its own rectangle and the map from its space to the
 // parent's.
 struct RectPlacement {
@@ -44,8 +52,10 @@ struct RectPlacement {
 [[nodiscard]] RectPlacement placeRect(const LocalRect& parent, const RectData& rect, Quat localRotation = {},
                                       Vec3 localScale = {1, 1, 1});
 
-// Reference units to screen pixels for a canvas: the geometric mean of the width and height
-// ratios, so a canvas keeps its proportions on wider and taller screens alike.
+// Reference units to screen pixels for a canvas: the smaller of the width and height ratios, so
+// the whole reference rectangle is on every screen and a wider or taller one gives more room on
+// that side. Layouts put what must be seen within the reference size about the centre, and
+// anchor the rest to the edges.
 [[nodiscard]] float canvasScale(Vec2 screen, Vec2 reference);
 
 // The map from a root canvas's space (reference units, y up, origin bottom-left) to screen

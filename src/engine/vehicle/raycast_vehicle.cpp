@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/world.hpp"
 #include "engine/physics/bullet_math.hpp"
@@ -89,6 +90,9 @@ void RaycastVehicle::bodyRemoved(btDiscreteDynamicsWorld& world) {
 void RaycastVehicle::beforeStep(World& world, float dt) {
     const DriveInput input = m_input;
     m_input = {};
+    float drag = 0.0f;
+    if (Components* c = world.components(m_chassis.id()); c && c->vehicleController)
+        drag = std::exchange(c->vehicleController->groundDrag, 0.0f);
     if (!m_vehicle) return;
     // A frozen chassis has no mass for the wheels to carry.
     const bool movable = !m_body->isStaticOrKinematicObject();
@@ -97,7 +101,17 @@ void RaycastVehicle::beforeStep(World& world, float dt) {
         else m_world->removeAction(m_vehicle.get());
         m_acting = movable;
     }
-    if (m_acting) drive(world, input, dt);
+    if (!m_acting) {
+        m_effort = {};
+        return;
+    }
+    drive(world, input, dt);
+    if (drag > 0.0f) {
+        // Mud pulls against the motion over the ground, harder the faster the vehicle goes.
+        btVector3 v = m_body->getLinearVelocity();
+        v.setY(0);
+        m_body->applyCentralForce(-v * (drag / m_body->getInvMass()));
+    }
 }
 
 float RaycastVehicle::steerLock(float speed) const {
@@ -128,6 +142,12 @@ void RaycastVehicle::drive(World& world, const DriveInput& input, float dt) {
         else engine = throttle * driveForce * m_spec.reverseShare * taper(-speed, m_spec.reverseSpeed);
     }
     if (brake > 0.0f) engine = 0.0f;
+    const float fullEngine = driveForce * (throttle < 0.0f ? m_spec.reverseShare : 1.0f);
+    // Near top speed the engine gives little, but the pedal is still down.
+    m_effort.throttle = brake == 0.0f ? std::fabs(throttle) : 0.0f;
+    m_effort.load = fullEngine > 0.0f ? std::min(std::fabs(engine) / fullEngine, 1.0f) : 0.0f;
+    // The handbrake locks the rear wheels.
+    m_effort.brake = input.handbrake ? 1.0f : std::min(brake / m_spec.brakeForce, 1.0f);
     if (engine == 0.0f && brake == 0.0f)
         brake = m_spec.rollingResistance + m_spec.engineBraking * std::min(std::fabs(speed) / m_spec.topSpeed, 1.0f);
     if ((input.brake >= 0.5f || input.handbrake) && std::fabs(speed) < kHoldSpeed) hold(dt);
@@ -169,6 +189,15 @@ void RaycastVehicle::hold(float dt) {
 }
 
 void RaycastVehicle::afterStep(World& world, float) {
+    m_effort.slip = 0.0f;
+    const float bearing = 0.1f * m_spec.mass * 9.81f / 4.0f;
+    for (int i = 0; m_acting && i < m_vehicle->getNumWheels(); ++i) {
+        const btWheelInfo& w = m_vehicle->getWheelInfo(i);
+        // Bullet scales a tyre's grip down by how far the asked-for impulse went past it; a tyre
+        // that barely touches has no grip to lose.
+        if (w.m_raycastInfo.m_isInContact && w.m_wheelsSuspensionForce > bearing)
+            m_effort.slip = std::max(m_effort.slip, 1.0f - w.m_skidInfo);
+    }
     for (int i = 0; i < 4; ++i) {
         Components* c = world.components(m_wheels[static_cast<std::size_t>(i)].id());
         if (c == nullptr || !c->wheelCollider) continue;

@@ -14,6 +14,14 @@ namespace furrow {
 
 enum class Wheel : std::uint8_t { FrontLeft, FrontRight, RearLeft, RearRight };
 
+// What the last step asked of the vehicle, each 0..1, for its sound.
+struct DriveEffort {
+    float throttle = 0.0f;  // the pedal, where it drives rather than brakes
+    float load = 0.0f;      // the share of the full drive force the engine gave
+    float brake = 0.0f;     // the share of the full brake force
+    float slip = 0.0f;      // how far the tyre that slides most slid over the ground
+};
+
 // A Bullet raycast vehicle on the rigid body of its chassis object. Input is handed over for
 // one step at a time; a step without input coasts. While the chassis is kinematic (a frozen
 // vehicle) the wheels take no part.
@@ -34,6 +42,7 @@ public:
     [[nodiscard]] float steerAngle() const { return m_steer; }
     [[nodiscard]] bool grounded(Wheel wheel) const;
     [[nodiscard]] bool inSimulation() const { return m_vehicle != nullptr; }
+    [[nodiscard]] const DriveEffort& effort() const { return m_effort; }
 
     // BodyHook
     void bodyAdded(btDiscreteDynamicsWorld& world, btRigidBody& body) override;
@@ -51,6 +60,7 @@ private:
     SceneObject m_chassis;
     std::array<SceneObject, 4> m_wheels;
     DriveInput m_input;
+    DriveEffort m_effort;
     float m_steer = 0.0f;
     btDiscreteDynamicsWorld* m_world = nullptr;
     btRigidBody* m_body = nullptr;

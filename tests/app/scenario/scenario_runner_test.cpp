@@ -447,6 +447,64 @@ TEST(ScenarioRunner, DumpWritesTheStateAsOneJsonLine) {
     EXPECT_EQ(state["texts"]["b[2]/Label"], "3") << "a shared name goes under its parent's";
     EXPECT_EQ(state["adEvents"]["banner-show"], 1);
     EXPECT_EQ(state["adEvents"]["interstitial-load"], 0);
+    // Every element on screen in drawing order, in pixels of the 1280 x 720 screen: the test's
+    // rects are 100 x 100 about the centre. The banner comes last, over the canvas.
+    const auto& ui = state["ui"];
+    ASSERT_TRUE(ui.is_array());
+    EXPECT_EQ(ui.front(), nlohmann::json::parse(R"({"name":"b[0]","kind":"button","rect":[590.0,310.0,100.0,100.0]})"));
+    EXPECT_EQ(ui[1]["name"], "b[0]/Label");
+    EXPECT_EQ(ui[1]["kind"], "text");
+    EXPECT_EQ(ui.back(),
+              nlohmann::json::parse(R"({"name":"top-left standard","kind":"banner","rect":[0.0,0.0,384.0,60.0]})"));
+    for (const auto& e : ui) EXPECT_NE(e["name"], "Back") << "the settings panel is closed";
+}
+
+// Two buttons with labels, side by side in the lower left, and a text; the settings button's
+// panel covers the screen and brings a small button of its own.
+void buildScreen(World& w) {
+    SceneObject menuObject = w.create("Menu");
+    Menu& menu = w.addBehaviour<Menu>(menuObject);
+    SceneObject canvas = w.create("Canvas");
+    canvas.components()->canvas = CanvasData{};
+    canvas.components()->rect = RectData{{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}};
+    const auto place = [](SceneObject o, Vec2 at, Vec2 size) {
+        o.components()->rect = RectData{{0, 0}, {0, 0}, {0.5f, 0.5f}, at, size};
+        return o;
+    };
+    for (int i = 0; i < 2; ++i) {
+        SceneObject b = place(button(w, "b[" + std::to_string(i) + "]", canvas, {{menuObject, "setlevel", i, {}}}),
+                              {200.0f + 220.0f * static_cast<float>(i), 200}, {200, 90});
+        SceneObject label = text(w, "Label", b, std::to_string(i + 1));
+        label.components()->rect = RectData{{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}};
+        label.components()->text->font = Font{"DejaVuSans-Bold"};
+    }
+    SceneObject settings = w.create("SettingsPanel", canvas);
+    settings.components()->rect = RectData{{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}};
+    settings.components()->image = ImageData{{0, 0, 0, 0.9f}, {}};
+    place(button(w, "Back", settings, {{menuObject, "Back", {}, {}}}), {640, 300}, {120, 40});
+    menu.settingsPanel = settings;
+}
+
+TEST(ScenarioRunner, ScreenChecksNameWhatDoesNotFit) {
+    test::TestHost host({{"Boot", buildBoot}, {"main", buildScreen}}, "Boot");
+    if (FontCache().atlas("DejaVuSans-Bold", 16) == nullptr) GTEST_SKIP() << "DejaVuSans-Bold.ttf is not installed";
+    // The panel covers the two buttons: only its own small button counts, 40 pixels high.
+    ASSERT_EQ(host.run(std::string(kInMenu) + "expect ui-fits\nexpect ui-sizes 40 12\nexpect ui-sizes 48 12\n"), 1);
+    EXPECT_EQ(host.err.str(),
+              "t.scn:4: expected controls of 48 px and letters of 12 px at least on the 1280x720 screen, found button "
+              "Back is 120 x 40 px, under 48 px for a finger\n");
+    ASSERT_EQ(host.run("press Back\nframes 1\nexpect ui-fits\nexpect ui-sizes 48 40\n"), 1);
+    EXPECT_EQ(host.err.str(),
+              "t.scn:4: expected controls of 48 px and letters of 40 px at least on the 1280x720 screen, found text "
+              "b[0]/Label has letters of 32 px, under 40 px; text b[1]/Label has letters of 32 px, under 40 px\n");
+    // Moved up into the corner, the first button goes over the top edge and under the boot scene's banner.
+    World& world = host.engine().world();
+    world.handle(world.find("b[0]")).components()->rect->anchoredPosition = {150, 680};
+    ASSERT_EQ(host.run("until ui-fits 0.1\n"), 1);
+    EXPECT_EQ(host.err.str(),
+              "t.scn:1: expected everything on the 1280x720 screen to fit within 0.1 s, found button b[0] runs off "
+              "the screen at the top; button b[0] overlaps banner top-left standard; text b[0]/Label overlaps banner "
+              "top-left standard\n");
 }
 
 }  // namespace

@@ -129,6 +129,12 @@ TEST(ScenarioScript, ReadsEveryCommandAndCheck) {
     EXPECT_EQ(position.check.tolerance, 0.5);
     EXPECT_EQ(position.frames, 180);
     EXPECT_EQ(only("expect position Tractor1 0 0 0 0").check.tolerance, 0.0);
+    EXPECT_EQ(only("expect ui-fits").check.kind, CheckKind::UiFits);
+    const Command sizes = only("until ui-sizes 48 12.5 2");
+    EXPECT_EQ(sizes.check.kind, CheckKind::UiSizes);
+    EXPECT_EQ(sizes.check.value, 48.0);
+    EXPECT_EQ(sizes.check.textPixels, 12.5);
+    EXPECT_EQ(sizes.frames, 120);
 }
 
 struct BadLine {
@@ -185,6 +191,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "t.scn:1: expected a number after set-pref Sound that fits a float, found "
                 "\"10000000000000000000000000000000000000000.0\""},
         BadLine{"expect pref Level", "t.scn:1: expected a value after pref Level, found the end of the line"},
+        BadLine{"expect ui-fits 48", "t.scn:1: expected the end of the line, found \"48\""},
+        BadLine{"expect ui-sizes 48",
+                "t.scn:1: expected the smallest letters in pixels after ui-sizes 48, found the end of the line"},
+        BadLine{"expect ui-sizes big 12",
+                "t.scn:1: expected the smallest control in pixels after ui-sizes (0 or more), found \"big\""},
         BadLine{"expect log-count \"x\" many", "t.scn:1: expected a count of lines after log-count \"x\", found \"many\""},
         BadLine{"expect steering Tilt",
                 "t.scn:1: expected a steering mode (TouchButtons, GyroTilt or SteeringWheel), found \"Tilt\""},

@@ -12,6 +12,7 @@
 #include "app/scenario/scenario_runner.hpp"
 #include "app/scenario/scenario_script.hpp"
 #include "engine/ads/ad_network_system.hpp"
+#include "engine/ads/simulated_ad_network.hpp"
 #include "engine/prefs/memory_prefs_store.hpp"
 
 namespace furrow::test {

@@ -68,7 +68,7 @@ TEST(AudioSystem, MasterVolumeReachesTheMix) {
     AudioSystem audio;
     audio.setMasterVolume(0.0f);
     audio.play({"checkpoint"});
-    audio.setEngine(0.3f, true);
+    audio.setDrive({.running = true, .throttle = 1.0f, .speed = 0.3f});
     const std::vector<float> muted = mix(audio, 4096);
     EXPECT_TRUE(std::all_of(muted.begin(), muted.end(), [](float s) { return s == 0.0f; }));
     // Out-of-range settings are held to 0..1.
@@ -114,7 +114,7 @@ TEST(AudioSystemOpening, TheGameGoesOnWhileTheDeviceOpensAndItPlaysOnceOpen) {
     AudioSystem audio(std::make_unique<GatedOutput>(shared), log);
     // The device has not opened yet: plays are still counted and nothing is said.
     audio.play({"click"});
-    audio.setEngine(0.5f, true);
+    audio.setDrive({.running = true, .throttle = 1.0f, .speed = 0.5f});
     audio.setMasterVolume(0.8f);
     EXPECT_EQ(audio.plays("click"), 1u);
     EXPECT_FALSE(shared->closed);
@@ -188,7 +188,7 @@ TEST_F(AudioDevice, MissingDeviceRunsSilentAndSaysSoOnce) {
     object.audioSource.emplace();
     object.audioSource->pendingOneShots = {{"click"}};
     audio.drain(object);
-    audio.setEngine(1.0f, true);
+    audio.setDrive({.running = true, .throttle = 1.0f, .speed = 1.0f});
     EXPECT_EQ(audio.plays("click"), 1u);
     EXPECT_EQ(lineCount(log.str()), 1);
 }
@@ -200,7 +200,7 @@ TEST_F(AudioDevice, DummyDriverOpensADevice) {
         AudioSystem audio(std::make_unique<SdlAudioOutput>(), log);
         EXPECT_TRUE(audio.hasDevice());
         audio.play({"checkpoint"});
-        audio.setEngine(0.5f, true);
+        audio.setDrive({.running = true, .throttle = 1.0f, .speed = 0.5f});
         audio.setMasterVolume(0.5f);
         EXPECT_EQ(audio.plays("checkpoint"), 1u);
     }

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <limits>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/prefs/memory_prefs_store.hpp"
 #include "temp_folder.hpp"
@@ -99,6 +101,27 @@ TEST_F(FilePrefs, EveryWriteIsOnDiskWithoutAFlush) {
     // Nothing but the store itself is left in the folder.
     EXPECT_EQ(folder.listing(), "tow.prefs ");
     EXPECT_EQ(log.str(), "");
+}
+
+// The browser hands each change on to its storage from the hook, so the file must be complete
+// when it runs, and a write that changed nothing or did not reach the file must not run it.
+TEST_F(FilePrefs, SavedHookRunsOnceTheFileHoldsEachChange) {
+    auto store = open();
+    std::vector<std::string> seen;
+    store.setSavedHook([&] { seen.push_back(readText(path())); });
+    store.setInt("Level", 2);
+    store.setInt("Level", 2);
+    store.setFloat("Sound", 0.5f);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Level int 2\n", "Level int 2\nSound float 0.5\n"}));
+
+    FilePrefsStore unsaved(folder.file("gone/tow.prefs"), log);
+    int runs = 0;
+    unsaved.setSavedHook([&] { ++runs; });
+    EXPECT_FALSE(unsaved.write("Level", 1));
+    EXPECT_EQ(runs, 0);
+    fs::create_directory(folder.path() / "gone");
+    EXPECT_TRUE(unsaved.write("Level", 1));
+    EXPECT_EQ(runs, 1);
 }
 
 TEST_F(FilePrefs, ValuesRoundTripExactlyThroughTheFile) {

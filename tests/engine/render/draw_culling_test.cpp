@@ -54,5 +54,44 @@ TEST(DrawCulling, AScaledMeshIsBoundedByItsLongestAxis) {
     EXPECT_FALSE(drawable(pole)) << "the box has one sub-mesh";
 }
 
+struct ReachCase {
+    const char* what;
+    Vec3 lo, hi;  // a piece of ground
+    bool reached;
+};
+
+// A 1 m box whose centre floats 4 m up at (0, 4, 0); the sun comes down at 45 degrees towards +x,
+// so the box's shadow lands about 4 m along x from under it. The light's view is a 40 m square.
+TEST(DrawCulling, ShadowsReachTheGroundAlongTheLightNotStraightDown) {
+    const Vec3 sun = normalize(Vec3{1, -1, 0});
+    const Mat4 light = Mat4::orthographic(-20, 20, -20, 20, -100, 100) * Mat4::view({}, Quat::lookRotation(sun));
+    const float texel = 2.0f / 1024.0f;
+    const ShadowCaster box[] = {lightRectangle(light, {-0.5f, 3.5f, -0.5f}, {0.5f, 4.5f, 0.5f}, 2 * texel)};
+    const ReachCase cases[] = {
+        {"where the shadow lands", {3.5f, 0, -0.5f}, {4.5f, 0, 0.5f}, true},
+        {"a wide cell round it", {2, -1, -2}, {6, 1, 2}, true},
+        {"straight under the box", {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, false},
+        {"beside the shadow", {3.5f, 0, 2}, {4.5f, 0, 3}, false},
+        {"past the shadow, away from the sun", {6, 0, -0.5f}, {7, 0, 0.5f}, false},
+        // Higher ground meets the light sooner, nearer the box.
+        {"a hill between the box and the shadow", {1.5f, 1.5f, -0.5f}, {2.5f, 2.5f, 0.5f}, true},
+    };
+    for (const ReachCase& c : cases) EXPECT_EQ(underCaster(light, c.lo, c.hi, box), c.reached) << c.what;
+    EXPECT_FALSE(underCaster(light, {3.5f, 0, -0.5f}, {4.5f, 0, 0.5f}, {})) << "nothing casts";
+}
+
+// The filter of the lit shader reaches past the caster's own texels: the margin covers it.
+TEST(DrawCulling, AShadowsReachIsWidenedByTheMargin) {
+    const Mat4 light = Mat4::orthographic(-10, 10, -10, 10, -10, 10);  // looking along +z
+    const ShadowCaster bare = lightRectangle(light, {0, 0, 0}, {1, 1, 1});
+    const ShadowCaster wide = lightRectangle(light, {0, 0, 0}, {1, 1, 1}, 0.05f);
+    EXPECT_NEAR(bare.x0, 0.0f, 1e-6f);
+    EXPECT_NEAR(bare.x1, 0.1f, 1e-6f);
+    EXPECT_NEAR(wide.x1, 0.15f, 1e-6f);
+    const Vec3 lo{1.3f, 0, 5}, hi{1.4f, 1, 6};  // 0.3 m past the box, 0.03 in clip space
+    EXPECT_FALSE(underCaster(light, lo, hi, std::span(&bare, 1)));
+    EXPECT_TRUE(underCaster(light, lo, hi, std::span(&wide, 1)));
+}
+
 }  // namespace
 }  // namespace furrow

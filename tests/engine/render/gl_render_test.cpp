@@ -142,11 +142,95 @@ TEST_P(OffscreenRender, TerrainOfTwoLayersCoversTheGround) {
     EXPECT_TRUE(dominant(left, 1)) << "no grass on the left";
     EXPECT_GT(right[0], right[2] + 20) << "no dirt on the right";
     EXPECT_GT(right[0], right[1]) << "no dirt on the right";
-    // The visible chunks, at their several detail levels, went as one draw beside the sky's, and
-    // left no gap where the sky shows through the lower half.
-    EXPECT_EQ(backend->drawCalls(), 2);
+    // The visible chunks, at their several detail levels, went as two draws beside the sky's (the
+    // chunks of grass alone, and those with dirt on them), and left no gap where the sky shows
+    // through the lower half.
+    EXPECT_EQ(backend->drawCalls(), 3);
     for (int y = kHeight / 2; y < kHeight; y += 4)
         for (int x = 0; x < kWidth; x += 4) ASSERT_FALSE(dominant(img.at(x, y), 2)) << "sky at " << x << ", " << y;
+}
+
+// Bumpy ground seen across chunks at several levels of detail: where two levels meet, the coarser
+// one's edge misses the finer one's, and only the skirts there keep the sky from showing through.
+TEST_P(OffscreenRender, SkirtsCloseTheGapsWhereDetailLevelsMeet) {
+    HeightField f;
+    f.columns = f.rows = 129;
+    f.cellSize = 1.0f;
+    for (int z = 0; z < f.rows; ++z)
+        for (int x = 0; x < f.columns; ++x)
+            f.heights.push_back(1.5f * std::sin(static_cast<float>(x) * 1.1f) * std::sin(static_cast<float>(z) * 0.9f));
+    ASSERT_TRUE(assets.meshes.addHeightField("ground", f));
+    SceneObject ground = t.create("Terrain");
+    ground.transform().setLocalPosition({-64, 0, 0});
+    ground.components()->renderer = RendererData{true, "ground", {}};
+    ground.components()->terrain = TerrainData{{{{"grass"}, {4, 4}}}};
+    camera = t.create("Camera");
+    camera.components()->camera = CameraData{60, 0};
+    camera.transform().setLocalPosition({0, 8, -2});
+    camera.transform().setLocalRotation(Quat::euler(25, 0, 0));
+    const Image img = draw();
+    EXPECT_EQ(backend->frameError(), static_cast<GLenum>(GL_NO_ERROR));
+    // The far edge of the ground meets the sky a sixth of the way down; below, anything as bright
+    // as the pale sky by the horizon is sky.
+    int sky = 0;
+    for (int y = kHeight / 4; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) sky += brightness(img.at(x, y)) > 190.0f ? 1 : 0;
+    EXPECT_EQ(sky, 0) << "sky showing through the ground";
+}
+
+// The ground under a caster is drawn by the shadowed programs, the rest by those without the
+// shadow map; where no shadow falls the two must give the same colour. The box's shadow does not
+// line up with the ground's 1 m cells, so the cells it touches hold unshadowed ground too.
+TEST_P(OffscreenRender, ABoxShadowsTheTerrainUnderItAndTheRestMatchesAnUnshadowedFrame) {
+    HeightField f;
+    f.columns = f.rows = 97;
+    f.cellSize = 1.0f;
+    f.heights.assign(97 * 97, 0.0f);
+    ASSERT_TRUE(assets.meshes.addHeightField("ground", f));
+    SceneObject ground = t.create("Terrain");
+    ground.transform().setLocalPosition({-48, 0, -20});
+    ground.components()->renderer = RendererData{true, "ground", {}};
+    ground.components()->terrain = TerrainData{{{{"grass"}, {4, 4}}}};
+    const Vec3 box{0.5f, 3, 8.5f};
+    object("Floater", "box", box, {1.5f, 0.3f, 1.5f}, {0.9f, 0.9f, 0.9f, 1});
+    camera = t.create("Camera");
+    camera.components()->camera = CameraData{60, 0};
+    camera.transform().setLocalPosition({0, 10, -2});
+    camera.transform().setLocalRotation(Quat::euler(40, 0, 0));
+    Environment env;
+    env.sunDirection = {0, -1, 0};
+    system->setEnvironment(env);
+    const Image shadowed = draw();
+    EXPECT_EQ(backend->frameError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(backend->drawCalls(), 5) << "the box into the shadow map, the ground in two parts, the box, the sky";
+    env.shadows = false;
+    system->setEnvironment(env);
+    const Image plain = draw();
+    EXPECT_EQ(backend->drawCalls(), 3);
+
+    const auto [sx, sy] = pixelOf({box.x, 0, box.z});
+    EXPECT_LT(brightness(shadowed.at(sx, sy)), brightness(plain.at(sx, sy)) * 0.8f) << "no shadow under the box";
+    // The box's own pixels, widened a little.
+    int x0 = kWidth, y0 = kHeight, x1 = 0, y1 = 0;
+    for (const float dx : {-0.75f, 0.75f})
+        for (const float dy : {-0.15f, 0.15f})
+            for (const float dz : {-0.75f, 0.75f}) {
+                const auto [px, py] = pixelOf(box + Vec3{dx, dy, dz});
+                x0 = std::min(x0, px - 2), y0 = std::min(y0, py - 2), x1 = std::max(x1, px + 2),
+                y1 = std::max(y1, py + 2);
+            }
+    int compared = 0;
+    for (float z = 0; z <= 30; z += 0.25f)
+        for (float x = -12; x <= 12; x += 0.25f) {
+            if (std::abs(x - box.x) < 0.95f && std::abs(z - box.z) < 0.95f) continue;  // the shadow and its edge
+            const auto [px, py] = pixelOf({x, 0, z});
+            if (px < 0 || py < 0 || px >= kWidth || py >= kHeight) continue;
+            if (px >= x0 && px <= x1 && py >= y0 && py <= y1) continue;
+            for (int k = 0; k < 3; ++k)
+                ASSERT_NEAR(shadowed.at(px, py)[k], plain.at(px, py)[k], 1) << "ground at " << x << ", " << z;
+            ++compared;
+        }
+    EXPECT_GT(compared, 1000);
 }
 
 TEST_P(OffscreenRender, OverlayQuadsLandInScreenPixels) {

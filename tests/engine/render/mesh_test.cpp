@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/render/mesh.hpp"
+#include "mesh_checks.hpp"
 
 namespace furrow {
 namespace {
@@ -15,18 +16,8 @@ struct Shape {
 
 class BuiltInMesh : public ::testing::TestWithParam<Shape> {};
 
-// The renderer culls back faces, so a triangle wound against its normal vanishes from view.
 TEST_P(BuiltInMesh, EveryTriangleFacesAlongItsNormals) {
-    const MeshData m = GetParam().make();
-    ASSERT_FALSE(m.indices.empty());
-    ASSERT_EQ(m.indices.size() % 3, 0u);
-    for (std::size_t i = 0; i < m.indices.size(); i += 3) {
-        const Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]],
-                     &c = m.vertices[m.indices[i + 2]];
-        const Vec3 face = cross(b.position - a.position, c.position - a.position);
-        ASSERT_GT(length(face), 1e-9f) << "degenerate triangle " << i / 3;
-        EXPECT_GT(dot(face, a.normal + b.normal + c.normal), 0.0f) << GetParam().name << " triangle " << i / 3;
-    }
+    test::expectFacesAlongNormals(GetParam().make(), GetParam().name);
 }
 
 TEST_P(BuiltInMesh, FitsTheUnitBoxAndIsOneSubMesh) {
@@ -135,6 +126,92 @@ TEST(HeightFieldMesh, EveryDetailLevelCoversEachChunkOnce) {
     // Each level has a quarter of the finer one's ground and half its skirt.
     for (std::size_t level = 1; level < 4; ++level)
         EXPECT_LE(m.subMeshes[level].count, m.subMeshes[level - 1].count / 2) << "level " << level;
+}
+
+TEST(HeightFieldMesh, ChunksKnowTheirSecondLayerAndLowestGround) {
+    // 3 x 3 chunks of 16 cells; samples on a chunk edge belong to the chunks on both sides.
+    const HeightField f = ramp(49, 49, 1.0f);
+    std::vector<float> splat(49 * 49, 0.0f);
+    splat[20 * 49 + 20] = 0.5f;  // inside the middle chunk
+    splat[40 * 49 + 32] = 1.0f;  // on the edge between the two lower right chunks
+    const MeshData m = meshes::heightField(f, splat);
+    ASSERT_EQ(m.subMeshes.size(), 9u * 4u);
+    for (std::size_t chunk = 0; chunk < 9; ++chunk) {
+        const bool expected = chunk == 4 || chunk == 7 || chunk == 8;
+        for (std::size_t level = 0; level < 4; ++level)
+            EXPECT_EQ(m.subMeshes[chunk * 4 + level].splat, expected) << "chunk " << chunk << " level " << level;
+    }
+    for (const SubMesh& sm : meshes::heightField(f).subMeshes) EXPECT_FALSE(sm.splat);
+    // The middle chunk starts at sample (16, 16): its lowest ground, above the skirts under it.
+    EXPECT_FLOAT_EQ(m.subMeshes[4 * 4].groundLow, 0.5f * 16 + 0.25f * 16);
+    EXPECT_LT(m.subMeshes[4 * 4].boundsMin.y, m.subMeshes[4 * 4].groundLow);
+}
+
+// The renderer picks cells out of a chunk by their place in its indices.
+TEST(HeightFieldMesh, ChunkCellsSayWhereEachCellsIndicesAre) {
+    const HeightField f = ramp(71, 71, 1.0f);  // chunks of 16 cells and a last one of 6
+    const MeshData m = meshes::heightField(f);
+    for (std::uint32_t s = 0; s < m.subMeshes.size(); ++s) {
+        const SubMesh& sm = m.subMeshes[s];
+        const meshes::ChunkCells cells = meshes::chunkCells(m, s);
+        // The cells' quads, then two skirt walls of two triangles along each edge cell.
+        ASSERT_EQ(sm.count,
+                  static_cast<std::uint32_t>(6 * cells.columns * cells.rows + 12 * (cells.columns + cells.rows)))
+            << "sub-mesh " << s;
+        for (int row = 0; row < cells.rows; ++row)
+            for (int column = 0; column < cells.columns; ++column) {
+                const float x0 = sm.boundsMin.x + static_cast<float>(column) * cells.size;
+                const float z0 = sm.boundsMin.z + static_cast<float>(row) * cells.size;
+                const std::uint32_t first = sm.first + static_cast<std::uint32_t>(6 * (row * cells.columns + column));
+                for (std::uint32_t i = first; i < first + 6; ++i) {
+                    const Vec3 p = m.vertices[m.indices[i]].position;
+                    ASSERT_GE(p.x, x0 - 1e-4f) << "sub-mesh " << s << " cell " << column << ", " << row;
+                    ASSERT_LE(p.x, std::min(x0 + cells.size, sm.boundsMax.x) + 1e-4f);
+                    ASSERT_GE(p.z, z0 - 1e-4f);
+                    ASSERT_LE(p.z, std::min(z0 + cells.size, sm.boundsMax.z) + 1e-4f);
+                }
+            }
+    }
+    // Each edge's skirt hangs under that edge.
+    for (std::uint32_t s = 0; s < m.subMeshes.size(); ++s) {
+        const SubMesh& sm = m.subMeshes[s];
+        const meshes::ChunkCells cells = meshes::chunkCells(m, s);
+        const struct {
+            meshes::ChunkEdge edge;
+            bool alongZ;
+            float at;
+        } edges[] = {{meshes::ChunkEdge::NearZ, true, sm.boundsMin.z},
+                     {meshes::ChunkEdge::FarZ, true, sm.boundsMax.z},
+                     {meshes::ChunkEdge::NearX, false, sm.boundsMin.x},
+                     {meshes::ChunkEdge::FarX, false, sm.boundsMax.x}};
+        std::uint32_t total = 6u * static_cast<std::uint32_t>(cells.columns * cells.rows);
+        for (const auto& e : edges) {
+            total += cells.skirtCount(e.edge);
+            for (std::uint32_t i = 0; i < cells.skirtCount(e.edge); ++i) {
+                const Vec3 p = m.vertices[m.indices[sm.first + cells.skirtFirst(e.edge) + i]].position;
+                ASSERT_NEAR(e.alongZ ? p.z : p.x, e.at, 1e-4f) << "sub-mesh " << s;
+            }
+        }
+        EXPECT_EQ(total, sm.count);
+    }
+    EXPECT_EQ(meshes::chunkCells(m, 0).size, 1.0f);
+    EXPECT_EQ(meshes::chunkCells(m, 3).size, 8.0f);
+    EXPECT_EQ(meshes::chunkCells(m, 4 * 4 + 1).columns, 3);  // the last chunk of the row: 6 cells in steps of 2
+}
+
+TEST(HeightFieldMesh, ChunksFindTheirNeighboursAcrossEachEdge) {
+    const MeshData m = meshes::heightField(ramp(71, 71, 1.0f));  // 5 x 5 chunks, numbered along x first
+    using E = meshes::ChunkEdge;
+    const struct {
+        int chunk;
+        E edge;
+        int expected;
+    } cases[] = {{0, E::NearZ, -1}, {0, E::NearX, -1}, {0, E::FarX, 1},    {0, E::FarZ, 5},   {7, E::NearX, 6},
+                 {7, E::FarX, 8},   {7, E::NearZ, 2},  {7, E::FarZ, 12},   {4, E::FarX, -1},  {20, E::FarZ, -1},
+                 {24, E::FarX, -1}, {24, E::FarZ, -1}, {24, E::NearZ, 19}, {24, E::NearX, 23}};
+    for (const auto& c : cases)
+        EXPECT_EQ(meshes::neighbourChunk(m, c.chunk, c.edge), c.expected)
+            << "chunk " << c.chunk << " edge " << static_cast<int>(c.edge);
 }
 
 TEST(HeightFieldMesh, DetailFallsWithDistance) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stb/stb_image.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -105,6 +106,26 @@ TEST(Image, ACoverageImageKeepsOnlyAlphaAndReadsBackWhite) {
     EXPECT_EQ(img.at(1, 0)[0], 255);
     EXPECT_EQ(img.get(1, 0), (Color{1, 1, 1, 1}));
     EXPECT_EQ(img.get(0, 0), (Color{1, 1, 1, 0}));
+}
+
+TEST(Image, HalfSizeAveragesEachTwoByTwoAndKeepsAnOddEdge) {
+    Image img(3, 2);
+    const std::uint8_t values[2][3] = {{0, 100, 200}, {40, 60, 255}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) std::fill_n(img.at(x, y), 4, values[y][x]);
+    const Image half = halfSize(img);
+    ASSERT_EQ(half.width, 1);
+    ASSERT_EQ(half.height, 1);
+    EXPECT_EQ(half.at(0, 0)[0], 50);  // (0 + 100 + 40 + 60) / 4; the odd third column drops out
+    Image coverage(4, 4, 1);
+    coverage.at(3, 3)[0] = 255;
+    const Image quarter = halfSize(coverage);
+    ASSERT_EQ(quarter.channels, 1);
+    EXPECT_EQ(quarter.at(1, 1)[0], 64);  // 255 / 4, rounded
+    EXPECT_EQ(quarter.at(0, 0)[0], 0);
+    const Image line = halfSize(Image(8, 1));
+    EXPECT_EQ(line.width, 4);
+    EXPECT_EQ(line.height, 1);
 }
 
 TEST(TextureLibrary, ReplacingKeepsTheIdAndBumpsTheVersion) {

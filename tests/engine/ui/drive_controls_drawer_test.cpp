@@ -71,7 +71,7 @@ TEST_F(DriveControlsTest, HiddenOrForeignControlsDrawNothing) {
 
 TEST_F(DriveControlsTest, APressedControlLooksPressed) {
     QuadList quads;
-    drawer.draw(layout, {1280, 720}, quads);
+    drawer.draw(layout, quads);
     auto plateColour = [&](float x) {
         for (const Quad2D& q : quads)
             if (std::abs(q.corners[0].x - x) < 0.01f) return q.color;
@@ -88,7 +88,7 @@ TEST_F(DriveControlsTest, TheWheelTurnsWithItsAngle) {
     layout.wheelRadius = 100;
     layout.wheelAngle = 90;
     QuadList quads;
-    drawer.draw(layout, {1280, 720}, quads);
+    drawer.draw(layout, quads);
     const TextureId wheel = assets.textures.resolve("ui/wheel");
     const Quad2D* q = nullptr;
     for (const Quad2D& each : quads)
@@ -99,7 +99,7 @@ TEST_F(DriveControlsTest, TheWheelTurnsWithItsAngle) {
     EXPECT_NEAR(q->corners[0].y, 300.0f, 1e-3f);
     layout.mode = SteeringInputMode::TouchButtons;
     quads.clear();
-    drawer.draw(layout, {1280, 720}, quads);
+    drawer.draw(layout, quads);
     for (const Quad2D& each : quads) EXPECT_NE(each.texture, wheel);
 }
 

@@ -60,8 +60,27 @@ TEST_F(FontTest, AWordWiderThanTheBoxBreaksBetweenLetters) {
         joined += l.text;
     }
     EXPECT_EQ(joined, U"Supercalifragilistic");
+    // Every line but the last ends inside the word, and says so.
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].brokenWord, i + 1 < lines.size()) << i;
+    EXPECT_TRUE(layoutText(*font, "Supercalifragilistic", {80, 200}).brokenWord);
     // Even a box narrower than one letter moves on, one letter a line.
     EXPECT_EQ(wrapText(*font, U"WW", 1.0f).size(), 2u);
+}
+
+TEST_F(FontTest, WrappingAtSpacesBreaksNoWord) {
+    const TextLayout wrapped = layoutText(*font, "Drive along the track to the barn", {200, 200});
+    EXPECT_GT(wrapped.lines, 1);
+    EXPECT_FALSE(wrapped.brokenWord);
+}
+
+TEST_F(FontTest, ACacheWithoutTexturesMeasuresAsTheDrawingOneDoes) {
+    FontCache measuring;
+    const FontAtlas* bare = measuring.atlas("DejaVuSans", 32);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->texture(), TextureLibrary::kWhite);
+    EXPECT_EQ(bare->pixelSize(), font->pixelSize());
+    EXPECT_FLOAT_EQ(bare->glyph(U'W').advance, font->glyph(U'W').advance);
+    EXPECT_FLOAT_EQ(bare->glyph(U'g').y1, font->glyph(U'g').y1);
 }
 
 TEST_F(FontTest, LayoutCentresTheBlockInTheBox) {

@@ -52,10 +52,12 @@ TEST(PlaceRect, TurnsAndScalesAboutThePivot) {
     EXPECT_NEAR(scaled.toParent.inverse().apply(corner).x, 50.0f, 1e-3f);
 }
 
-TEST(CanvasScale, KeepsProportionsAcrossScreens) {
+TEST(CanvasScale, KeepsTheWholeReferenceOnScreen) {
     EXPECT_FLOAT_EQ(canvasScale({1280, 720}, {1280, 720}), 1.0f);
     EXPECT_FLOAT_EQ(canvasScale({1920, 1080}, {1280, 720}), 1.5f);
-    EXPECT_FLOAT_EQ(canvasScale({640, 1440}, {1280, 720}), 1.0f);  // half as wide, twice as tall
+    EXPECT_FLOAT_EQ(canvasScale({640, 1440}, {1280, 720}), 0.5f);  // half as wide, twice as tall
+    EXPECT_FLOAT_EQ(canvasScale({2400, 1080}, {1280, 720}), 1.5f);  // wider: more room at the sides
+    EXPECT_FLOAT_EQ(canvasScale({1024, 768}, {1280, 720}), 0.8f);   // 4:3: more room above and below
     EXPECT_FLOAT_EQ(canvasScale({0, 720}, {1280, 720}), 1.0f);
     // Canvas space is y up from the bottom-left; the screen is y down from the top-left.
     const Affine2 m = canvasToScreen({1920, 1080}, 1.5f);

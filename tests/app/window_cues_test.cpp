@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/window_loop_rumble.hpp"
+#include "app/window_loop_cues.hpp"
 #include "headless_game.hpp"
 
 namespace furrow {
@@ -14,17 +14,17 @@ namespace {
 class RumbleView final : public SessionView {
 public:
     void attach(GameSession& session) override {
-        m_cues.emplace(session.audio(), session.driver(), [this](RumbleCue cue) { cues.push_back(cue); });
+        m_cues.emplace(session.audio(), session.driver(), [this](Cue cue) { cues.push_back(cue); });
         session.engine().addSystem(*m_cues);
     }
     void afterFrame(Engine& /*engine*/) override {}
     bool screenshot(Engine& /*engine*/, const std::string& /*path*/, std::string& /*error*/) override { return false; }
 
-    [[nodiscard]] int count(RumbleCue cue) const { return static_cast<int>(std::count(cues.begin(), cues.end(), cue)); }
-    std::vector<RumbleCue> cues;
+    [[nodiscard]] int count(Cue cue) const { return static_cast<int>(std::count(cues.begin(), cues.end(), cue)); }
+    std::vector<Cue> cues;
 
 private:
-    std::optional<RumbleCues> m_cues;
+    std::optional<MissionCues> m_cues;
 };
 
 struct WithRumbleView {
@@ -40,26 +40,26 @@ TEST_F(Rumble, EveryCheckpointAndTheHitchShakeThePad) {
     run("set-pref MissionCheck 1\nrelaunch\nad-fill interstitial off\nwait 2.5\npress ActiveLevelFromMain\nframes 1\n"
         "press setlevel 1\nuntil scene NewGame 3.1\nframes 1\npress InstExit\nframes 1\nautopilot on\n"
         "until text CheckText \"2 / 3\" 100\n");
-    EXPECT_EQ(view.count(RumbleCue::Checkpoint), 2);
-    EXPECT_EQ(view.count(RumbleCue::Hitch), 0);
+    EXPECT_EQ(view.count(Cue::Checkpoint), 2);
+    EXPECT_EQ(view.count(Cue::Hitch), 0);
     // The chain's last element is the hitch zone, which has no chime of its own.
     run("until active join1 60\nframes 2\n");
-    EXPECT_EQ(view.count(RumbleCue::Checkpoint), 2);
-    EXPECT_EQ(view.count(RumbleCue::Hitch), 1);
-    EXPECT_EQ(view.count(RumbleCue::Failure), 0);
+    EXPECT_EQ(view.count(Cue::Checkpoint), 2);
+    EXPECT_EQ(view.count(Cue::Hitch), 1);
+    EXPECT_EQ(view.count(Cue::Failure), 0);
 }
 
 TEST_F(Rumble, BrakingHardIsNoKnockAndTheFailureShakesOnce) {
     run("ad-fill interstitial off\nwait 2.5\npress ActiveLevelFromMain\nframes 1\npress setlevel 0\n"
         "until scene NewGame 3.1\nframes 1\npress InstExit\nframes 1\ndrive 1 0\nwait 3\ndrive -1 0\nwait 1.5\n"
         "drive 0 0\n");
-    EXPECT_EQ(view.count(RumbleCue::Collision), 0);
+    EXPECT_EQ(view.count(Cue::Collision), 0);
     run("touch Water\nuntil active GameOverPanel 3\nwait 1\n");
-    EXPECT_EQ(view.count(RumbleCue::Failure), 1);
+    EXPECT_EQ(view.count(Cue::Failure), 1);
 }
 
 TEST(RumbleFeel, EveryCueIsMildAndShort) {
-    for (const RumbleCue cue : {RumbleCue::Checkpoint, RumbleCue::Hitch, RumbleCue::Collision, RumbleCue::Failure}) {
+    for (const Cue cue : {Cue::Checkpoint, Cue::Hitch, Cue::Collision, Cue::Failure, Cue::Splash}) {
         const RumbleFeel feel = rumbleFeel(cue);
         EXPECT_GT(feel.strength, 0.0f);
         EXPECT_LE(feel.strength, 0.6f);
