@@ -1,5 +1,6 @@
-// A rendered frame of tow mission 0 at 1280x720 on this machine's GL, drawn offscreen: the
-// whole game frame (input, physics, behaviours, drawing) with the built-in driver at the wheel.
+// A rendered frame of tow mission 0, and of the busiest level (tow 13), at 1280x720 on this
+// machine's GL, drawn offscreen: the whole game frame (input, physics, behaviours, drawing) with
+// the built-in driver at the wheel.
 // The GL renderer in use is printed in the context lines.
 #include <benchmark/benchmark.h>
 
@@ -49,10 +50,10 @@ struct Rig {
     }
 
     // A fresh launch driven into the mission, so every benchmark sees the same stretch of it.
-    bool intoMission() { return intoMission(*host); }
-    bool intoMission(GameSessionHost& h) {
+    bool intoMission(const std::string& script = bench::kIntoTowMission0) { return intoMission(*host, script); }
+    bool intoMission(GameSessionHost& h, const std::string& script = bench::kIntoTowMission0) {
         h.relaunch();
-        const ScriptParse parsed = parseScript(bench::kIntoTowMission0, "bench.scn");
+        const ScriptParse parsed = parseScript(script, "bench.scn");
         std::ostringstream out, err;
         ScenarioRunner runner(h, out, err);
         if (runner.run(parsed.script) != 0) {
@@ -69,18 +70,22 @@ Rig& rig() {
     return r;
 }
 
-void TowMissionFrame(benchmark::State& state) {
+void TowMissionFrame(benchmark::State& state, const std::string& script) {
     Rig& r = rig();
-    if (!r.ok() || !r.intoMission()) {
+    if (!r.ok() || !r.intoMission(script)) {
         state.SkipWithError(r.error.c_str());
         return;
     }
     for (auto _ : state) r.host->frame();
 }
 // Main thread only: what the game itself spends; llvmpipe rasterises on threads of its own.
-BENCHMARK(TowMissionFrame)->Name("TowMissionFrame/main_thread_cpu")->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK_CAPTURE(TowMissionFrame, tow0, bench::kIntoTowMission0)
+    ->Name("TowMissionFrame/main_thread_cpu")->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK_CAPTURE(TowMissionFrame, tow13, bench::kIntoTowMission13)
+    ->Name("TowMission13Frame/main_thread_cpu")->Unit(benchmark::kMillisecond)->Iterations(600);
 // Every thread of the process, the rasteriser's included.
-BENCHMARK(TowMissionFrame)->Name("TowMissionFrame/process_cpu")->Unit(benchmark::kMillisecond)->Iterations(600)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(TowMissionFrame, tow0, bench::kIntoTowMission0)
+    ->Name("TowMissionFrame/process_cpu")->Unit(benchmark::kMillisecond)->Iterations(600)->MeasureProcessCPUTime();
 
 // The same frames with nothing drawn: what the game itself costs.
 void TowMissionHeadless(benchmark::State& state) {

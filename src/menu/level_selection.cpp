@@ -157,7 +157,7 @@ void levelSelection::setlevel(int a) {
 void levelSelection::AdShow() { startSequence("LoaddingAD", LoaddingAD()); }
 
 // The engine opens only http and https addresses.
-void levelSelection::OpenUrl(std::string url) { app().openUrl(url); }
+void levelSelection::OpenUrl(const std::string& url) { app().openUrl(url); }
 
 void levelSelection::Quit() { app().quit(); }
 

@@ -62,7 +62,7 @@ public:
 
     void setlevel(int a);
     void AdShow();
-    void OpenUrl(std::string url);
+    void OpenUrl(const std::string& url);
     void Quit();
     void RateUs();
     void PlayAudio();

@@ -121,7 +121,8 @@ std::to_chars_result toChars(char* first, char* last, T value, bool fixed) {
         text += fixed || plain.size() <= scientific.size() ? plain : scientific;
     }
     if (static_cast<std::size_t>(last - first) < text.size()) return {last, std::errc::value_too_large};
-    std::memcpy(first, text.data(), text.size());
+    // Like to_chars, the digits go into the caller's range without a terminator.
+    std::memcpy(first, text.data(), text.size());  // NOLINT(bugprone-not-null-terminated-result)
     return {first + text.size(), std::errc()};
 }
 

@@ -65,7 +65,7 @@ std::string dumpState(ScenarioHost& host) {
     Json texts = Json::object();
     for (const ObjectId id : textObjects) {
         std::string key = world.name(id);
-        if (nameCount[key] > 1) key = world.name(world.parent(id)) + "/" + key;
+        if (nameCount[key] > 1) key = std::string(world.name(world.parent(id))).append("/").append(key);
         const std::string base = key;
         for (int n = 2; texts.contains(key); ++n) key = base + "#" + std::to_string(n);
         texts[key] = world.components(id)->text->text;

@@ -134,7 +134,7 @@ std::vector<UiElement> surveyScreen(ScenarioHost& host, FontCache* fonts) {
         const Components* c = world.components(node.id);
         if (const std::optional<UiKind> kind = kindOf(c)) {
             std::string name = world.name(node.id);
-            if (nameCount[name] > 1) name = world.name(world.parent(node.id)) + "/" + name;
+            if (nameCount[name] > 1) name = std::string(world.name(world.parent(node.id))).append("/").append(name);
             UiElement e = describe(node, *c, *kind, std::move(name), fonts);
             for (ObjectId p = world.parent(node.id); world.alive(p) && e.parent < 0; p = world.parent(p))
                 if (const UiNode* above = layout.find(p))

@@ -220,9 +220,13 @@ std::vector<std::string> unresolvedBindings(World& world) {
             });
             if (answered) continue;
             const std::string handler = b.className.empty() ? b.handler : b.className + "." + b.handler;
-            const std::string target = b.target.valid() ? "\"" + world.name(b.target.id()) + "\"" : "no object";
-            out.push_back(std::string(kind) + " \"" + world.name(control) + "\" is bound to \"" + handler +
-                          "\", which no behaviour on " + target + " has");
+            std::string line = std::string(kind).append(" \"").append(world.name(control));
+            line.append("\" is bound to \"").append(handler).append("\", which no behaviour on ");
+            if (b.target.valid())
+                line.append("\"").append(world.name(b.target.id())).append("\"");
+            else
+                line.append("no object");
+            out.push_back(line.append(" has"));
         }
     };
     for (const ObjectId id : world.objects()) {

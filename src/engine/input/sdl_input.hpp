@@ -13,8 +13,9 @@
 #include "engine/input/pointer_event.hpp"
 
 struct SDL_Window;
-struct _SDL_Sensor;
-struct _SDL_GameController;
+// SDL's own tag names, declared here so that this header needs no SDL include.
+struct _SDL_Sensor;          // NOLINT(bugprone-reserved-identifier)
+struct _SDL_GameController;  // NOLINT(bugprone-reserved-identifier)
 union SDL_Event;
 
 namespace furrow {

@@ -66,7 +66,8 @@ std::optional<float> parsePrefsFloat(std::string_view text) {
 }
 
 bool isStorablePrefsKey(std::string_view key) {
-    if (key.empty()) return false;
+    // A key that began with a byte-order mark would lose it as the file's first line.
+    if (key.empty() || key.starts_with(kByteOrderMark)) return false;
     for (const char c : key) {
         const auto u = static_cast<unsigned char>(c);
         if (u <= 0x20 || u == 0x7f) return false;

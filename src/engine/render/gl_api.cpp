@@ -3,6 +3,8 @@
 namespace furrow {
 
 bool GlApi::load(ProcLoader loader, std::string* missing) {
+// `name` is a member to assign, `type` a type: neither can take parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define FURROW_GL_LOAD(type, name)                     \
     name = reinterpret_cast<type>(loader("gl" #name)); \
     if (name == nullptr) {                             \
@@ -10,6 +12,7 @@ bool GlApi::load(ProcLoader loader, std::string* missing) {
         return false;                                  \
     }
     FURROW_GL_FUNCTIONS(FURROW_GL_LOAD)
+    // NOLINTEND(bugprone-macro-parentheses)
 #undef FURROW_GL_LOAD
     return true;
 }

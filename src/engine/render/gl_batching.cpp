@@ -90,10 +90,12 @@ const GlRenderBackend::GpuMesh& GlRenderBackend::bindBatch(const Batch& batch, G
     const auto stride = static_cast<GLsizei>(sizeof(Instance));
     const std::size_t base = batch.first * sizeof(Instance);
     auto at = [&](std::size_t offset) { return reinterpret_cast<void*>(base + offset); };
-    for (GLuint k = 0; k < 4; ++k)
-        m_gl.VertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, model) + k * 16));
-    for (GLuint k = 0; k < 3; ++k)
-        m_gl.VertexAttribPointer(8 + k, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normal) + k * 12));
+    for (std::size_t k = 0; k < 4; ++k)
+        m_gl.VertexAttribPointer(static_cast<GLuint>(4 + k), 4, GL_FLOAT, GL_FALSE, stride,
+                                 at(offsetof(Instance, model) + k * 16));
+    for (std::size_t k = 0; k < 3; ++k)
+        m_gl.VertexAttribPointer(static_cast<GLuint>(8 + k), 3, GL_FLOAT, GL_FALSE, stride,
+                                 at(offsetof(Instance, normal) + k * 12));
     m_gl.VertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
     m_gl.VertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, textureTransform)));
     return *g;

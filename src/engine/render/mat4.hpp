@@ -12,9 +12,12 @@ namespace furrow {
 struct Mat4 {
     std::array<float, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-    [[nodiscard]] float& at(int row, int col) { return m[static_cast<std::size_t>(col * 4 + row)]; }
-    [[nodiscard]] float at(int row, int col) const { return m[static_cast<std::size_t>(col * 4 + row)]; }
+    [[nodiscard]] float& at(int row, int col) { return m[index(row, col)]; }
+    [[nodiscard]] float at(int row, int col) const { return m[index(row, col)]; }
     [[nodiscard]] const float* data() const { return m.data(); }
+    [[nodiscard]] static std::size_t index(int row, int col) {
+        return static_cast<std::size_t>(col) * 4 + static_cast<std::size_t>(row);
+    }
 
     friend Mat4 operator*(const Mat4& a, const Mat4& b) {
         Mat4 r;

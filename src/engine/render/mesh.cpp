@@ -266,10 +266,13 @@ MeshData heightField(const HeightField& f, std::span<const float> splat) {
     MeshData m;
     if (!validHeightField(f, splat)) return m;
     const float d = f.cellSize;
+    const auto cellIndex = [&](int x, int z) {
+        return static_cast<std::size_t>(z) * static_cast<std::size_t>(f.columns) + static_cast<std::size_t>(x);
+    };
     auto h = [&](int x, int z) {
         x = std::clamp(x, 0, f.columns - 1);
         z = std::clamp(z, 0, f.rows - 1);
-        return f.heights[static_cast<std::size_t>(z * f.columns + x)];
+        return f.heights[cellIndex(x, z)];
     };
     constexpr int kChunk = kChunkCells;
     constexpr int kLevels = 4;
@@ -284,7 +287,7 @@ MeshData heightField(const HeightField& f, std::span<const float> splat) {
                 Vec3{(h(x - 1, z) - h(x + 1, z)) / (2.0f * d), 1.0f, (h(x, z - 1) - h(x, z + 1)) / (2.0f * d)});
             const float u = static_cast<float>(x) / static_cast<float>(f.columns - 1);
             const float v = static_cast<float>(z) / static_cast<float>(f.rows - 1);
-            const float s = splat.empty() ? 0.0f : splat[static_cast<std::size_t>(z * f.columns + x)];
+            const float s = splat.empty() ? 0.0f : splat[cellIndex(x, z)];
             m.vertices.push_back({{static_cast<float>(x) * d, h(x, z), static_cast<float>(z) * d}, n, {u, v}, s});
         }
     const auto grid = [&](int x, int z) { return static_cast<std::uint32_t>(z * f.columns + x); };

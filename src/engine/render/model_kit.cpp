@@ -127,8 +127,9 @@ namespace palette {
 
 Vec2 uvOf(int cell, int cells) {
     const int rows = std::max(1, (cells + kColumns - 1) / kColumns);
+    const int row = cell / kColumns;
     return {(static_cast<float>(cell % kColumns) + 0.5f) / static_cast<float>(kColumns),
-            (static_cast<float>(cell / kColumns) + 0.5f) / static_cast<float>(rows)};
+            (static_cast<float>(row) + 0.5f) / static_cast<float>(rows)};
 }
 
 Image image(std::span<const Color> colours) {

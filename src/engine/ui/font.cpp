@@ -73,7 +73,7 @@ std::shared_ptr<const FontAtlas::Face> FontCache::face(const std::string& file) 
     if (const auto it = m_faces.find(file); it != m_faces.end()) return it->second;
     std::shared_ptr<FontAtlas::Face> f;
     for (const std::string& folder : m_folders) {
-        const std::string path = folder + "/" + file;
+        const std::string path = std::string(folder).append("/").append(file);
         std::error_code error;
         if (!std::filesystem::is_regular_file(path, error)) continue;  // a folder opens, but has no size
         std::ifstream in(path, std::ios::binary | std::ios::ate);

@@ -82,6 +82,12 @@ TEST(PrefsFile, SkipsAByteOrderMarkAtTheStartOnly) {
     EXPECT_EQ(parsePrefsFile("\xEF\xBB\xBF").entries.size(), 0u);
     // Anywhere else it is part of the text, and a value cannot hold it.
     EXPECT_NE(parsePrefsFile("Level int \xEF\xBB\xBF" "4").error, "");
+    // Nor can a key begin with one: as the first line it would come back without it.
+    EXPECT_NE(parsePrefsFile("\xEF\xBB\xBF\xEF\xBB\xBF" "Level int 4\n").error, "");
+    EXPECT_FALSE(isStorablePrefsKey("\xEF\xBB\xBF" "Level"));
+    const PrefsParseResult inside = parsePrefsFile("Lev\xEF\xBB\xBF" "el int 4\n");
+    ASSERT_EQ(inside.error, "");
+    EXPECT_EQ(parsePrefsFile(formatPrefsFile(inside.entries)).entries.at(0).key, inside.entries[0].key);
 }
 
 TEST(PrefsFile, ErrorQuotesWhatItFoundOnOneShortLine) {
