@@ -16,17 +16,6 @@ namespace {
 
 BrowserPage* current = nullptr;
 
-const char* controlName(DriveControl control) {
-    switch (control) {
-        case DriveControl::Left: return "Left";
-        case DriveControl::Right: return "Right";
-        case DriveControl::Accelerate: return "Accelerate";
-        case DriveControl::Brake: return "Brake";
-        case DriveControl::SetCentre: return "SetCentre";
-    }
-    return "";
-}
-
 const char* modeName(SteeringInputMode mode) {
     switch (mode) {
         case SteeringInputMode::TouchButtons: return "TouchButtons";
@@ -83,7 +72,7 @@ nlohmann::json probe(WindowGame& game) {
     out["controlsShown"] = controls.visible;
     out["tiltSteer"] = controls.tiltSteer;
     nlohmann::json buttons = nlohmann::json::object();
-    for (const DriveControlView& b : controls.buttons) buttons[controlName(b.control)] = rect(b.min, b.max);
+    for (const DriveControlView& b : controls.buttons) buttons[driveControlName(b.control)] = rect(b.min, b.max);
     out["controls"] = buttons;
     out["wheel"] = nullptr;
     if (controls.hasWheel)

@@ -57,6 +57,8 @@ run(
     await tap("ActiveSetting");
     await tap("SetSound");
     await waitFor(page, "the sound muted", (p) => p.masterVolume === 0);
+    // The mute fades the sound out over 0.4 s (the mixer's kFadeDown).
+    await sleep(600);
     const muted = await heardFor("Off_Setting");
     await tap("ActiveSetting");
     await tap("SetSound");
