@@ -132,7 +132,7 @@ function(furrow_web_site target main_source)
     DEPENDS ${target}_icon
     COMMENT "Painting the web app's icons")
 
-  set(page ${web}/index.html ${web}/site.js ${web}/sw.js ${web}/manifest.webmanifest)
+  set(page ${web}/index.html ${web}/site.js ${web}/device.js ${web}/sw.js ${web}/manifest.webmanifest)
   add_custom_command(OUTPUT ${out}/site.stamp
     COMMAND ${FURROW_WEB_PYTHON} ${web}/make_site.py ${FURROW_WEB_SITE_DIR} --page ${web} --build ${out} --icons ${icons}
     COMMAND ${CMAKE_COMMAND} -E touch ${out}/site.stamp

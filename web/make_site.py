@@ -44,7 +44,8 @@ def main(argv):
     args = parser.parse_args(argv)
 
     files = {name: (args.build / name).read_bytes() for name in ("furrow.js", "furrow.wasm", "furrow.data")}
-    files["site.js"] = (args.page / "site.js").read_bytes()
+    for script in ("site.js", "device.js"):
+        files[script] = (args.page / script).read_bytes()
     for kind, prefix in (("any", "furrow"), ("maskable", "furrow-maskable")):
         for size in ICON_SIZES:
             files[f"icons/{prefix}-{size}.png"] = (args.icons / kind / f"{size}x{size}" / "apps" / ICON_NAME).read_bytes()

@@ -304,19 +304,35 @@ std::optional<Vec3> VehicleDriver::goal(SceneObject vehicle, bool& stopThere) {
     return triggerCentre(zone);
 }
 
+std::optional<VehicleDriver::Heading> VehicleDriver::heading() {
+    const SceneObject vehicle = drivenVehicle();
+    if (!vehicle) return std::nullopt;
+    return headingOf(vehicle);
+}
+
+std::optional<VehicleDriver::Heading> VehicleDriver::headingOf(SceneObject vehicle) {
+    Heading h;
+    const std::optional<Vec3> target = goal(vehicle, h.stopThere);
+    if (!target) return std::nullopt;
+    const Transform t = vehicle.transform();
+    const Vec3 local = t.rotation().conjugate() * (*target - t.position());
+    h.distance = std::sqrt(local.x * local.x + local.z * local.z);
+    h.bearing = std::atan2(local.x, local.z);
+    return h;
+}
+
 void VehicleDriver::drive(SceneObject vehicle) {
     DriveInput in;
-    bool stopThere = false;
-    const std::optional<Vec3> target = goal(vehicle, stopThere);
-    const Transform t = vehicle.transform();
-    if (!target || (t.object().components()->rigidBody && t.object().components()->rigidBody->kinematic)) {
+    const std::optional<Heading> heading = headingOf(vehicle);
+    const Components* c = vehicle.components();
+    if (!heading || (c->rigidBody && c->rigidBody->kinematic)) {
         in.brake = 1.0f;
         m_engine.input().drive = in;
         return;
     }
-    const Vec3 local = t.rotation().conjugate() * (*target - t.position());
-    const float dist = std::sqrt(local.x * local.x + local.z * local.z);
-    const float angle = std::atan2(local.x, local.z);  // positive: the goal is to the right
+    const float dist = heading->distance;
+    const float angle = heading->bearing;
+    const bool stopThere = heading->stopThere;
     if (m_reverseFrames > 0) {
         --m_reverseFrames;
         in.throttle = -0.8f;

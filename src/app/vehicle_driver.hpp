@@ -23,6 +23,16 @@ public:
     // The tractor in play, or the hitched rig once it is the one being driven; empty in menus.
     [[nodiscard]] SceneObject drivenVehicle();
 
+    // Where the built-in driver heads from the vehicle in play, as a player reads it off the
+    // guide arrow: bearing in radians (positive to the right), distance in metres, and whether
+    // to stop there. Empty in menus and when there is nothing to head for.
+    struct Heading {
+        float bearing = 0.0f;
+        float distance = 0.0f;
+        bool stopThere = false;
+    };
+    [[nodiscard]] std::optional<Heading> heading();
+
     // EngineSystem: after the platform has read its input, before physics.
     void beginFrame(Engine& engine, double realSeconds) override;
     void sceneUnloading(Engine& engine) override;
@@ -63,6 +73,7 @@ private:
     void pressPanels();
     bool press(std::string_view handler, const HandlerArg& arg = {});
     [[nodiscard]] std::optional<Vec3> goal(SceneObject vehicle, bool& stopThere);
+    [[nodiscard]] std::optional<Heading> headingOf(SceneObject vehicle);
     void holdInZone(SceneObject vehicle);
 
     Engine& m_engine;

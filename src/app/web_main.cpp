@@ -13,16 +13,19 @@
 
 #include "app/options.hpp"
 #include "app/scenario/scenario_checks.hpp"
+#include "app/web_page.hpp"
 #include "app/window_game.hpp"
 #include "app/window_loop.hpp"
 #include "engine/ads/ad_overlay.hpp"
 #include "engine/ui/ui_layout.hpp"
+#include "engine/web/browser_canvas.hpp"
 #include "engine/web/browser_url_opener.hpp"
 
 namespace {
 
 struct Page {
     std::unique_ptr<furrow::WindowGame> game;
+    std::unique_ptr<furrow::BrowserPage> browser;
     double lastSeconds = 0.0;
     long frames = 0;
     std::string scene;
@@ -62,6 +65,7 @@ void pageFrame(void* data) {
     const double now = emscripten_get_now() / 1000.0;
     const double dt = page.frames == 0 ? 0.0 : furrow::clampFrameSeconds(now - page.lastSeconds);
     page.lastSeconds = now;
+    page.browser->beforeFrame();
     page.game->frame(dt);
     if (++page.frames == 1) publishFirstFrame();
     if (page.game->engine().currentScene() != page.scene) {
@@ -74,6 +78,7 @@ void pageFrame(void* data) {
     }
     if (page.game->engine().quitRequested()) {
         emscripten_cancel_main_loop();
+        page.browser.reset();
         page.game.reset();
         EM_ASM({
             window.furrow.quit = true;
@@ -93,7 +98,7 @@ void commitStore() {
 
 // A rectangle of the drawable, in pixels, as "left top width height" in the page's CSS pixels.
 std::string cssRect(furrow::Vec2 min, furrow::Vec2 max) {
-    const furrow::Vec2 css = page.game->window().size(), pixels = page.game->window().drawableSize();
+    const furrow::Vec2 css = furrow::canvasCssSize(), pixels = page.game->window().drawableSize();
     const float sx = css.x / pixels.x, sy = css.y / pixels.y;
     char buffer[96];
     std::snprintf(buffer, sizeof buffer, "%.1f %.1f %.1f %.1f", min.x * sx, min.y * sy, (max.x - min.x) * sx,
@@ -166,6 +171,8 @@ int main(int argc, char** argv) {
     // Multisampling costs a phone's fill rate (and the software renderer's) four times over for
     // edges that the screen's pixel density already keeps fine.
     config.samples = 0;
+    // The page sizes the canvas (BrowserPage), not SDL.
+    config.resizable = false;
     page.game = furrow::WindowGame::open(options, config, std::cerr, furrow::openUrlInBrowser, status);
     if (!page.game) return status;
     publishTime("opened");
@@ -174,5 +181,6 @@ int main(int argc, char** argv) {
     commitStore();
     // The page's own frame rate; main returns and the game lives on between the browser's calls.
     emscripten_set_main_loop_arg(pageFrame, &page, 0, false);
+    page.browser = std::make_unique<furrow::BrowserPage>(*page.game);
     return 0;
 }

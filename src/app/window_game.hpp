@@ -27,6 +27,7 @@ public:
     [[nodiscard]] Engine& engine() { return m_session->engine(); }
     [[nodiscard]] GameSession& session() { return *m_session; }
     [[nodiscard]] Window& window() { return m_view->window(); }
+    [[nodiscard]] SdlInput& input() { return m_input->sdl(); }
 
 private:
     WindowGame() = default;

@@ -37,11 +37,13 @@ function serve(site, port = 0) {
   });
 }
 
-async function launch() {
+// `autoplay` false: sound waits for the player's first tap or key, as browsers have it (but
+// puppeteer's page.evaluate counts as the player's gesture: see player.js, quietly).
+async function launch({ autoplay = true } = {}) {
   return puppeteer.launch({
     executablePath: process.env.FURROW_CHROMIUM || "/usr/lib/chromium/chromium",
     headless: true,
-    args: chromiumFlags,
+    args: autoplay ? chromiumFlags : chromiumFlags.filter((f) => !f.startsWith("--autoplay-policy")),
   });
 }
 
@@ -202,10 +204,11 @@ function makeSite(site, folder, label) {
   return version[1];
 }
 
-// Runs `body({ url, browser, shot, site, serve })` with the site served and a browser up, and
-// exits 1 with the failure's text. A test is run as `node TEST.js [SITE_FOLDER] [SCREENSHOT.png]`;
-// `shot` is where its screenshot goes; `serve(folder, port)` serves another folder.
-async function run(body) {
+// Runs `body({ url, browser, shot, site, serve })` with the site served and a browser up
+// (`options` as launch takes them), and exits 1 with the failure's text. A test is run as
+// `node TEST.js [SITE_FOLDER] [SCREENSHOT.png]`; `shot` is where its screenshot goes;
+// `serve(folder, port)` serves another folder.
+async function run(body, options = {}) {
   const site = path.resolve(process.argv[2] || path.join(repo, "build-web", "site"));
   const test = path.basename(process.argv[1], ".js");
   const shot = process.argv[3] || path.join(repo, "build-web", "test-output", `${test}.png`);
@@ -218,7 +221,7 @@ async function run(body) {
       return server;
     };
     const server = await serveFolder(site);
-    browser = await launch();
+    browser = await launch(options);
     await body({ url: server.url, browser, shot, site, serve: serveFolder });
   } catch (e) {
     console.error(`FAILED: ${e.message}`);

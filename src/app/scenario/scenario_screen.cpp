@@ -37,17 +37,6 @@ ScreenRect bounds(const UiNode& node, const LocalRect& rect) {
     return r;
 }
 
-const char* controlName(DriveControl control) {
-    switch (control) {
-        case DriveControl::Left: return "Left";
-        case DriveControl::Right: return "Right";
-        case DriveControl::Accelerate: return "Accelerate";
-        case DriveControl::Brake: return "Brake";
-        case DriveControl::SetCentre: return "SetCentre";
-    }
-    return "Control";
-}
-
 UiElement element(std::string name, UiKind kind, ScreenRect rect) {
     UiElement e;
     e.name = std::move(name);
@@ -61,7 +50,7 @@ constexpr float kOpaque = 0.5f;
 
 void addDrivingControls(const DrivingControlsLayout& controls, const std::string& canvas, std::vector<UiElement>& out) {
     for (const DriveControlView& b : controls.buttons)
-        out.push_back(element(canvas + "/" + controlName(b.control), UiKind::Button, {b.min, b.max}));
+        out.push_back(element(canvas + "/" + driveControlName(b.control), UiKind::Button, {b.min, b.max}));
     if (controls.mode == SteeringInputMode::SteeringWheel && controls.hasWheel) {
         const Vec2 r{controls.wheelRadius, controls.wheelRadius};
         out.push_back(element(canvas + "/Wheel", UiKind::Button, {controls.wheelCentre - r, controls.wheelCentre + r}));

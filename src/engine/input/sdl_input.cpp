@@ -52,6 +52,8 @@ std::optional<Presence> presenceChange(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN: return Presence::Left;
+                // A browser's page shown again (a phone's screen unlocked) may give no focus event.
+                case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_FOCUS_GAINED: return Presence::Returned;
                 default: return std::nullopt;
             }
@@ -254,6 +256,7 @@ std::optional<float> SdlInput::readTilt() const {
         if (SDL_SensorGetData(m_accelerometer.get(), data, 3) == 0)
             return tiltFromAccelerometer({data[0], data[1], data[2]}, orientationOfDisplay());
     }
+    if (m_reading) return tiltFromAccelerometer(m_reading->accel, m_reading->orientation);
     // No sensor: the left and right keys stand in for the device's roll. The mouse would not do:
     // it has to cross the screen to the pedals, and would steer on its way and while it holds one.
     const float roll = (m_frame.keys.right ? 1.0f : 0.0f) - (m_frame.keys.left ? 1.0f : 0.0f);

@@ -27,6 +27,13 @@ enum class ScreenOrientation : std::uint8_t { Landscape, LandscapeFlipped, Portr
 // orientation; gravity reads as up). Clockwise is positive.
 [[nodiscard]] float tiltFromAccelerometer(Vec3 accel, ScreenOrientation orientation);
 
+// An accelerometer reading from outside SDL (a browser's motion events), in the axes
+// tiltFromAccelerometer takes, with the screen's orientation when it was read.
+struct AccelerometerReading {
+    Vec3 accel;
+    ScreenOrientation orientation = ScreenOrientation::Landscape;
+};
+
 // Whether an SDL event says the player left the game (focus lost, minimised, hidden, sent to
 // the background) or came back to it.
 enum class Presence : std::uint8_t { Left, Returned };
@@ -55,6 +62,9 @@ public:
     void apply(Engine& engine, double realSeconds);
     // Window coordinates and drawable pixels, when there is no window to ask.
     void setSizes(Vec2 window, Vec2 drawable);
+    // Tilts the steering where SDL has no accelerometer of its own; without one the steering
+    // keys stand in for the device's roll.
+    void setAccelerometerReading(std::optional<AccelerometerReading> reading) { m_reading = reading; }
 
     // Keys for the application, pressed during the last frame, in order.
     [[nodiscard]] const std::vector<AppKey>& appKeys() const { return m_appKeys; }
@@ -103,6 +113,7 @@ private:
     bool m_sensorsReady = false;
     bool m_padsReady = false;
     std::unique_ptr<_SDL_Sensor, SensorCloser> m_accelerometer;
+    std::optional<AccelerometerReading> m_reading;
     std::map<std::int32_t, Pad> m_pads;  // by joystick instance
 };
 

@@ -186,6 +186,56 @@ TEST_F(SdlEdge, WithoutASensorTheSteeringKeysStandInForTiltAndTheMouseLeavesItAl
     EXPECT_FLOAT_EQ(t.engine.input().drive.steer, 0);
 }
 
+TEST_F(SdlEdge, AReadingFromOutsideSdlTiltsTheSteeringInsteadOfTheKeys) {
+    if (SDL_NumSensors() > 0) GTEST_SKIP() << "this machine has a sensor";
+    t.engine.setSteeringInputMode(SteeringInputMode::GyroTilt);
+    const float g = 9.81f, roll = 16.0f * kDegToRad;
+    // Landscape, turned clockwise, with the left key held: the device is what steers.
+    sdl.setAccelerometerReading(
+        AccelerometerReading{{g * std::cos(roll), g * std::sin(roll), 0}, ScreenOrientation::Landscape});
+    sdl.translate(key(true, SDL_SCANCODE_LEFT));
+    apply();
+    EXPECT_NEAR(sdl.player().drivingControlsLayout().tiltSteer, 0.5f, 1e-4f);
+    // The same turn with the device the other way up.
+    sdl.setAccelerometerReading(
+        AccelerometerReading{{-g * std::cos(roll), -g * std::sin(roll), 0}, ScreenOrientation::LandscapeFlipped});
+    apply();
+    EXPECT_NEAR(sdl.player().drivingControlsLayout().tiltSteer, 0.5f, 1e-4f);
+    // No reading any more: the key stands in again.
+    sdl.setAccelerometerReading(std::nullopt);
+    apply();
+    EXPECT_FLOAT_EQ(sdl.player().drivingControlsLayout().tiltSteer, -1);
+}
+
+TEST(Presence, LeavingAndComingBackAreWhatTheWindowAndTheSystemSay) {
+    struct Row {
+        Uint32 type;
+        Uint8 window;
+        std::optional<Presence> presence;
+    };
+    const Row rows[] = {
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST, Presence::Left},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, Presence::Left},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_HIDDEN, Presence::Left},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED, Presence::Returned},
+        // A browser's page hidden and shown again with no change of focus (a phone's screen
+        // locked and unlocked) says so with these two alone.
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_SHOWN, Presence::Returned},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESIZED, std::nullopt},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED, std::nullopt},
+        {SDL_APP_WILLENTERBACKGROUND, 0, Presence::Left},
+        {SDL_APP_DIDENTERBACKGROUND, 0, Presence::Left},
+        {SDL_APP_DIDENTERFOREGROUND, 0, Presence::Returned},
+        {SDL_KEYDOWN, 0, std::nullopt},
+    };
+    for (const Row& r : rows) {
+        SDL_Event e{};
+        e.type = r.type;
+        e.window.event = r.window;
+        EXPECT_EQ(presenceChange(e), r.presence) << "event " << r.type << "/" << int(r.window);
+    }
+}
+
 TEST(SdlQueue, EventsPostedToSdlReachTheEngineInItsFrame) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
     {
