@@ -157,7 +157,17 @@ const FontAtlas* FontCache::atlas(std::string_view fontName, int pixelSize) {
         else
             width *= 2, height = width / 2;
     }
-    Image img(width, height, 1);
+    // Rows below the last glyph and the padding under it are cut off: they would only hold memory.
+    int used = 0;
+    for (const std::vector<stbtt_packedchar>* chars : {&ascii, &latin, &extra})
+        for (const stbtt_packedchar& p : *chars) used = std::max(used, static_cast<int>(p.y1) + 1);
+    height = std::clamp(used, 1, height);
+    coverage.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    coverage.shrink_to_fit();
+    Image img;
+    img.width = width;
+    img.height = height;
+    img.channels = 1;
     img.pixels = std::move(coverage);
     atlas->m_latin.assign(256, FontAtlas::Glyph{});
     auto add = [&](const std::vector<stbtt_packedchar>& chars, auto codepointOf) {
