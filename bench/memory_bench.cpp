@@ -1,7 +1,15 @@
 // Where the memory of a windowed run goes, step by step, drawn offscreen on this machine's GL:
-// resident and peak resident size after each step of a launch into tow mission 0.
-// `bench_memory` (one run; SDL_VIDEODRIVER=offscreen is set for it). The last line gives the game's
-// own resident memory above each of the driver's two floors.
+// resident and peak resident size after each step of a launch into tow mission 0, and the heap in
+// use (the game's and the driver's allocations: on a software renderer the driver's textures,
+// buffers and compiled shaders are heap too).
+// `bench_memory` (one run; SDL_VIDEODRIVER=offscreen is set for it).
+//
+// The driver's floor, what any game drawn here starts from, is measured two ways: the driver
+// alone (a window and GL context presenting cleared frames), and the driver with a shader (the
+// same drawing one lit cube, which brings in the driver's shader compiler, most of its code). The
+// last line gives the game's own resident memory, its resident size after 10 s of driving less
+// the floor's peak, above each.
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,18 +54,19 @@ Resident resident() {
 
 void report(const char* step) {
     const Resident r = resident();
-    std::printf("%-28s %7.1f MB resident (%5.1f private, %5.1f mapped files) %7.1f MB peak\n", step, r.rss, r.anon,
-                r.file, r.peak);
+    const struct mallinfo2 heap = mallinfo2();
+    std::printf("%-28s %7.1f MB resident (%5.1f private, %5.1f mapped files) %7.1f MB peak %6.1f MB heap\n", step,
+                r.rss, r.anon, r.file, r.peak, static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0));
 }
 
 // The driver's own share, for comparison: a child process that only opens the same window and GL
 // context and presents three cleared frames; with `shaded`, three frames of one lit cube instead,
 // which also bring in the driver's shader compiler. Its peak is what any game drawn here starts
 // from.
-double driverFloorMb(bool shaded) {
+Resident driverFloor(bool shaded) {
     std::fflush(stdout);
     int pipeFds[2];
-    if (pipe(pipeFds) != 0) return 0.0;
+    if (pipe(pipeFds) != 0) return {};
     const pid_t pid = fork();
     if (pid == 0) {
         close(pipeFds[0]);
@@ -65,7 +74,7 @@ double driverFloorMb(bool shaded) {
         config.offscreen = true;
         config.vsync = false;
         std::string error;
-        double peak = 0.0;
+        Resident floor;
         if (const std::unique_ptr<Window> window = Window::open(config, error)) {
             const std::unique_ptr<bench::ReferenceCubes> cube =
                 shaded ? bench::ReferenceCubes::create(*window, error) : nullptr;
@@ -77,17 +86,17 @@ double driverFloorMb(bool shaded) {
                 window->swap();
             }
             window->gl().Finish();
-            peak = resident().peak;
+            floor = resident();
         }
-        (void)!write(pipeFds[1], &peak, sizeof peak);
+        (void)!write(pipeFds[1], &floor, sizeof floor);
         _exit(0);
     }
     close(pipeFds[1]);
-    double peak = 0.0;
-    if (pid > 0 && read(pipeFds[0], &peak, sizeof peak) != sizeof peak) peak = 0.0;
+    Resident floor;
+    if (pid > 0 && read(pipeFds[0], &floor, sizeof floor) != sizeof floor) floor = {};
     close(pipeFds[0]);
     if (pid > 0) waitpid(pid, nullptr, 0);
-    return peak;
+    return floor;
 }
 
 bool run(GameSessionHost& host, const char* script) {
@@ -103,9 +112,11 @@ bool run(GameSessionHost& host, const char* script) {
 
 int main() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    const double floor = driverFloorMb(false), shadedFloor = driverFloorMb(true);
-    std::printf("%-28s %7.1f MB peak (window, GL context, three cleared frames)\n", "driver alone", floor);
-    std::printf("%-28s %7.1f MB peak (the same, three frames of one lit cube)\n", "driver with a shader", shadedFloor);
+    const Resident floor = driverFloor(false), shadedFloor = driverFloor(true);
+    std::printf("%-28s %7.1f MB peak (%5.1f private, %5.1f mapped files): window, GL context, three cleared frames\n",
+                "driver alone", floor.peak, floor.anon, floor.file);
+    std::printf("%-28s %7.1f MB peak (%5.1f private, %5.1f mapped files): the same, three frames of one lit cube\n",
+                "driver with a shader", shadedFloor.peak, shadedFloor.anon, shadedFloor.file);
     report("process start");
     WindowConfig config;
     config.offscreen = true;
@@ -141,7 +152,7 @@ int main() {
     if (!run(host, "press InstExit\nframes 1\nautopilot on\nwait 10\n")) return 1;
     report("10 s of driving");
     const double game = resident().rss;
-    std::printf("the game's own: %.1f MB above the driver alone, %.1f MB above the driver with a shader\n",
-                game - floor, game - shadedFloor);
+    std::printf("the game's own: %.1f MB above the driver's floor alone, %.1f MB above the driver's floor with a shader\n",
+                game - floor.peak, game - shadedFloor.peak);
     return 0;
 }

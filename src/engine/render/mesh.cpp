@@ -395,8 +395,9 @@ bool MeshLibrary::addHeightField(std::string name, const HeightField& field, std
 void MeshLibrary::releaseGeometry(const Entry* entry) {
     for (auto& [name, e] : m_entries)
         if (&e == entry) {
-            e.mesh.vertices = {};
-            e.mesh.indices = {};
+            // Swapped out: assigning {} would keep the capacity.
+            std::vector<Vertex>().swap(e.mesh.vertices);
+            std::vector<std::uint32_t>().swap(e.mesh.indices);
         }
 }
 

@@ -87,8 +87,7 @@ void TextureLibrary::settle(TextureId id) const {
 void TextureLibrary::releasePixels(TextureId id) {
     if (id >= m_entries.size()) return;
     settle(id);
-    Image& image = m_entries[id].image;
-    image.pixels = {};
+    std::vector<std::uint8_t>().swap(m_entries[id].image.pixels);
 }
 
 TextureId TextureLibrary::resolve(std::string_view name) const {

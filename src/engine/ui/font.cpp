@@ -1,21 +1,50 @@
 #include "engine/ui/font.hpp"
 
+#include <fcntl.h>
 #include <stb/stb_truetype.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 namespace furrow {
 
 // A file past this is no font the game ships with; reading it would only hold the memory.
-constexpr std::streamoff kLargestFont = std::streamoff{64} << 20;
+constexpr off_t kLargestFont = off_t{64} << 20;
 
+// The file is mapped rather than read: only the tables and glyphs rasterised come into memory,
+// and those pages are the page cache's, given back under pressure.
 struct FontAtlas::Face {
-    std::vector<unsigned char> data;
+    Face() = default;
+    Face(const Face&) = delete;
+    Face& operator=(const Face&) = delete;
+    ~Face() {
+        if (bytes != nullptr) munmap(const_cast<unsigned char*>(bytes), size);
+    }
+
+    // False for a file that cannot be opened or mapped, or is empty or larger than any font.
+    bool map(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat st {};
+        if (fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size <= kLargestFont) {
+            void* m = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (m != MAP_FAILED) {
+                bytes = static_cast<const unsigned char*>(m);
+                size = static_cast<std::size_t>(st.st_size);
+            }
+        }
+        ::close(fd);
+        return bytes != nullptr;
+    }
+
+    const unsigned char* bytes = nullptr;
+    std::size_t size = 0;
     stbtt_fontinfo info{};
 };
 
@@ -76,19 +105,10 @@ std::shared_ptr<const FontAtlas::Face> FontCache::face(const std::string& file) 
         const std::string path = std::string(folder).append("/").append(file);
         std::error_code error;
         if (!std::filesystem::is_regular_file(path, error)) continue;  // a folder opens, but has no size
-        std::ifstream in(path, std::ios::binary | std::ios::ate);
-        if (!in) continue;
-        const std::streamoff size = in.tellg();
-        if (size <= 0 || size > kLargestFont) continue;
-        // Read in one go at its known size: a font is most of a megabyte.
         auto candidate = std::make_shared<FontAtlas::Face>();
-        candidate->data.resize(static_cast<std::size_t>(size));
-        in.seekg(0);
-        if (!in.read(reinterpret_cast<char*>(candidate->data.data()), size)) continue;
-        const int offset = stbtt_GetFontOffsetForIndex(candidate->data.data(), 0);
-        if (candidate->data.size() < 12 || offset < 0 ||
-            stbtt_InitFont(&candidate->info, candidate->data.data(), offset) == 0)
-            continue;
+        if (!candidate->map(path) || candidate->size < 12) continue;
+        const int offset = stbtt_GetFontOffsetForIndex(candidate->bytes, 0);
+        if (offset < 0 || stbtt_InitFont(&candidate->info, candidate->bytes, offset) == 0) continue;
         f = std::move(candidate);
         break;
     }
@@ -149,7 +169,7 @@ const FontAtlas* FontCache::atlas(std::string_view fontName, int pixelSize) {
         stbtt_pack_context pc;
         if (stbtt_PackBegin(&pc, coverage.data(), width, height, 0, 1, nullptr) == 0) return nullptr;
         stbtt_PackSetOversampling(&pc, static_cast<unsigned>(oversample), 1);
-        const int ok = stbtt_PackFontRanges(&pc, f->data.data(), 0, ranges, 3);
+        const int ok = stbtt_PackFontRanges(&pc, f->bytes, 0, ranges, 3);
         stbtt_PackEnd(&pc);
         if (ok != 0 || width >= 4096) break;
         if (height < width)
@@ -157,7 +177,17 @@ const FontAtlas* FontCache::atlas(std::string_view fontName, int pixelSize) {
         else
             width *= 2, height = width / 2;
     }
-    Image img(width, height, 1);
+    // Rows below the last glyph and the padding under it are cut off: they would only hold memory.
+    int used = 0;
+    for (const std::vector<stbtt_packedchar>* chars : {&ascii, &latin, &extra})
+        for (const stbtt_packedchar& p : *chars) used = std::max(used, static_cast<int>(p.y1) + 1);
+    height = std::clamp(used, 1, height);
+    coverage.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    coverage.shrink_to_fit();
+    Image img;
+    img.width = width;
+    img.height = height;
+    img.channels = 1;
     img.pixels = std::move(coverage);
     atlas->m_latin.assign(256, FontAtlas::Glyph{});
     auto add = [&](const std::vector<stbtt_packedchar>& chars, auto codepointOf) {

@@ -292,6 +292,8 @@ TEST_P(OffscreenRender, WhatIsOnTheGpuLeavesTheAssetsButKeepsItsSize) {
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->mesh.vertices.empty());
     EXPECT_TRUE(box->mesh.indices.empty());
+    // Their memory too, not just their contents.
+    EXPECT_EQ(box->mesh.vertices.capacity() + box->mesh.indices.capacity(), 0u);
     EXPECT_EQ(box->mesh.subMeshes.size(), 1u);
     EXPECT_GT(box->mesh.subMeshes[0].count, 0u);
     // A mesh that was never drawn keeps its vertices.
@@ -305,6 +307,7 @@ TEST_P(OffscreenRender, WhatIsOnTheGpuLeavesTheAssetsButKeepsItsSize) {
     backend->draw(frame);
     const TextureEntry& e = assets.textures.get(rounded);
     EXPECT_TRUE(e.image.pixels.empty());
+    EXPECT_EQ(e.image.pixels.capacity(), 0u);
     EXPECT_EQ(e.image.width, 64);  // nine-slicing still reads the size
     // Replacing the pixels uploads them again, and lets them go again.
     Image red(2, 2);

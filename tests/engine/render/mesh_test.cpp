@@ -255,5 +255,17 @@ TEST(MeshLibrary, ReplacingAMeshBumpsItsVersion) {
     EXPECT_GT(lib.find("ground")->version, before);
 }
 
+TEST(MeshLibrary, ReleasedGeometryGivesItsMemoryBackAndKeepsTheChunks) {
+    MeshLibrary lib;
+    ASSERT_TRUE(lib.addHeightField("ground", ramp(40, 40, 1.0f)));
+    const MeshLibrary::Entry* entry = lib.find("ground");
+    const std::size_t chunks = entry->mesh.subMeshes.size();
+    lib.releaseGeometry(entry);
+    EXPECT_EQ(entry->mesh.vertices.capacity(), 0u);
+    EXPECT_EQ(entry->mesh.indices.capacity(), 0u);
+    EXPECT_EQ(entry->mesh.subMeshes.size(), chunks);
+    EXPECT_TRUE(entry->mesh.heightField());
+}
+
 }  // namespace
 }  // namespace furrow

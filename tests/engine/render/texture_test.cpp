@@ -96,6 +96,7 @@ TEST(TextureLibrary, ABuiltInReplacedWhileItIsPaintedKeepsTheNewPixels) {
     // Released pixels are gone, the size stays.
     lib.releasePixels(id);
     EXPECT_TRUE(lib.get(id).image.pixels.empty());
+    EXPECT_EQ(lib.get(id).image.pixels.capacity(), 0u);
     EXPECT_EQ(lib.get(id).image.width, 2);
 }
 

@@ -127,6 +127,8 @@ TEST_F(FontTest, AtlasesAreCoverageAndNoLargerThanTheirGlyphsNeed) {
         for (int x = 0; x < bigImage.width; ++x)
             if (bigImage.at(x, y)[0] != 0) lastRow = static_cast<std::size_t>(y);
     EXPECT_GT(lastRow, static_cast<std::size_t>(bigImage.height / 2)) << bigImage.width << "x" << bigImage.height;
+    // Nor rows below its last glyph's.
+    EXPECT_GE(lastRow + 4, static_cast<std::size_t>(bigImage.height)) << bigImage.width << "x" << bigImage.height;
 }
 
 TEST(Utf8, DecodesAndReplacesBrokenBytes) {
