@@ -23,24 +23,11 @@ namespace {
 
 constexpr double kPacedFrame = 1.0 / 60.0;
 
-// The farmyard and the steep rim of the land show bare earth; the rest is grass.
+// The ground's second layer, weighted as the height field's cover says.
 std::vector<float> terrainSplat(const HeightField& field) {
-    std::vector<float> splat(field.heights.size(), 0.0f);
-    const Vec3 o = TerrainShape::origin();
-    const auto at = [&](int c, int r) {
-        c = std::clamp(c, 0, field.columns - 1);
-        r = std::clamp(r, 0, field.rows - 1);
-        return field.heights[static_cast<std::size_t>(r) * static_cast<std::size_t>(field.columns) + static_cast<std::size_t>(c)];
-    };
-    for (int r = 0; r < field.rows; ++r)
-        for (int c = 0; c < field.columns; ++c) {
-            const float x = o.x + static_cast<float>(c) * field.cellSize, z = o.z + static_cast<float>(r) * field.cellSize;
-            const float yard = std::clamp(1.0f - (std::hypot(x, z) - 26.0f) / 14.0f, 0.0f, 1.0f);
-            const float slope = std::hypot(at(c + 1, r) - at(c - 1, r), at(c, r + 1) - at(c, r - 1)) / (2.0f * field.cellSize);
-            const float rim = std::clamp((slope - 0.35f) / 0.3f, 0.0f, 1.0f);
-            splat[static_cast<std::size_t>(r) * static_cast<std::size_t>(field.columns) + static_cast<std::size_t>(c)] =
-                std::max(yard * 0.85f, rim);
-        }
+    std::vector<float> splat(field.cover.size());
+    std::transform(field.cover.begin(), field.cover.end(), splat.begin(),
+                   [](std::int8_t c) { return static_cast<float>(c) / 127.0f; });
     return splat;
 }
 
@@ -201,6 +188,9 @@ void GameView::attach(GameSession& session, std::function<DrivingControlsLayout(
     // Before the renderer, so that a mission's ground is there for its first frame.
     m_terrain = std::make_unique<TerrainMesh>(m_graphics->assets(), session.physics().shapes());
     session.engine().addSystem(*m_terrain);
+    m_effects = std::make_unique<VehicleEffects>(session.driver(), session.physics().shapes());
+    session.engine().addSystem(*m_effects);
+    m_graphics->renderer().setParticles(&m_effects->pool());
     m_graphics->attach(session.engine());
 }
 

@@ -12,6 +12,7 @@
 #include "app/options.hpp"
 #include "app/scenario_session.hpp"
 #include "app/window_loop_cues.hpp"
+#include "app/window_loop_effects.hpp"
 #include "engine/ads/ad_overlay.hpp"
 #include "engine/input/sdl_input.hpp"
 #include "engine/ui/drive_controls_drawer.hpp"
@@ -100,6 +101,7 @@ private:
     std::function<DrivingControlsLayout()> m_controls;
     SimulatedAdNetwork* m_network = nullptr;
     std::unique_ptr<TerrainMesh> m_terrain;
+    std::unique_ptr<VehicleEffects> m_effects;
 };
 
 // The player's input in a window: SDL's events through SdlInput into the engine, the keys the

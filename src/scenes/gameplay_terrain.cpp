@@ -12,7 +12,8 @@ void buildTerrain(Builder& b) {
     // The collider's samples, which the renderer's mesh follows; the same ground is not handed over twice.
     const std::shared_ptr<const HeightField> samples = b.terrain.field();
     ShapeLibrary& shapes = b.services.physics.shapes();
-    if (const auto now = shapes.heightField("terrain"); !now || now->heights != samples->heights)
+    if (const auto now = shapes.heightField("terrain");
+        !now || now->heights != samples->heights || now->cover != samples->cover)
         (void)shapes.addHeightField("terrain", *samples);
     SceneObject terrain = b.world.create("Terrain");
     terrain.transform().setPosition(TerrainShape::origin());

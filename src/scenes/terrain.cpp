@@ -22,16 +22,105 @@ float farmland(float x, float z, float waveX, float waveZ, float waveXz) {
     const float r = std::sqrt(x * x + z * z);
     const float yard = std::clamp((r - 30.0f) / 40.0f, 0.0f, 1.0f);
     const float edge = std::max(0.0f, std::max(std::abs(x), std::abs(z)) - 240.0f);
-    return swell * yard + edge * edge * 0.02f;
+    if (edge == 0.0f) return swell * yard;
+    // Hills of uneven height, so that the land's end reads as a horizon rather than a wall.
+    const float hills = 0.8f + 0.4f * std::sin(x / 29.0f + 1.3f) * std::sin(z / 23.0f + 0.4f);
+    return swell * yard + edge * edge * 0.02f * hills;
 }
 
 // A few of the levels' grounds, most recent last: a mission played again finds its field.
 constexpr std::size_t kCachedFields = 4;
 
+// A small wobble, a metre or so, that keeps the edges of tracks and fields from running straight.
+float wobble(float x, float z) { return std::sin(x * 0.31f + z * 0.17f) * std::sin(z * 0.23f - x * 0.11f); }
+
+// Squared distance from (x, z) to the nearest leg of a path.
+float distanceSquared(const std::vector<GroundPose>& path, float x, float z) {
+    float best = path.size() == 1 ? (x - path[0].x) * (x - path[0].x) + (z - path[0].z) * (z - path[0].z) : 1e12f;
+    for (std::size_t k = 1; k < path.size(); ++k) {
+        const float ax = path[k - 1].x, az = path[k - 1].z;
+        const float dx = path[k].x - ax, dz = path[k].z - az;
+        const float len2 = dx * dx + dz * dz;
+        const float t = len2 > 0 ? std::clamp(((x - ax) * dx + (z - az) * dz) / len2, 0.0f, 1.0f) : 0.0f;
+        const float ex = x - ax - t * dx, ez = z - az - t * dz;
+        best = std::min(best, ex * ex + ez * ez);
+    }
+    return best;
+}
+
+// How far (x, z) lies outside a box of half sizes (hx, hz) turned by `yaw` degrees about its
+// centre (cx, cz); negative inside.
+float outsideBox(float x, float z, float cx, float cz, float yaw, float hx, float hz) {
+    const float a = yaw * kDegToRad, c = std::cos(a), s = std::sin(a);
+    const float dx = x - cx, dz = z - cz;
+    const float u = std::abs(c * dx - s * dz) - hx, v = std::abs(s * dx + c * dz) - hz;
+    return std::max(u, v);
+}
+
+// Which plots are sown: two in three, by a hash of the plot, the same as the shader's.
+bool sown(int i, int j) { return (static_cast<unsigned>(i * 7 + j * 13 + 3) % 3u) != 0u; }
+
 }  // namespace
 
-TerrainShape::TerrainShape(const LevelLayout& level) : m_hills(level.hills) {
+TerrainShape::TerrainShape(const LevelLayout& level)
+    : m_hills(level.hills), m_trackWidth(level.trackWidth), m_mud(level.mud), m_ponds(level.water) {
     for (const Stream& s : level.streams) m_beds.push_back({s.path, s.width / 2});
+    m_route.push_back(level.start);
+    m_route.insert(m_route.end(), level.checkpoints.begin(), level.checkpoints.end());
+    m_route.push_back(level.endAt);
+    if (level.finish) m_route.push_back(*level.finish);
+    for (const GroundPose& t : level.trees) m_props.push_back({t.x, t.z});
+    for (const Obstacle& o : level.obstacles) m_props.push_back({o.at.x, o.at.z});
+}
+
+float TerrainShape::coverAt(float x, float z) const {
+    const float slope = std::hypot(heightAt(x + kCell, z) - heightAt(x - kCell, z),
+                                   heightAt(x, z + kCell) - heightAt(x, z - kCell)) /
+                        (2.0f * kCell);
+    return cover(x, z, slope);
+}
+
+float TerrainShape::cover(float x, float z, float slope) const {
+    const float r = std::sqrt(x * x + z * z);
+    float earth = std::clamp(1.0f - (r - 26.0f) / 14.0f, 0.0f, 1.0f) * 0.85f;
+    // The hills round the land stay green but for bare patches on their steepest faces.
+    earth = std::max(earth, std::clamp((slope - 0.7f) / 0.5f, 0.0f, 0.45f) * (0.6f + 0.4f * wobble(x * 0.3f, z * 0.3f)));
+    const float track = std::sqrt(m_route.empty() ? 1e12f : distanceSquared(m_route, x, z));
+    if (m_route.size() > 1) {
+        // Two ruts worn by wheels, with grass between them, inside a fringe of thin grass.
+        const float half = 0.32f * m_trackWidth + 0.5f * wobble(x, z);
+        float worn = 1.0f - smoothstep((track - half) / (0.22f * m_trackWidth));
+        if (track < 0.45f) worn *= 0.55f;
+        earth = std::max(earth, worn);
+    }
+    for (const MudPatch& m : m_mud)
+        earth = std::max(earth, 1.0f - smoothstep(outsideBox(x, z, m.at.x, m.at.z, m.at.yaw, m.width / 2, m.depth / 2) / 1.5f));
+    // Trodden banks round the water.
+    float water = 1e9f;
+    for (const WaterPool& p : m_ponds) water = std::min(water, outsideBox(x, z, p.x, p.z, 0, p.width / 2, p.depth / 2));
+    for (const Bed& b : m_beds) water = std::min(water, std::sqrt(distanceSquared(b.path, x, z)) - b.halfWidth);
+    earth = std::max(earth, 0.75f * (1.0f - smoothstep((water - 0.8f - 0.6f * wobble(z, x)) / 2.0f)));
+    if (earth > 0.98f) return earth;
+
+    // Crops in the sown plots, with a verge of grass round each and well clear of the route, the
+    // water, the farmyard and what stands on grass.
+    const Vec3 o = origin();
+    const float px = (x - o.x) / kPlotX, pz = (z - o.z) / kPlotZ;
+    const auto i = static_cast<int>(std::floor(px)), j = static_cast<int>(std::floor(pz));
+    if (!sown(i, j)) return earth;
+    const float verge = std::min({px - static_cast<float>(i), static_cast<float>(i + 1) - px}) * kPlotX;
+    const float vergeZ = std::min({pz - static_cast<float>(j), static_cast<float>(j + 1) - pz}) * kPlotZ;
+    float crop = smoothstep((std::min(verge, vergeZ) - 1.5f) / 2.0f);
+    crop *= smoothstep((track - 0.5f * m_trackWidth - 6.0f) / 3.0f);
+    crop *= smoothstep((water - 5.0f) / 3.0f);
+    crop *= smoothstep((r - 70.0f) / 10.0f);
+    crop *= smoothstep((236.0f - std::max(std::abs(x), std::abs(z))) / 8.0f);
+    crop *= 1.0f - smoothstep((slope - 0.18f) / 0.12f);
+    for (const Vec2& p : m_props) {
+        if (crop <= 0.0f) break;
+        crop *= smoothstep((std::hypot(x - p.x, z - p.y) - 4.0f) / 3.0f);
+    }
+    return crop > earth ? -crop : earth;
 }
 
 float TerrainShape::heightAt(float x, float z) const {
@@ -54,11 +143,23 @@ float TerrainShape::shaped(float x, float z, float h) const {
 std::vector<float> TerrainShape::key() const {
     std::vector<float> k;
     for (const Hill& h : m_hills) k.insert(k.end(), {h.x, h.z, h.radius, h.height});
+    // Each list's length first, so that two lists never read as one.
+    const auto path = [&k](const std::vector<GroundPose>& p) {
+        k.push_back(static_cast<float>(p.size()));
+        for (const GroundPose& g : p) k.insert(k.end(), {g.x, g.z});
+    };
     for (const Bed& b : m_beds) {
-        // The length first, so that two paths never read as one.
-        k.insert(k.end(), {b.halfWidth, static_cast<float>(b.path.size())});
-        for (const GroundPose& p : b.path) k.insert(k.end(), {p.x, p.z});
+        k.push_back(b.halfWidth);
+        path(b.path);
     }
+    k.push_back(m_trackWidth);
+    path(m_route);
+    k.push_back(static_cast<float>(m_mud.size()));
+    for (const MudPatch& m : m_mud) k.insert(k.end(), {m.at.x, m.at.z, m.at.yaw, m.width, m.depth});
+    k.push_back(static_cast<float>(m_ponds.size()));
+    for (const WaterPool& p : m_ponds) k.insert(k.end(), {p.x, p.z, p.width, p.depth});
+    k.push_back(static_cast<float>(m_props.size()));
+    for (const Vec2& p : m_props) k.insert(k.end(), {p.x, p.y});
     return k;
 }
 
@@ -93,6 +194,17 @@ std::shared_ptr<const HeightField> TerrainShape::field() const {
         for (std::size_t c = 0; c < columns; ++c)
             f->heights[r * columns + c] =
                 shaped(x(c), z(r), farmland(x(c), z(r), waveX[c], waveZ[r], waveXz[c + 2 * r]));
+    f->cover.resize(f->heights.size());
+    const auto at = [&](std::size_t c, std::size_t r) {
+        return f->heights[std::min(r, rows - 1) * columns + std::min(c, columns - 1)];
+    };
+    for (std::size_t r = 0; r < rows; ++r)
+        for (std::size_t c = 0; c < columns; ++c) {
+            const float slope = std::hypot(at(c + 1, r) - at(c == 0 ? 0 : c - 1, r),
+                                           at(c, r + 1) - at(c, r == 0 ? 0 : r - 1)) /
+                                (2.0f * kCell);
+            f->cover[r * columns + c] = static_cast<std::int8_t>(std::lround(cover(x(c), z(r), slope) * 127.0f));
+        }
     if (cache.size() == kCachedFields) cache.erase(cache.begin());
     cache.emplace_back(k, std::move(f));
     return cache.back().second;

@@ -18,6 +18,10 @@ public:
     static constexpr float kCell = 2.0f;
     static constexpr float kStreamDepth = 1.6f;  // from the banks down to a stream's bed
     static constexpr float kStreamBank = 2.5f;   // metres of sloping bank beside the water
+    // The farm is parcelled into plots this many metres along x and z, counted from the land's
+    // corner; the terrain shader finds the same plots to give each field its crop and rows.
+    static constexpr float kPlotX = 45.0f;
+    static constexpr float kPlotZ = 30.0f;
 
     // The bare farm.
     TerrainShape() = default;
@@ -25,6 +29,10 @@ public:
 
     // Height of the ground at a point.
     [[nodiscard]] float heightAt(float x, float z) const;
+    // What covers the ground there, as HeightField::cover holds it but from -1 to 1: the route's
+    // dirt track, the farmyard, mud and the banks of water as bare earth; crop fields in the
+    // plots that the route, the water and the farmyard leave free.
+    [[nodiscard]] float coverAt(float x, float z) const;
     // The samples that the collider and the renderer both use; the object sits at origin().
     // Built once for each distinct shape of ground, and shared.
     [[nodiscard]] std::shared_ptr<const HeightField> field() const;
@@ -40,8 +48,16 @@ private:
     // The farmland's height `h` at (x, z) with the level's hills raised and stream beds carved.
     [[nodiscard]] float shaped(float x, float z, float h) const;
 
+    // The cover at (x, z) where the ground's slope is `slope`.
+    [[nodiscard]] float cover(float x, float z, float slope) const;
+
     std::vector<Hill> m_hills;
     std::vector<Bed> m_beds;
+    std::vector<GroundPose> m_route;  // start, gates, end, and the finish of a tow
+    float m_trackWidth = 8;
+    std::vector<MudPatch> m_mud;
+    std::vector<WaterPool> m_ponds;
+    std::vector<Vec2> m_props;  // trees and obstacles, which stand on grass
 };
 
 }  // namespace furrow

@@ -57,6 +57,16 @@ std::size_t GlRenderBackend::prepareMeshes(const SceneDrawList& scene, const Mat
             m_gl.Uniform3f(p.at("u_cameraPos"), eye.x, eye.y, eye.z);
             m_gl.Uniform1f(p.at("u_shadowTexel"), 1.0f / static_cast<float>(m_shadowSize));
         }
+    const Program& w = m_water;
+    m_gl.UseProgram(w.id);
+    m_gl.UniformMatrix4fv(w.at("u_viewProj"), 1, GL_FALSE, viewProj.data());
+    m_gl.Uniform3f(w.at("u_toSun"), toSun.x, toSun.y, toSun.z);
+    m_gl.Uniform3f(w.at("u_sunColor"), env.sunColor.r, env.sunColor.g, env.sunColor.b);
+    m_gl.Uniform3f(w.at("u_ambientSky"), env.ambient.r, env.ambient.g, env.ambient.b);
+    m_gl.Uniform3f(w.at("u_fogColor"), env.horizon.r, env.horizon.g, env.horizon.b);
+    m_gl.Uniform3f(w.at("u_sky"), env.sky.r, env.sky.g, env.sky.b);
+    m_gl.Uniform2f(w.at("u_fog"), env.fogStart, env.fogEnd);
+    m_gl.Uniform3f(w.at("u_cameraPos"), eye.x, eye.y, eye.z);
     return opaqueBatches;
 }
 
@@ -86,13 +96,13 @@ void GlRenderBackend::drawMeshes(std::size_t first, std::size_t last, bool blend
     // by the programs without the shadow map.
     const bool anyShadow = !m_casters.empty();
     const auto use = [&](const MeshDraw& d, bool twoLayers, bool shadowed) {
-        const Program* wanted = &m_lit[twoLayers][shadowed];
+        const Program* wanted = d.mesh->mesh.water ? &m_water : &m_lit[twoLayers][shadowed];
         if (wanted != program) {
             m_gl.UseProgram(wanted->id);
             program = wanted;
             secondScale = {0, 0};
         }
-        if (twoLayers && d.secondScale != secondScale) {
+        if (twoLayers && wanted != &m_water && d.secondScale != secondScale) {
             m_gl.Uniform2f(program->at("u_secondScale"), d.secondScale[0], d.secondScale[1]);
             secondScale = d.secondScale;
         }
