@@ -13,7 +13,7 @@ namespace furrow {
 
 namespace {
 
-constexpr Color kDust{0.64f, 0.54f, 0.4f, 0.42f};
+constexpr Color kDust{0.72f, 0.62f, 0.47f, 0.45f};
 constexpr Color kMud{0.27f, 0.19f, 0.11f, 0.95f};
 constexpr Color kSpray{0.86f, 0.93f, 0.98f, 1.0f};
 constexpr Color kMist{0.9f, 0.94f, 0.97f, 0.4f};
@@ -90,17 +90,17 @@ void VehicleEffects::exhaust(const Transform& body, const RaycastVehicle& v, flo
     const Color idle{0.6f, 0.6f, 0.62f, 0.14f}, working{0.24f, 0.23f, 0.23f, 0.4f};
     const Color smoke{idle.r + (working.r - idle.r) * work, idle.g + (working.g - idle.g) * work,
                       idle.b + (working.b - idle.b) * work, idle.a + (working.a - idle.a) * work};
-    for (int n = due(m_smokeCarry, 6.0f + 18.0f * work, seconds); n > 0; --n) {
+    for (int n = due(m_smokeCarry, 4.0f + 12.0f * work, seconds); n > 0; --n) {
         ParticlePool::Spawn s;
         s.position = tip + Vec3{m_random.range(-0.04f, 0.04f), 0, m_random.range(-0.04f, 0.04f)};
         s.velocity = Vec3{m_random.range(-0.25f, 0.25f), 1.4f + 1.2f * work, m_random.range(-0.25f, 0.25f)} +
                      forward * (v.forwardSpeed() * 0.25f);
-        s.radius = 0.1f + 0.06f * work;
+        s.radius = 0.08f + 0.05f * work;
         s.color = smoke;
-        s.life = m_random.range(1.4f, 2.2f);
+        s.life = m_random.range(1.1f, 1.6f);
         s.gravity = -0.4f;
         s.drag = 0.9f;
-        s.growth = 0.45f + 0.35f * work;
+        s.growth = 0.25f + 0.2f * work;
         m_pool.emit(s);
     }
 }
@@ -144,18 +144,18 @@ void VehicleEffects::wheels(const Transform& body, const RaycastVehicle& v, floa
             continue;
         }
         // Dust rolls off the tyre behind it and hangs in the air.
-        const float rate = (w.rear ? 22.0f : 8.0f) * earth * pace;
+        const float rate = (w.rear ? 9.0f : 3.0f) * earth * pace;
         for (int n = due(m_wheelCarry[k], rate, seconds); n > 0; --n) {
             ParticlePool::Spawn s;
             s.position = contact + behind * (radius * 0.8f) + Vec3{0, 0.25f, 0} + right * m_random.range(-0.25f, 0.25f);
             s.velocity = behind * (0.6f + speed * 0.2f) +
                          Vec3{m_random.range(-0.4f, 0.4f), m_random.range(0.4f, 1.0f), m_random.range(-0.4f, 0.4f)};
-            s.radius = 0.3f + 0.2f * pace;
+            s.radius = 0.18f + 0.12f * pace;
             s.color = {kDust.r, kDust.g, kDust.b, kDust.a * (0.5f + 0.5f * earth)};
-            s.life = m_random.range(1.3f, 2.1f);
+            s.life = m_random.range(0.9f, 1.4f);
             s.gravity = 0.15f;
             s.drag = 1.4f;
-            s.growth = 0.9f;
+            s.growth = 0.55f;
             m_pool.emit(s);
         }
     }

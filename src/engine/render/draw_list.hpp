@@ -25,6 +25,10 @@ struct Environment {
     bool shadows = true;
 };
 
+// The frame's light for a sun travelling along `sunDirection`: `day`'s colours while it stands
+// high, warming to an evening's as it sinks towards the horizon.
+[[nodiscard]] Environment underSun(const Environment& day, Vec3 sunDirection);
+
 struct CameraView {
     Vec3 position;
     Quat rotation;

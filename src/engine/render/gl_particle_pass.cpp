@@ -1,5 +1,7 @@
 #include "engine/render/gl_backend.hpp"
 
+#include <algorithm>
+
 namespace furrow {
 
 void GlRenderBackend::drawParticles(const SceneDrawList& scene, const Mat4& viewProj) {

@@ -95,8 +95,9 @@ void main() {
 }
 )";
 
-// With TWO_LAYERS defined, a second texture blended in by the vertices' splat weight: the
-// terrain's. With SUNLIT defined, no shadow map: for what no shadow can reach. A software
+// With TWO_LAYERS defined, the terrain's second layer of bare earth blended in by the vertices'
+// splat weight, and its crops where the weight is below 0. The earth's shading comes from the
+// main texture's alpha: a second texture would double what a software rasteriser fetches. With SUNLIT defined, no shadow map: for what no shadow can reach. A software
 // rasteriser runs both sides of every branch, so these are separate programs.
 const char* const kLitFragment = R"(
 in vec4 v_color;
@@ -106,8 +107,6 @@ in vec2 v_splatAndFog;
 in vec3 v_shadow;
 uniform sampler2D u_texture;
 #ifdef TWO_LAYERS
-uniform sampler2D u_second;
-
 // A crop field in one of the farm's plots, which the ground's cover parcels 45 by 30 m from the
 // land's corner: here in tiles of the second layer, 15 m. Each plot has its crop and the way its
 // rows run; `grass` and `soil` are the two layers' colours here.
@@ -154,8 +153,9 @@ void main() {
     vec4 albedo = texture(u_texture, v_uv.xy) * v_color;
 #ifdef TWO_LAYERS
     // Bare earth where the weight is above 0, crops where it is below.
-    vec3 soil = texture(u_second, v_uv.zw).rgb * v_color.rgb;
+    vec3 soil = mix(vec3(0.3, 0.21, 0.12), vec3(0.62, 0.48, 0.32), albedo.a) * v_color.rgb;
     vec3 grass = albedo.rgb;
+    albedo.a = v_color.a;
     albedo.rgb = mix(grass, soil, clamp(v_splatAndFog.x, 0.0, 1.0));
     albedo.rgb = mix(albedo.rgb, cropField(grass, soil), clamp(-v_splatAndFog.x, 0.0, 1.0));
 #endif
@@ -282,10 +282,10 @@ void main() {
     vec3 n = normalize(vec3(tilt.x, 1.0, tilt.y));
     vec3 eye = normalize(v_toEye);
     float facing = max(dot(n, eye), 0.0);
-    float fresnel = 0.03 + 0.97 * pow(1.0 - facing, 5.0);
+    float fresnel = 0.03 + 0.67 * pow(1.0 - facing, 5.0);
     vec3 body = mix(vec3(0.24, 0.42, 0.34), vec3(0.06, 0.25, 0.33), depth);
     body *= u_ambientSky + u_sunColor * max(u_toSun.y, 0.0) * 0.8;
-    vec3 sky = mix(u_fogColor, u_sky, clamp(reflect(-eye, n).y * 1.5, 0.0, 1.0));
+    vec3 sky = mix(u_fogColor, u_sky, clamp(reflect(-eye, n).y * 3.0 + 0.35, 0.0, 1.0));
     vec3 c = mix(body, sky, fresnel);
     float glint = pow(max(dot(reflect(-u_toSun, n), eye), 0.0), 120.0);
     c += u_sunColor * glint * 1.6;
@@ -329,8 +329,8 @@ uniform vec3 u_light;
 uniform vec3 u_fogColor;
 out vec4 fragColor;
 void main() {
-    float r2 = dot(v_corner, v_corner);
-    float alpha = v_color.a * (1.0 - smoothstep(0.2, 1.0, r2));
+    float edge = max(1.0 - dot(v_corner, v_corner), 0.0);
+    float alpha = v_color.a * edge * edge;
     if (alpha < 0.004) discard;
     // Lit from above: a puff's top is the brighter.
     vec3 c = v_color.rgb * u_light * (0.95 + 0.2 * v_corner.y);
