@@ -87,11 +87,9 @@ float TerrainShape::cover(float x, float z, float slope) const {
     earth = std::max(earth, std::clamp((slope - 0.7f) / 0.5f, 0.0f, 0.45f) * (0.6f + 0.4f * wobble(x * 0.3f, z * 0.3f)));
     const float track = std::sqrt(m_route.empty() ? 1e12f : distanceSquared(m_route, x, z));
     if (m_route.size() > 1) {
-        // Two ruts worn by wheels, with grass between them, inside a fringe of thin grass.
+        // Worn bare, inside a fringe of thin grass.
         const float half = 0.32f * m_trackWidth + 0.5f * wobble(x, z);
-        float worn = 1.0f - smoothstep((track - half) / (0.22f * m_trackWidth));
-        if (track < 0.45f) worn *= 0.55f;
-        earth = std::max(earth, worn);
+        earth = std::max(earth, 1.0f - smoothstep((track - half) / (0.22f * m_trackWidth)));
     }
     for (const MudPatch& m : m_mud)
         earth = std::max(earth, 1.0f - smoothstep(outsideBox(x, z, m.at.x, m.at.z, m.at.yaw, m.width / 2, m.depth / 2) / 1.5f));
