@@ -165,17 +165,20 @@ void VehicleEffects::splash(const Transform& body, const RaycastVehicle& v) {
     const VehicleSpec& spec = v.design();
     const float pace = std::clamp(std::abs(v.forwardSpeed()) / std::max(spec.topSpeed, 0.1f), 0.0f, 1.0f);
     const Vec3 forward = body.rotation() * Vec3::forward();
-    const Vec3 nose = body.position() + forward * (spec.chassisSize.z * 0.35f * (v.forwardSpeed() >= 0 ? 1.0f : -1.0f));
-    // Sheets of drops thrown out and up round the nose, and mist hanging over them.
-    const int drops = 90 + static_cast<int>(60 * pace);
+    // Ahead of the middle as fast as it goes in: the nose hits the water first.
+    const Vec3 centre = body.position() + forward * (spec.chassisSize.z * 0.35f * pace *
+                                                     (v.forwardSpeed() >= 0 ? 1.0f : -1.0f));
+    const float reach = spec.chassisSize.z * 0.55f;
+    // Sheets of drops thrown out and up all round, and mist hanging over them.
+    const int drops = 110 + static_cast<int>(60 * pace);
     for (int n = 0; n < drops; ++n) {
         const float a = m_random.range(0.0f, 2.0f * kPi);
-        const float out = m_random.range(1.5f, 3.5f + 3.0f * pace);
+        const float out = m_random.range(2.0f, 4.5f + 3.0f * pace);
         ParticlePool::Spawn s;
-        s.position = nose + Vec3{std::cos(a) * spec.chassisSize.x * 0.5f, 0.2f, std::sin(a) * spec.chassisSize.x * 0.5f};
-        s.velocity = Vec3{std::cos(a) * out, m_random.range(3.0f, 5.5f + 2.5f * pace), std::sin(a) * out} +
+        s.position = centre + Vec3{std::cos(a) * reach, m_random.range(0.0f, 0.4f), std::sin(a) * reach};
+        s.velocity = Vec3{std::cos(a) * out, m_random.range(4.0f, 7.0f + 2.5f * pace), std::sin(a) * out} +
                      forward * (v.forwardSpeed() * 0.3f);
-        s.radius = m_random.range(0.14f, 0.3f);
+        s.radius = m_random.range(0.18f, 0.34f);
         s.color = kSpray;
         s.life = m_random.range(0.9f, 1.5f);
         s.gravity = 9.8f;
@@ -184,7 +187,7 @@ void VehicleEffects::splash(const Transform& body, const RaycastVehicle& v) {
     }
     for (int n = 0; n < 20; ++n) {
         ParticlePool::Spawn s;
-        s.position = nose + Vec3{m_random.range(-1.2f, 1.2f), m_random.range(0.3f, 1.2f), m_random.range(-1.2f, 1.2f)};
+        s.position = centre + Vec3{m_random.range(-reach, reach), m_random.range(0.3f, 1.2f), m_random.range(-reach, reach)};
         s.velocity = Vec3{m_random.range(-0.8f, 0.8f), m_random.range(0.5f, 1.5f), m_random.range(-0.8f, 0.8f)};
         s.radius = m_random.range(0.5f, 0.9f);
         s.color = kMist;
