@@ -23,11 +23,10 @@ namespace {
 
 constexpr double kPacedFrame = 1.0 / 60.0;
 
-// The ground's second layer, weighted as the height field's cover says.
-std::vector<float> terrainSplat(const HeightField& field) {
-    std::vector<float> splat(field.cover.size());
-    std::transform(field.cover.begin(), field.cover.end(), splat.begin(),
-                   [](std::int8_t c) { return static_cast<float>(c) / 127.0f; });
+// The ground's second layer, weighted as its cover says.
+std::vector<float> terrainSplat(const std::vector<std::int8_t>& cover) {
+    std::vector<float> splat(cover.size());
+    std::transform(cover.begin(), cover.end(), splat.begin(), [](std::int8_t c) { return static_cast<float>(c) / 127.0f; });
     return splat;
 }
 
@@ -151,9 +150,14 @@ void EngineHum::sceneUnloading(Engine& /*engine*/) { m_audio.setDrive({}); }
 
 void TerrainMesh::endFrame(Engine& /*engine*/) {
     const std::shared_ptr<const HeightField> field = m_shapes.heightField("terrain");
-    if (!field || field == m_field) return;
+    if (!field || (field == m_field && !m_newScene)) return;
+    m_newScene = false;
+    // A mission on the same heights may still run its track elsewhere.
+    std::shared_ptr<const std::vector<std::int8_t>> cover = TerrainShape::coverOf(*field);
+    if (field == m_field && cover == m_cover) return;
     m_field = field;
-    if (!m_assets.meshes.addHeightField("terrain", *field, terrainSplat(*field)))
+    m_cover = std::move(cover);
+    if (!m_assets.meshes.addHeightField("terrain", *field, m_cover ? terrainSplat(*m_cover) : std::vector<float>{}))
         std::cerr << "furrow: the terrain's height field cannot be drawn\n";
 }
 
@@ -188,7 +192,7 @@ void GameView::attach(GameSession& session, std::function<DrivingControlsLayout(
     // Before the renderer, so that a mission's ground is there for its first frame.
     m_terrain = std::make_unique<TerrainMesh>(m_graphics->assets(), session.physics().shapes());
     session.engine().addSystem(*m_terrain);
-    m_effects = std::make_unique<VehicleEffects>(session.driver(), session.physics().shapes());
+    m_effects = std::make_unique<VehicleEffects>(session.driver(), *m_terrain);
     session.engine().addSystem(*m_effects);
     m_graphics->renderer().setParticles(&m_effects->pool());
     m_graphics->attach(session.engine());

@@ -69,11 +69,18 @@ class TerrainMesh final : public EngineSystem {
 public:
     TerrainMesh(RenderAssets& assets, const ShapeLibrary& shapes) : m_assets(assets), m_shapes(shapes) {}
     void endFrame(Engine& engine) override;
+    void sceneUnloading(Engine& /*engine*/) override { m_newScene = true; }
+
+    // What covers the ground drawn now, sample by sample; null before there is any.
+    [[nodiscard]] const std::shared_ptr<const std::vector<std::int8_t>>& cover() const { return m_cover; }
+    [[nodiscard]] const std::shared_ptr<const HeightField>& field() const { return m_field; }
 
 private:
     RenderAssets& m_assets;
     const ShapeLibrary& m_shapes;
     std::shared_ptr<const HeightField> m_field;
+    std::shared_ptr<const std::vector<std::int8_t>> m_cover;
+    bool m_newScene = true;
 };
 
 // What a session looks like on screen: the window's graphics, the driving controls after their

@@ -48,14 +48,14 @@ void VehicleEffects::findMarks(World& world) {
 }
 
 float VehicleEffects::earthAt(Vec3 at) const {
-    const std::shared_ptr<const HeightField> field = m_shapes.heightField("terrain");
-    if (!field || field->cover.empty()) return 0.0f;
+    const std::shared_ptr<const HeightField>& field = m_ground.field();
+    const std::shared_ptr<const std::vector<std::int8_t>>& cover = m_ground.cover();
+    if (!field || !cover || cover->size() != field->heights.size()) return 0.0f;
     const Vec3 o = TerrainShape::origin();
     const auto c = static_cast<long>(std::lround((at.x - o.x) / field->cellSize));
     const auto r = static_cast<long>(std::lround((at.z - o.z) / field->cellSize));
     if (c < 0 || r < 0 || c >= field->columns || r >= field->rows) return 0.0f;
-    const std::int8_t cover = field->cover[static_cast<std::size_t>(r * field->columns + c)];
-    return std::max(0.0f, static_cast<float>(cover) / 127.0f);
+    return std::max(0.0f, static_cast<float>((*cover)[static_cast<std::size_t>(r * field->columns + c)]) / 127.0f);
 }
 
 void VehicleEffects::beginFrame(Engine& /*engine*/, double realSeconds) {

@@ -6,12 +6,12 @@
 
 #include "app/vehicle_driver.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/physics/shape_library.hpp"
 #include "engine/render/particles.hpp"
 
 namespace furrow {
 
 class RaycastVehicle;
+class TerrainMesh;
 
 // The driven vehicle's dust on bare earth, exhaust smoke that thickens as the engine works, mud
 // thrown up in mud and a splash where it drives into water. Only drawn runs have it: it reads
@@ -20,7 +20,8 @@ class RaycastVehicle;
 // only as game time passes.
 class VehicleEffects final : public EngineSystem {
 public:
-    VehicleEffects(VehicleDriver& driver, const ShapeLibrary& shapes) : m_driver(driver), m_shapes(shapes) {}
+    // `ground` is the drawn ground, whose cover says where the earth is bare.
+    VehicleEffects(VehicleDriver& driver, const TerrainMesh& ground) : m_driver(driver), m_ground(ground) {}
 
     void beginFrame(Engine& engine, double realSeconds) override;
     void endFrame(Engine& engine) override;
@@ -39,7 +40,7 @@ private:
     void splash(const Transform& body, const RaycastVehicle& v);
 
     VehicleDriver& m_driver;
-    const ShapeLibrary& m_shapes;
+    const TerrainMesh& m_ground;
     ParticlePool m_pool;
     EffectRandom m_random;
     std::uint64_t m_structure = ~std::uint64_t{0};

@@ -124,24 +124,35 @@ TEST(TerrainCover, TheRouteMudAndBanksAreBareEarthAndCropsKeepClearOfThem) {
     EXPECT_LT(crops, 180 * 180 * 2 / 3);
 }
 
-// The drawn ground reads the cover from the field, one byte a sample; another route is another
-// field even on the same hills.
-TEST(TerrainCover, TheFieldHoldsTheCoverOfEverySample) {
+// The drawn ground asks for the cover of its field, one byte a sample, made once. A mission on
+// the same heights with its route elsewhere has a field and a cover of its own, and a copy of
+// the heights (as the collider holds) finds the most recently made of them.
+TEST(TerrainCover, EachMadeFieldHasTheCoverOfEverySample) {
     const LevelLayout level = covered();
     const TerrainShape shape(level);
     const auto field = shape.field();
-    ASSERT_EQ(field->cover.size(), field->heights.size());
+    const auto cover = TerrainShape::coverOf(*field);
+    ASSERT_TRUE(cover);
+    ASSERT_EQ(cover->size(), field->heights.size());
+    EXPECT_EQ(TerrainShape::coverOf(*field), cover);
     const Vec3 o = TerrainShape::origin();
     for (const auto& [c, r] : {std::pair{140, 90}, {190, 90}, {190, 115}, {30, 250}, {200, 200}, {230, 110}}) {
         const float x = o.x + static_cast<float>(c) * field->cellSize, z = o.z + static_cast<float>(r) * field->cellSize;
-        EXPECT_NEAR(field->cover[static_cast<std::size_t>(r * field->columns + c)] / 127.0f, shape.coverAt(x, z), 0.005f)
+        EXPECT_NEAR((*cover)[static_cast<std::size_t>(r * field->columns + c)] / 127.0f, shape.coverAt(x, z), 0.005f)
             << x << ", " << z;
     }
     LevelLayout other = level;
     other.checkpoints[1].z = -90;
-    EXPECT_NE(TerrainShape(other).field(), field);
-    EXPECT_EQ(TerrainShape(other).field()->heights, field->heights);
-    EXPECT_NE(TerrainShape(other).field()->cover, field->cover);
+    const auto otherField = TerrainShape(other).field();
+    EXPECT_NE(otherField, field);
+    EXPECT_EQ(otherField->heights, field->heights);
+    const HeightField copy = *field;
+    const auto otherCover = TerrainShape::coverOf(copy);
+    ASSERT_TRUE(otherCover);
+    EXPECT_NE(*otherCover, *cover);
+    HeightField unmade = copy;
+    unmade.heights[0] += 1.0f;
+    EXPECT_FALSE(TerrainShape::coverOf(unmade));
 }
 
 }  // namespace

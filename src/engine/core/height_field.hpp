@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 namespace furrow {
@@ -12,9 +11,6 @@ struct HeightField {
     int rows = 0;
     float cellSize = 1.0f;
     std::vector<float> heights;
-    // What covers the ground at each sample, for drawing it: above 0 bare earth (127 all of it),
-    // below 0 a crop field, 0 grass. Empty: grass everywhere.
-    std::vector<std::int8_t> cover;
 };
 
 }  // namespace furrow

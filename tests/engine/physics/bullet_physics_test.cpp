@@ -376,8 +376,8 @@ TEST(Terrain, BadShapeDataIsRefusedWithAReason) {
     ShapeLibrary lib;
     EXPECT_NE(lib.addMesh("m", TriangleMesh{{{0, 0, 0}}, {0, 0, 1}}), "");
     EXPECT_NE(lib.addMesh("m", TriangleMesh{{{0, 0, 0}, {1, 0, 0}}, {0, 1}}), "");
-    EXPECT_NE(lib.addHeightField("h", HeightField{3, 3, 1.0f, {0, 0, 0}, {}}), "");
-    EXPECT_NE(lib.addHeightField("h", HeightField{2, 2, 0.0f, {0, 0, 0, 0}, {}}), "");
+    EXPECT_NE(lib.addHeightField("h", HeightField{3, 3, 1.0f, {0, 0, 0}}), "");
+    EXPECT_NE(lib.addHeightField("h", HeightField{2, 2, 0.0f, {0, 0, 0, 0}}), "");
     EXPECT_EQ(lib.mesh("m"), nullptr);
     EXPECT_EQ(lib.heightField("h"), nullptr);
 }
