@@ -58,7 +58,7 @@ float distanceSquared(const std::vector<GroundPose>& path, float x, float z) {
     return best;
 }
 
-// Which plots are sown: two in three, by a hash of the plot, the same as the shader's.
+// Which plots are sown: two in three, by a hash of the plot. (The shader picks each one's crop.)
 bool sown(int i, int j) { return (static_cast<unsigned>(i * 7 + j * 13 + 3) % 3u) != 0u; }
 
 }  // namespace
@@ -115,9 +115,9 @@ float TerrainShape::cover(float x, float z, float slope, float edge) const {
     const float px = (x - o.x) / kPlotX, pz = (z - o.z) / kPlotZ;
     const auto i = static_cast<int>(std::floor(px)), j = static_cast<int>(std::floor(pz));
     if (!sown(i, j)) return earth;
-    const float verge = std::min({px - static_cast<float>(i), static_cast<float>(i + 1) - px}) * kPlotX;
-    const float vergeZ = std::min({pz - static_cast<float>(j), static_cast<float>(j + 1) - pz}) * kPlotZ;
-    float crop = smoothstep((std::min(verge, vergeZ) - 1.5f) / 2.0f);
+    const float inX = std::min(px - static_cast<float>(i), static_cast<float>(i + 1) - px) * kPlotX;
+    const float inZ = std::min(pz - static_cast<float>(j), static_cast<float>(j + 1) - pz) * kPlotZ;
+    float crop = smoothstep((std::min(inX, inZ) - 1.5f) / 2.0f);
     crop *= smoothstep((track - 0.5f * m_trackWidth - 6.0f) / 3.0f);
     crop *= smoothstep((water - 5.0f) / 3.0f);
     crop *= smoothstep((r - 70.0f) / 10.0f);

@@ -73,13 +73,13 @@ TEST_F(BuiltLevel, TheTerrainColliderStandsOnTheGroundOfTheLevelInPlay) {
     EXPECT_NE(field->heights, TerrainShape(setup.levels.levels[1]).field()->heights);
 }
 
-// An evening's sun stands low, under 15 degrees; the day's is high.
+// An evening's sun stands low, under 20 degrees.
 TEST_F(BuiltLevel, AnEveningMissionHasALowSun) {
     const SceneObject sun = named("Directlght");
     ASSERT_TRUE(sun);
     const Vec3 along = sun.transform().rotation() * Vec3::forward();
     EXPECT_LT(along.y, 0.0f);
-    EXPECT_GT(along.y, -std::sin(15.0f * kDegToRad));
+    EXPECT_GT(along.y, -std::sin(20.0f * kDegToRad));
 }
 
 TEST_F(BuiltLevel, ObstaclesAreSolidAndReachIntoTheGround) {

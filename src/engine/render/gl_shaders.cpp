@@ -97,7 +97,8 @@ void main() {
 
 // With TWO_LAYERS defined, the terrain's second layer of bare earth blended in by the vertices'
 // splat weight, and its crops where the weight is below 0. The earth's shading comes from the
-// main texture's alpha: a second texture would double what a software rasteriser fetches. With SUNLIT defined, no shadow map: for what no shadow can reach. A software
+// main texture's alpha: a second texture would double what a software rasteriser fetches.
+// With SUNLIT defined, no shadow map: for what no shadow can reach. A software
 // rasteriser runs both sides of every branch, so these are separate programs.
 const char* const kLitFragment = R"(
 in vec4 v_color;

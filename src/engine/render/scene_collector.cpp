@@ -46,8 +46,8 @@ const Mat4& WorldMatrices::of(ObjectId id) {
 Environment underSun(const Environment& day, Vec3 sunDirection) {
     Environment e = day;
     e.sunDirection = sunDirection;
-    // Full day above about 33 degrees, full evening below about 12.
-    const float dusk = 1.0f - std::clamp((-sunDirection.y - 0.2f) / 0.35f, 0.0f, 1.0f);
+    // Full day above about 33 degrees, full evening below about 20.
+    const float dusk = 1.0f - std::clamp((-sunDirection.y - 0.34f) / 0.21f, 0.0f, 1.0f);
     if (dusk <= 0.0f) return e;
     const auto toward = [dusk](Color from, Color to) {
         return Color{from.r + (to.r - from.r) * dusk, from.g + (to.g - from.g) * dusk, from.b + (to.b - from.b) * dusk,

@@ -135,7 +135,7 @@ TEST(UnderSun, TheLightWarmsAsTheSunSinks) {
     EXPECT_EQ(noon.horizon, day.horizon);
     EXPECT_EQ(noon.sky, day.sky);
     EXPECT_FLOAT_EQ(noon.fogEnd, day.fogEnd);
-    const Vec3 low = normalize(Vec3{-0.72f, -0.22f, 0.66f});
+    const Vec3 low = normalize(Vec3{-0.72f, -0.32f, 0.62f});
     const Environment evening = underSun(day, low);
     EXPECT_EQ(evening.sunDirection, low);
     EXPECT_GT(evening.sunColor.r - evening.sunColor.b, day.sunColor.r - day.sunColor.b + 0.3f);
