@@ -23,24 +23,10 @@ namespace {
 
 constexpr double kPacedFrame = 1.0 / 60.0;
 
-// The farmyard and the steep rim of the land show bare earth; the rest is grass.
-std::vector<float> terrainSplat(const HeightField& field) {
-    std::vector<float> splat(field.heights.size(), 0.0f);
-    const Vec3 o = TerrainShape::origin();
-    const auto at = [&](int c, int r) {
-        c = std::clamp(c, 0, field.columns - 1);
-        r = std::clamp(r, 0, field.rows - 1);
-        return field.heights[static_cast<std::size_t>(r) * static_cast<std::size_t>(field.columns) + static_cast<std::size_t>(c)];
-    };
-    for (int r = 0; r < field.rows; ++r)
-        for (int c = 0; c < field.columns; ++c) {
-            const float x = o.x + static_cast<float>(c) * field.cellSize, z = o.z + static_cast<float>(r) * field.cellSize;
-            const float yard = std::clamp(1.0f - (std::hypot(x, z) - 26.0f) / 14.0f, 0.0f, 1.0f);
-            const float slope = std::hypot(at(c + 1, r) - at(c - 1, r), at(c, r + 1) - at(c, r - 1)) / (2.0f * field.cellSize);
-            const float rim = std::clamp((slope - 0.35f) / 0.3f, 0.0f, 1.0f);
-            splat[static_cast<std::size_t>(r) * static_cast<std::size_t>(field.columns) + static_cast<std::size_t>(c)] =
-                std::max(yard * 0.85f, rim);
-        }
+// The ground's second layer, weighted as its cover says.
+std::vector<float> terrainSplat(const std::vector<std::int8_t>& cover) {
+    std::vector<float> splat(cover.size());
+    std::transform(cover.begin(), cover.end(), splat.begin(), [](std::int8_t c) { return static_cast<float>(c) / 127.0f; });
     return splat;
 }
 
@@ -164,9 +150,14 @@ void EngineHum::sceneUnloading(Engine& /*engine*/) { m_audio.setDrive({}); }
 
 void TerrainMesh::endFrame(Engine& /*engine*/) {
     const std::shared_ptr<const HeightField> field = m_shapes.heightField("terrain");
-    if (!field || field == m_field) return;
+    if (!field || (field == m_field && !m_newScene)) return;
+    m_newScene = false;
+    // A mission on the same heights may still run its track elsewhere.
+    std::shared_ptr<const std::vector<std::int8_t>> cover = TerrainShape::coverOf(*field);
+    if (field == m_field && cover == m_cover) return;
     m_field = field;
-    if (!m_assets.meshes.addHeightField("terrain", *field, terrainSplat(*field)))
+    m_cover = std::move(cover);
+    if (!m_assets.meshes.addHeightField("terrain", *field, m_cover ? terrainSplat(*m_cover) : std::vector<float>{}))
         std::cerr << "furrow: the terrain's height field cannot be drawn\n";
 }
 
@@ -201,6 +192,9 @@ void GameView::attach(GameSession& session, std::function<DrivingControlsLayout(
     // Before the renderer, so that a mission's ground is there for its first frame.
     m_terrain = std::make_unique<TerrainMesh>(m_graphics->assets(), session.physics().shapes());
     session.engine().addSystem(*m_terrain);
+    m_effects = std::make_unique<VehicleEffects>(session.driver(), *m_terrain);
+    session.engine().addSystem(*m_effects);
+    m_graphics->renderer().setParticles(&m_effects->pool());
     m_graphics->attach(session.engine());
 }
 

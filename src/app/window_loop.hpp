@@ -12,6 +12,7 @@
 #include "app/options.hpp"
 #include "app/scenario_session.hpp"
 #include "app/window_loop_cues.hpp"
+#include "app/window_loop_effects.hpp"
 #include "engine/ads/ad_overlay.hpp"
 #include "engine/input/sdl_input.hpp"
 #include "engine/ui/drive_controls_drawer.hpp"
@@ -68,11 +69,18 @@ class TerrainMesh final : public EngineSystem {
 public:
     TerrainMesh(RenderAssets& assets, const ShapeLibrary& shapes) : m_assets(assets), m_shapes(shapes) {}
     void endFrame(Engine& engine) override;
+    void sceneUnloading(Engine& /*engine*/) override { m_newScene = true; }
+
+    // What covers the ground drawn now, sample by sample; null before there is any.
+    [[nodiscard]] const std::shared_ptr<const std::vector<std::int8_t>>& cover() const { return m_cover; }
+    [[nodiscard]] const std::shared_ptr<const HeightField>& field() const { return m_field; }
 
 private:
     RenderAssets& m_assets;
     const ShapeLibrary& m_shapes;
     std::shared_ptr<const HeightField> m_field;
+    std::shared_ptr<const std::vector<std::int8_t>> m_cover;
+    bool m_newScene = true;
 };
 
 // What a session looks like on screen: the window's graphics, the driving controls after their
@@ -100,6 +108,7 @@ private:
     std::function<DrivingControlsLayout()> m_controls;
     SimulatedAdNetwork* m_network = nullptr;
     std::unique_ptr<TerrainMesh> m_terrain;
+    std::unique_ptr<VehicleEffects> m_effects;
 };
 
 // The player's input in a window: SDL's events through SdlInput into the engine, the keys the

@@ -19,6 +19,29 @@ bool insideBox(Vec3 p, const ColliderData& box) {
 }
 }  // namespace
 
+bool insideTrigger(SceneObject object, Vec3 point) {
+    const Components* c = object.components();
+    if (c == nullptr || !object.activeInHierarchy()) return false;
+    const Transform t = object.transform();
+    const Vec3 local = t.rotation().conjugate() * (point - t.position());
+    for (const ColliderData& box : c->colliders)
+        if (box.isTrigger && box.shape == ColliderShape::Box && insideBox(local, box)) return true;
+    return false;
+}
+
+bool chassisInWater(SceneObject vehicle, const RaycastVehicle& v, const std::vector<SceneObject>& water) {
+    const Transform body = vehicle.transform();
+    const VehicleSpec& spec = v.design();
+    const Vec3 half = spec.chassisSize / 2;
+    for (const float x : {-half.x, half.x})
+        for (const float z : {-half.z, half.z}) {
+            const Vec3 corner = body.position() + body.rotation() * (spec.chassisCenter + Vec3{x, -half.y, z});
+            for (const SceneObject& w : water)
+                if (insideTrigger(w, corner)) return true;
+        }
+    return false;
+}
+
 RumbleFeel rumbleFeel(Cue cue) {
     switch (cue) {
         case Cue::Checkpoint:
@@ -106,26 +129,9 @@ void MissionCues::watchKnocks(Engine& engine, const RaycastVehicle& v) {
 }
 
 void MissionCues::watchWater(SceneObject vehicle, const RaycastVehicle& v) {
-    // The water is a trigger, so the splash comes when any corner of the chassis' underside is
-    // in it, as the mission's own contact does.
-    const Transform body = vehicle.transform();
-    const VehicleSpec& spec = v.design();
-    const Vec3 half = spec.chassisSize / 2;
-    bool inWater = false;
-    for (const SceneObject& water : m_water) {
-        const Components* c = water.components();
-        if (c == nullptr || !water.activeInHierarchy()) continue;
-        const Transform t = water.transform();
-        const Quat into = t.rotation().conjugate();
-        for (const float x : {-half.x, half.x})
-            for (const float z : {-half.z, half.z}) {
-                const Vec3 corner = body.position() + body.rotation() * (spec.chassisCenter + Vec3{x, -half.y, z});
-                const Vec3 local = into * (corner - t.position());
-                for (const ColliderData& box : c->colliders)
-                    inWater = inWater || (box.isTrigger && box.shape == ColliderShape::Box && insideBox(local, box));
-            }
-    }
-    if (inWater && !m_inWater) cue(Cue::Splash, std::min(std::abs(v.forwardSpeed()) / std::max(spec.topSpeed, 0.1f), 1.0f));
+    const bool inWater = chassisInWater(vehicle, v, m_water);
+    if (inWater && !m_inWater)
+        cue(Cue::Splash, std::min(std::abs(v.forwardSpeed()) / std::max(v.design().topSpeed, 0.1f), 1.0f));
     m_inWater = inWater;
 }
 

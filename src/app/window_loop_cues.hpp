@@ -15,6 +15,12 @@ class RaycastVehicle;
 // The moments of a mission that the player hears and feels.
 enum class Cue : std::uint8_t { Checkpoint, Hitch, Collision, Failure, Splash };
 
+// Whether any corner of the underside of a vehicle's chassis is in one of the water triggers, as
+// the mission's own contact sees it.
+[[nodiscard]] bool chassisInWater(SceneObject vehicle, const RaycastVehicle& v, const std::vector<SceneObject>& water);
+// Whether a point lies in one of an object's box triggers.
+[[nodiscard]] bool insideTrigger(SceneObject object, Vec3 point);
+
 // How each cue shakes the controller, each mild and short.
 struct RumbleFeel {
     float strength;  // 0..1

@@ -46,12 +46,12 @@ void zone(Builder& b, SceneObject parent, const std::string& name, const std::st
 
 // Water that fails the mission: a trigger `height` tall round its surface, which is `at`.
 SceneObject waterBody(Builder& b, SceneObject parent, int k, Vec3 at, float yaw, float width, float length,
-                      float height) {
+                      float height, bool pond) {
     SceneObject w = b.placed("Water" + std::to_string(k), parent, at, yaw);
     b.world.setTag(w, "Water");
     Builder::trigger(w, {width, height, length}, {0, 0, 0});
-    SceneObject surface =
-        b.mesh(w, "Surface", "plane", {0, 0.12f, 0}, {width, 1, length}, {0.25f, 0.55f, 0.85f, 0.9f}, "water");
+    SceneObject surface = b.mesh(w, "Surface", pond ? "pond" : "stream", {0, 0.12f, 0}, {width, 1, length},
+                                 {0.25f, 0.55f, 0.85f, 0.9f}, "water");
     surface.components()->renderer->materials[0].mainTextureScale = {width / 6, length / 6};
     b.world.addBehaviour<Animationtexture>(surface);
     return w;
@@ -63,7 +63,7 @@ void pond(Builder& b, SceneObject parent, const TerrainShape& shape, const Water
                   shape.heightAt(pool.x + pool.width / 2, pool.z - pool.depth / 2),
                   shape.heightAt(pool.x - pool.width / 2, pool.z + pool.depth / 2),
                   shape.heightAt(pool.x + pool.width / 2, pool.z + pool.depth / 2), shape.heightAt(pool.x, pool.z)});
-    waterBody(b, parent, k, {pool.x, h, pool.z}, 0, pool.width, pool.depth, 4);
+    waterBody(b, parent, k, {pool.x, h, pool.z}, 0, pool.width, pool.depth, 4, true);
 }
 
 // A stream in its bed, one stretch of water per leg of its path, left open where a bridge
@@ -103,7 +103,7 @@ void stream(Builder& b, SceneObject parent, const TerrainShape& shape, const Str
                 for (float t = t0; t <= t1 + 0.01f; t += 2)
                     bed = std::max(bed, shape.heightAt(a.x + u.x * t, a.z + u.z * t));
                 const Vec3 mid = a + u * ((t0 + t1) / 2);
-                waterBody(b, parent, waterIndex++, {mid.x, bed + 0.9f, mid.z}, yaw, s.width, t1 - t0, 3);
+                waterBody(b, parent, waterIndex++, {mid.x, bed + 0.9f, mid.z}, yaw, s.width, t1 - t0, 3, false);
             }
             from = std::max(from, resume);
         }

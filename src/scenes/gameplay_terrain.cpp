@@ -40,7 +40,10 @@ Farm buildFarm(Builder& b) {
     World& world = b.world;
     Farm out;
     SceneObject farm = world.create("Farm");
-    world.create("Directlght", farm).transform().setRotation(Quat::lookRotation(normalize(Vec3{-0.4f, -0.8f, 0.45f})));
+    // The sun, which a late mission sees low in the west: the light's colours follow its height.
+    const bool evening = !b.layout().levels.empty() && b.layout().levels[static_cast<std::size_t>(b.level)].evening;
+    const Vec3 sun = evening ? Vec3{-0.72f, -0.32f, 0.62f} : Vec3{-0.4f, -0.8f, 0.45f};
+    world.create("Directlght", farm).transform().setRotation(Quat::lookRotation(normalize(sun)));
     const Vec3 barn = ground(b.terrain, -40, 62);
     Builder::solid(b.model(farm, "Barn", models::barn(), barn, 20), {14, 8, 10}, {0, 4, 0});
     const Vec3 silo = ground(b.terrain, -26, 70);

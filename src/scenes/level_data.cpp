@@ -187,6 +187,12 @@ struct Reader {
             return false;
         if (j.contains("trackWidth") && !number(j["trackWidth"], at + ".trackWidth", out.trackWidth, 3, 40))
             return false;
+        if (j.contains("light")) {
+            const json& light = j["light"];
+            if (!light.is_string() || (light != "day" && light != "evening"))
+                return fail(at + ".light", "expected \"day\" or \"evening\"");
+            out.evening = light == "evening";
+        }
         return list(j, "obstacles", at, "obstacles", out.obstacles, [this](auto&... a) { return obstacle(a...); }) &&
                list(j, "hills", at, "[x, z, radius, height]", out.hills,
                     [this](const json& h, const std::string& f, Hill& hill) {

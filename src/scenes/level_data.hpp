@@ -76,6 +76,7 @@ struct LevelLayout {
     std::vector<WaterPool> water;
     std::vector<GroundPose> trees;
     float trackWidth = 8;
+    bool evening = false;  // played under a low sun
     std::vector<Obstacle> obstacles;
     std::vector<Hill> hills;
     std::vector<MudPatch> mud;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,10 @@ public:
     static constexpr float kCell = 2.0f;
     static constexpr float kStreamDepth = 1.6f;  // from the banks down to a stream's bed
     static constexpr float kStreamBank = 2.5f;   // metres of sloping bank beside the water
+    // The farm is parcelled into plots this many metres along x and z, counted from the land's
+    // corner; the terrain shader finds the same plots to give each field its crop and rows.
+    static constexpr float kPlotX = 45.0f;
+    static constexpr float kPlotZ = 30.0f;
 
     // The bare farm.
     TerrainShape() = default;
@@ -25,10 +30,19 @@ public:
 
     // Height of the ground at a point.
     [[nodiscard]] float heightAt(float x, float z) const;
+    // What covers the ground there, from -1 to 1: above 0 bare earth (the route's dirt track,
+    // the farmyard, mud and the banks of water), below 0 a crop field in one of the plots that
+    // the route, the water, the farmyard and what stands on the grass leave free, 0 grass.
+    [[nodiscard]] float coverAt(float x, float z) const;
     // The samples that the collider and the renderer both use; the object sits at origin().
     // Built once for each distinct shape of ground, and shared.
     [[nodiscard]] std::shared_ptr<const HeightField> field() const;
     [[nodiscard]] static Vec3 origin() { return {-kSize / 2, 0, -kSize / 2}; }
+    // The cover of every sample of a field made by field(), as coverAt() gives it times 127, row by
+    // row: worked out the first time it is asked for, which only a drawn game does. A field with
+    // the heights of several made grounds takes the most recently made one's; null for heights
+    // no ground was made with.
+    [[nodiscard]] static std::shared_ptr<const std::vector<std::int8_t>> coverOf(const HeightField& field);
 
 private:
     struct Bed {
@@ -40,8 +54,24 @@ private:
     // The farmland's height `h` at (x, z) with the level's hills raised and stream beds carved.
     [[nodiscard]] float shaped(float x, float z, float h) const;
 
+    [[nodiscard]] std::vector<std::int8_t> coverSamples(const HeightField& field) const;
+    // The cover at (x, z) where the ground's slope is `slope` and the edges' wobble `edge`.
+    [[nodiscard]] float cover(float x, float z, float slope, float edge) const;
+
     std::vector<Hill> m_hills;
     std::vector<Bed> m_beds;
+    std::vector<GroundPose> m_route;  // start, gates, end, and the finish of a tow
+    float m_trackWidth = 8;
+    // A box on the ground: its centre, the cosine and sine of its heading, its half sizes.
+    struct Patch {
+        float x, z, cos, sin, halfWidth, halfDepth;
+        // How far a point lies outside it; below 0 inside.
+        [[nodiscard]] float outside(float px, float pz) const;
+    };
+
+    std::vector<Patch> m_mud;
+    std::vector<Patch> m_ponds;
+    std::vector<Vec2> m_props;  // trees and obstacles, which stand on grass
 };
 
 }  // namespace furrow

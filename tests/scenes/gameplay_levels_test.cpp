@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 
@@ -11,8 +12,8 @@
 namespace furrow {
 namespace {
 
-// The first tow mission of the real data, given a hill, a wall, a stream with a bridge and a
-// patch of mud, built headless as the game builds it.
+// The first tow mission of the real data, given a hill, a wall, a stream with a bridge, a
+// patch of mud and an evening, built headless as the game builds it.
 class BuiltLevel : public ::testing::Test {
 protected:
     BuiltLevel() {
@@ -29,6 +30,7 @@ protected:
         // The bridge stands 5 m short of a bend, where the next leg's water reaches back.
         l.streams = {{{{-200, -120, 0}, {45, -120, 0}, {245, -100, 0}}, 6, {{40, -120, 0}}}};
         l.mud = {{{-80, 40, 45}, 10, 20, 1.2f}};
+        l.evening = true;
         session = std::make_unique<GameSession>(options, setup, log);
         session->launch();
         for (int i = 0; i < 150; ++i) session->frame(1.0 / 60);
@@ -69,6 +71,15 @@ TEST_F(BuiltLevel, TheTerrainColliderStandsOnTheGroundOfTheLevelInPlay) {
     ASSERT_TRUE(field);
     EXPECT_EQ(field->heights, TerrainShape(setup.levels.levels[0]).field()->heights);
     EXPECT_NE(field->heights, TerrainShape(setup.levels.levels[1]).field()->heights);
+}
+
+// An evening's sun stands low, under 20 degrees.
+TEST_F(BuiltLevel, AnEveningMissionHasALowSun) {
+    const SceneObject sun = named("Directlght");
+    ASSERT_TRUE(sun);
+    const Vec3 along = sun.transform().rotation() * Vec3::forward();
+    EXPECT_LT(along.y, 0.0f);
+    EXPECT_GT(along.y, -std::sin(20.0f * kDegToRad));
 }
 
 TEST_F(BuiltLevel, ObstaclesAreSolidAndReachIntoTheGround) {

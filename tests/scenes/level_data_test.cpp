@@ -27,6 +27,9 @@ TEST(LevelData, BothCampaignsLoadWithEveryLevelAndItsEnding) {
         EXPECT_EQ(l.end, i % 2 ? LevelEnd::Delivery : LevelEnd::Loading) << i;
         EXPECT_EQ(l.cargo.has_value(), i % 2 == 0) << i;
     }
+    // The last three missions of each campaign are played in the evening, the rest by day.
+    for (const auto* c : {&*tow.campaign, &*cargo.campaign})
+        for (std::size_t i = 0; i < c->levels.size(); ++i) EXPECT_EQ(c->levels[i].evening, i + 3 >= c->levels.size()) << i;
     // Harder as the campaign goes on: longer chains and tighter tracks.
     EXPECT_GT(tow.campaign->levels.back().checkpoints.size(), tow.campaign->levels.front().checkpoints.size());
     EXPECT_LT(cargo.campaign->levels.back().trackWidth, cargo.campaign->levels.front().trackWidth);
@@ -75,6 +78,7 @@ TEST(LevelData, ErrorsNameTheFileAndTheField) {
         {nullptr, "levels[0].streams[0].path: expected a list of at least two [x, z]"},
         {nullptr, "levels[0].streams[0].bridges[1]: expected a point on the stream's path"},
         {nullptr, "levels[0].name: expected a text of at most 60 characters"},
+        {nullptr, "levels[0].light: expected \"day\" or \"evening\""},
     };
     const std::string bodies[] = {
         "", "", R"({"start": [0,0,0], "checkpoints": [], "end": [0,10,0], "water": [[20,20,5,5]]})",
@@ -91,6 +95,7 @@ TEST(LevelData, ErrorsNameTheFileAndTheField) {
         withField(R"("streams": [{"path": [[0, 5]], "width": 4}])"),
         withField(R"("streams": [{"path": [[-50, 5], [50, 5]], "width": 4, "bridges": [[0, 6], [0, 9]]}])"),
         withField(R"("name": ")" + std::string(61, 'x') + "\""),
+        withField(R"("light": "night")"),
     };
     const auto path = std::filesystem::temp_directory_path() / "furrow-level-data-test.json";
     for (std::size_t k = 0; k < std::size(cases); ++k) {
@@ -108,7 +113,7 @@ TEST(LevelData, ErrorsNameTheFileAndTheField) {
 // Obstacles, hills, mud and streams as a level gives them; what it leaves out takes the
 // kind's own size and the mud's own drag.
 TEST(LevelData, ReadsTheGroundAndWhatStandsOnIt) {
-    const std::string level = withField(R"("name": "The ford",
+    const std::string level = withField(R"("name": "The ford", "light": "evening",
         "obstacles": [{"kind": "haystack", "at": [4, 6]}, {"kind": "fence", "at": [1, 2, 45], "size": [20, 1.2, 0.3]}],
         "hills": [[30, 40, 25, -3]],
         "mud": [{"at": [5, 6, 30], "size": [12, 8]}, {"at": [0, 0], "size": [4, 4], "drag": 1.5}],
@@ -117,6 +122,7 @@ TEST(LevelData, ReadsTheGroundAndWhatStandsOnIt) {
     ASSERT_TRUE(r.campaign) << r.error;
     const LevelLayout& l = r.campaign->levels[0];
     EXPECT_EQ(l.name, "The ford");
+    EXPECT_TRUE(l.evening);
     ASSERT_EQ(l.obstacles.size(), 2u);
     EXPECT_EQ(l.obstacles[0].kind, ObstacleKind::Haystack);
     EXPECT_EQ(obstacleKindName(l.obstacles[0].kind), "haystack");

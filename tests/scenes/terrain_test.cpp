@@ -81,3 +81,79 @@ TEST(TerrainShape, EverySampleOfTheFieldIsTheHeightAtItsPoint) {
 
 }  // namespace
 }  // namespace furrow
+
+namespace furrow {
+namespace {
+
+// A route out of the farmyard along z = -100 and up x = 100, a pond beside it and a patch of mud.
+LevelLayout covered() {
+    LevelLayout l;
+    l.start = {0, -60, 180};
+    l.checkpoints = {{0, -100, 0}, {100, -100, 0}};
+    l.endAt = {100, 0, 0};
+    l.trackWidth = 8;
+    l.water = {{150, -60, 12, 10}};
+    l.mud = {{{100, -40, 30}, 10, 6, 0.6f}};
+    return l;
+}
+
+TEST(TerrainCover, TheRouteMudAndBanksAreBareEarthAndCropsKeepClearOfThem) {
+    const LevelLayout level = covered();
+    const TerrainShape shape(level);
+    // Along the track, and its edge fading into the grass.
+    EXPECT_GT(shape.coverAt(50, -100), 0.9f);
+    EXPECT_GT(shape.coverAt(100, -70), 0.9f);
+    EXPECT_LT(shape.coverAt(50, -100 + 8), 0.3f);
+    EXPECT_GT(shape.coverAt(100, -40), 0.95f);            // in the mud
+    EXPECT_GT(shape.coverAt(150 + 6 + 0.5f, -60), 0.4f);  // on the pond's bank
+    std::vector<GroundPose> route{level.start};
+    route.insert(route.end(), level.checkpoints.begin(), level.checkpoints.end());
+    route.push_back(level.endAt);
+    int crops = 0;
+    for (float x = -270; x <= 270; x += 3)
+        for (float z = -270; z <= 270; z += 3) {
+            const float c = shape.coverAt(x, z);
+            if (c >= 0.0f) continue;
+            ++crops;
+            ASSERT_GT(distanceToPath(route, x, z), level.trackWidth / 2 + 6) << x << ", " << z;
+            ASSERT_GT(std::hypot(x, z), 70.0f) << x << ", " << z;
+            ASSERT_FALSE(std::abs(x - 150) < 6 + 5 && std::abs(z + 60) < 5 + 5) << x << ", " << z;
+        }
+    // Crops cover a fair share of the land, not all of it.
+    EXPECT_GT(crops, 180 * 180 / 5);
+    EXPECT_LT(crops, 180 * 180 * 2 / 3);
+}
+
+// The drawn ground asks for the cover of its field, one byte a sample, made once. A mission on
+// the same heights with its route elsewhere has a field and a cover of its own, and a copy of
+// the heights (as the collider holds) finds the most recently made of them.
+TEST(TerrainCover, EachMadeFieldHasTheCoverOfEverySample) {
+    const LevelLayout level = covered();
+    const TerrainShape shape(level);
+    const auto field = shape.field();
+    const auto cover = TerrainShape::coverOf(*field);
+    ASSERT_TRUE(cover);
+    ASSERT_EQ(cover->size(), field->heights.size());
+    EXPECT_EQ(TerrainShape::coverOf(*field), cover);
+    const Vec3 o = TerrainShape::origin();
+    for (const auto& [c, r] : {std::pair{140, 90}, {190, 90}, {190, 115}, {30, 250}, {200, 200}, {230, 110}}) {
+        const float x = o.x + static_cast<float>(c) * field->cellSize, z = o.z + static_cast<float>(r) * field->cellSize;
+        EXPECT_NEAR((*cover)[static_cast<std::size_t>(r * field->columns + c)] / 127.0f, shape.coverAt(x, z), 0.005f)
+            << x << ", " << z;
+    }
+    LevelLayout other = level;
+    other.checkpoints[1].z = -90;
+    const auto otherField = TerrainShape(other).field();
+    EXPECT_NE(otherField, field);
+    EXPECT_EQ(otherField->heights, field->heights);
+    const HeightField copy = *field;
+    const auto otherCover = TerrainShape::coverOf(copy);
+    ASSERT_TRUE(otherCover);
+    EXPECT_NE(*otherCover, *cover);
+    HeightField unmade = copy;
+    unmade.heights[0] += 1.0f;
+    EXPECT_FALSE(TerrainShape::coverOf(unmade));
+}
+
+}  // namespace
+}  // namespace furrow

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/render/mat4.hpp"
@@ -24,6 +25,10 @@ struct Environment {
     bool shadows = true;
 };
 
+// The frame's light for a sun travelling along `sunDirection`: `day`'s colours while it stands
+// high, warming to an evening's as it sinks towards the horizon.
+[[nodiscard]] Environment underSun(const Environment& day, Vec3 sunDirection);
+
 struct CameraView {
     Vec3 position;
     Quat rotation;
@@ -44,11 +49,20 @@ struct MeshDraw {
     std::array<float, 2> secondScale{0, 0};             // zero: no second layer
 };
 
+// A soft disc of dust, smoke or spray, facing the camera; laid out as the GPU reads it.
+struct ParticleSprite {
+    Vec3 position;
+    float radius = 0.0f;
+    Color color;
+};
+static_assert(sizeof(ParticleSprite) == 8 * sizeof(float));
+
 struct SceneDrawList {
     bool hasCamera = false;
     CameraView camera;
     Environment environment;
     std::vector<MeshDraw> draws;
+    std::span<const ParticleSprite> particles;  // drawn after the blended meshes
 };
 
 // A textured, tinted quad in screen pixels (origin top-left), corners in order round the edge

@@ -41,9 +41,11 @@ GlRenderBackend::~GlRenderBackend() {
     for (auto& layers : m_lit)
         for (Program& p : layers)
             if (p.id != 0) m_gl.DeleteProgram(p.id);
-    for (Program* p : {&m_depth, &m_sky, &m_quad})
+    for (Program* p : {&m_depth, &m_sky, &m_water, &m_particles, &m_quad})
         if (p->id != 0) m_gl.DeleteProgram(p->id);
     m_gl.DeleteVertexArrays(1, &m_emptyVao);
+    m_gl.DeleteVertexArrays(1, &m_particleVao);
+    m_gl.DeleteBuffers(1, &m_particleVbo);
     m_gl.DeleteVertexArrays(1, &m_quadVao);
     m_gl.DeleteBuffers(1, &m_quadVbo);
     m_gl.DeleteBuffers(1, &m_quadIbo);
@@ -83,7 +85,13 @@ bool GlRenderBackend::init(std::string& error) {
                               error, defines.c_str()))
                 return false;
         }
-    if (!buildProgram(m_depth, shaders::kDepthVertex, shaders::kDepthFragment, {"u_viewProj"}, error) ||
+    if (!buildProgram(m_water, shaders::kWaterVertex, shaders::kWaterFragment,
+                      {"u_viewProj", "u_texture", "u_toSun", "u_sunColor", "u_ambientSky", "u_fogColor", "u_fog",
+                       "u_cameraPos", "u_sky"},
+                      error) ||
+        !buildProgram(m_particles, shaders::kParticleVertex, shaders::kParticleFragment,
+                      {"u_viewProj", "u_right", "u_up", "u_cameraPos", "u_fog", "u_light", "u_fogColor"}, error) ||
+        !buildProgram(m_depth, shaders::kDepthVertex, shaders::kDepthFragment, {"u_viewProj"}, error) ||
         !buildProgram(m_sky, shaders::kSkyVertex, shaders::kSkyFragment,
                       {"u_forward", "u_right", "u_up", "u_tanHalf", "u_toSun", "u_sky", "u_horizon", "u_sunColor"},
                       error) ||
@@ -97,6 +105,8 @@ bool GlRenderBackend::init(std::string& error) {
             m_gl.Uniform1i(p.at("u_second"), 1);
             m_gl.Uniform1i(p.at("u_shadowMap"), 2);
         }
+    m_gl.UseProgram(m_water.id);
+    m_gl.Uniform1i(m_water.at("u_texture"), 0);
     m_gl.UseProgram(m_quad.id);
     m_gl.Uniform1i(m_quad.at("u_texture"), 0);
 
@@ -109,6 +119,17 @@ bool GlRenderBackend::init(std::string& error) {
     m_gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_chunkIbo);
     m_gl.BindVertexArray(0);
     m_gl.GenBuffers(1, &m_shadowInstanceVbo);
+    m_gl.GenVertexArrays(1, &m_particleVao);
+    m_gl.GenBuffers(1, &m_particleVbo);
+    m_gl.BindVertexArray(m_particleVao);
+    m_gl.BindBuffer(GL_ARRAY_BUFFER, m_particleVbo);
+    for (GLuint a = 0; a < 2; ++a) {
+        m_gl.EnableVertexAttribArray(a);
+        m_gl.VertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleSprite),
+                                 reinterpret_cast<void*>(static_cast<std::uintptr_t>(a * 4 * sizeof(float))));
+        m_gl.VertexAttribDivisor(a, 1);
+    }
+    m_gl.BindVertexArray(0);
     createOverlayQuads();
     createShadowMap();
 
@@ -167,6 +188,7 @@ void GlRenderBackend::draw(const FrameDrawList& frame) {
         // the blended draws, which show it through.
         drawSky(scene, aspect);
         drawMeshes(opaque, m_batches.size(), true);
+        drawParticles(scene, viewProj);
     }
     drawOverlay(frame.overlay, frame.width, frame.height);
 #ifndef __EMSCRIPTEN__

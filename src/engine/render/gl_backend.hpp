@@ -124,6 +124,7 @@ private:
     void noteGroundLevels(const MeshDraw& d);
     [[nodiscard]] const std::vector<std::int8_t>& groundLevels(const MeshDraw& d) const;
     void drawSky(const SceneDrawList& scene, float aspect);
+    void drawParticles(const SceneDrawList& scene, const Mat4& viewProj);
     // Culls and batches the scene's draws and sets the lit programs up for the frame; returns
     // how many of m_batches are opaque (the blended ones follow them, back to front).
     std::size_t prepareMeshes(const SceneDrawList& scene, const Mat4& viewProj);
@@ -138,8 +139,12 @@ private:
     std::array<std::array<Program, 2>, 2> m_lit;
     Program m_depth;
     Program m_sky;
+    Program m_water;
+    Program m_particles;
     Program m_quad;
     GLuint m_emptyVao = 0;
+    GLuint m_particleVao = 0;
+    GLuint m_particleVbo = 0;
     GLuint m_quadVao = 0;
     GLuint m_quadVbo = 0;
     GLuint m_quadIbo = 0;

@@ -1,6 +1,7 @@
 #include "engine/render/gl_backend.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/render/draw_culling.hpp"
 
@@ -43,20 +44,23 @@ std::size_t GlRenderBackend::prepareMeshes(const SceneDrawList& scene, const Mat
     // The light's clip space onto the map: texture coordinates and depth in 0..1.
     const Mat4 toShadowMap = Mat4::translation({0.5f, 0.5f, 0.5f}) * Mat4::scale({0.5f, 0.5f, 0.5f}) * m_lightViewProj;
     const Vec3 toSun = -env.sunDirection;
-    for (const auto& layers : m_lit)
-        for (const Program& p : layers) {
-            m_gl.UseProgram(p.id);
-            m_gl.UniformMatrix4fv(p.at("u_viewProj"), 1, GL_FALSE, viewProj.data());
-            m_gl.UniformMatrix4fv(p.at("u_shadowMatrix"), 1, GL_FALSE, toShadowMap.data());
-            m_gl.Uniform3f(p.at("u_toSun"), toSun.x, toSun.y, toSun.z);
-            m_gl.Uniform3f(p.at("u_sunColor"), env.sunColor.r, env.sunColor.g, env.sunColor.b);
-            m_gl.Uniform3f(p.at("u_ambientSky"), env.ambient.r, env.ambient.g, env.ambient.b);
-            m_gl.Uniform3f(p.at("u_ambientGround"), env.ground.r, env.ground.g, env.ground.b);
-            m_gl.Uniform3f(p.at("u_fogColor"), env.horizon.r, env.horizon.g, env.horizon.b);
-            m_gl.Uniform2f(p.at("u_fog"), env.fogStart, env.fogEnd);
-            m_gl.Uniform3f(p.at("u_cameraPos"), eye.x, eye.y, eye.z);
-            m_gl.Uniform1f(p.at("u_shadowTexel"), 1.0f / static_cast<float>(m_shadowSize));
-        }
+    // The water's program takes the same light, the sky's colour and no shadow map; a uniform
+    // a program lacks is at -1, which GL ignores.
+    const std::array<const Program*, 5> programs{&m_lit[0][0], &m_lit[0][1], &m_lit[1][0], &m_lit[1][1], &m_water};
+    for (const Program* p : programs) {
+        m_gl.UseProgram(p->id);
+        m_gl.UniformMatrix4fv(p->at("u_viewProj"), 1, GL_FALSE, viewProj.data());
+        m_gl.UniformMatrix4fv(p->at("u_shadowMatrix"), 1, GL_FALSE, toShadowMap.data());
+        m_gl.Uniform3f(p->at("u_toSun"), toSun.x, toSun.y, toSun.z);
+        m_gl.Uniform3f(p->at("u_sunColor"), env.sunColor.r, env.sunColor.g, env.sunColor.b);
+        m_gl.Uniform3f(p->at("u_ambientSky"), env.ambient.r, env.ambient.g, env.ambient.b);
+        m_gl.Uniform3f(p->at("u_ambientGround"), env.ground.r, env.ground.g, env.ground.b);
+        m_gl.Uniform3f(p->at("u_fogColor"), env.horizon.r, env.horizon.g, env.horizon.b);
+        m_gl.Uniform3f(p->at("u_sky"), env.sky.r, env.sky.g, env.sky.b);
+        m_gl.Uniform2f(p->at("u_fog"), env.fogStart, env.fogEnd);
+        m_gl.Uniform3f(p->at("u_cameraPos"), eye.x, eye.y, eye.z);
+        m_gl.Uniform1f(p->at("u_shadowTexel"), 1.0f / static_cast<float>(m_shadowSize));
+    }
     return opaqueBatches;
 }
 
@@ -86,13 +90,13 @@ void GlRenderBackend::drawMeshes(std::size_t first, std::size_t last, bool blend
     // by the programs without the shadow map.
     const bool anyShadow = !m_casters.empty();
     const auto use = [&](const MeshDraw& d, bool twoLayers, bool shadowed) {
-        const Program* wanted = &m_lit[twoLayers][shadowed];
+        const Program* wanted = d.mesh->mesh.water ? &m_water : &m_lit[twoLayers][shadowed];
         if (wanted != program) {
             m_gl.UseProgram(wanted->id);
             program = wanted;
             secondScale = {0, 0};
         }
-        if (twoLayers && d.secondScale != secondScale) {
+        if (twoLayers && wanted != &m_water && d.secondScale != secondScale) {
             m_gl.Uniform2f(program->at("u_secondScale"), d.secondScale[0], d.secondScale[1]);
             secondScale = d.secondScale;
         }

@@ -20,6 +20,10 @@ extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+extern const char* const kWaterVertex;
+extern const char* const kWaterFragment;
+extern const char* const kParticleVertex;
+extern const char* const kParticleFragment;
 extern const char* const kQuadVertex;
 extern const char* const kQuadFragment;
 

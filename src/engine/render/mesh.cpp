@@ -173,6 +173,13 @@ MeshData plane() {
     return m;
 }
 
+MeshData waterSurface(bool shoreAllRound) {
+    MeshData m = plane();
+    for (Vertex& v : m.vertices) v.splat = shoreAllRound ? 1.0f : 0.0f;
+    m.water = true;
+    return m;
+}
+
 MeshData arrow() {
     MeshData m;
     // Shaft: a box from z = -0.5 to 0.1; head: a wedge from z = 0.1 to 0.5.
@@ -323,7 +330,7 @@ MeshData heightField(const HeightField& f, std::span<const float> splat) {
             float low = h(cx, cz);
             for (int z = cz; z <= ez; ++z)
                 for (int x = cx; x <= ex; ++x) {
-                    splatted = splatted || m.vertices[grid(x, z)].splat > 0.0f;
+                    splatted = splatted || m.vertices[grid(x, z)].splat != 0.0f;
                     low = std::min(low, h(x, z));
                 }
             for (int level = 0; level < kLevels; ++level) {
@@ -376,6 +383,8 @@ MeshLibrary::MeshLibrary() {
     add("wheel", meshes::wheel());
     add("cone", meshes::cone());
     add("plane", meshes::plane());
+    add("pond", meshes::waterSurface(true));
+    add("stream", meshes::waterSurface(false));
     add("arrow", meshes::arrow());
     addGuideMeshes(*this);
 }

@@ -16,7 +16,7 @@ struct Vertex {
     Vec3 position;
     Vec3 normal;
     Vec2 uv;
-    float splat = 0.0f;  // weight of a terrain's second layer
+    float splat = 0.0f;  // weight of a terrain's second layer; below 0, of its crop fields
 };
 
 // A range of indices drawn with one material (the renderer's materials[i] for range i), and
@@ -44,6 +44,7 @@ struct MeshData {
     // (0 the finest), each coarser level with half the cells a side.
     int lodLevels = 1;
     float cellSize = 0.0f;  // height fields: distance between samples
+    bool water = false;     // drawn as a water surface
 
     // The whole mesh's box, and each sub-mesh's.
     void computeBounds();
@@ -58,6 +59,8 @@ struct MeshData {
 //   "cone"     base diameter 1 at y = -0.5, apex at y = 0.5
 //   "plane"    1 x 1 in x and z, facing +y
 //   "arrow"    1 long along +z, pointing forward, 0.5 wide, 0.2 high
+//   "pond"     a plane of water with a shore all round
+//   "stream"   a plane of water with banks along x only: stretches of a stream meet end to end
 namespace meshes {
 MeshData box();
 MeshData sphere(int segments = 24, int rings = 16);
@@ -65,6 +68,8 @@ MeshData cylinder(int segments = 24);
 MeshData wheel(int segments = 24);
 MeshData cone(int segments = 24);
 MeshData plane();
+// A plane drawn as water; each vertex's splat says whether its ends are shores too.
+MeshData waterSurface(bool shoreAllRound);
 MeshData arrow();
 // The ground of a height field (the one its collider uses): the origin under the first sample,
 // uv 0..1 over the whole field. `splat`, when given, holds one second-layer weight per sample.

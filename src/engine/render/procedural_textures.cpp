@@ -75,6 +75,16 @@ float stripe(float v, float count) {
     return std::abs(t - std::round(t));
 }
 
+Color dirtColor(float u, float v) {
+    const float n = fbm(u, v, 8, 21);
+    const float fine = noise(u, v, 128, 22);
+    Color c = mix({0.36f, 0.25f, 0.15f, 1}, {0.55f, 0.42f, 0.27f, 1}, n);
+    c = shade(c, 0.88f + 0.2f * fine);
+    const float pebble = hash01(static_cast<int>(u * 128), static_cast<int>(v * 128), 23);
+    if (pebble > 0.94f && noise(u, v, 64, 24) > 0.5f) c = mix(c, {0.5f, 0.45f, 0.38f, 1}, 0.45f);
+    return c;
+}
+
 Image grass() {
     return fill(kSize, [](float u, float v) {
         const float patches = fbm(u, v, 4, 11);
@@ -84,18 +94,13 @@ Image grass() {
         Color c = mix({0.25f, 0.43f, 0.13f, 1}, {0.4f, 0.58f, 0.19f, 1}, patches);
         c = shade(c, 0.86f + 0.14f * clumps + 0.12f * fine + (speck > 0.9f ? 0.1f : 0.0f));
         const float dry = std::clamp((fbm(u, v, 8, 14) - 0.6f) * 4.0f, 0.0f, 1.0f);
-        return mix(c, {0.55f, 0.53f, 0.27f, 1}, dry * 0.45f);
+        c = mix(c, {0.55f, 0.53f, 0.27f, 1}, dry * 0.45f);
+        // The bare earth's light and shade ride in the alpha, so that the ground's shader has
+        // both of its layers from one sample.
+        const Color earth = dirtColor(u, v);
+        c.a = std::clamp((earth.r + earth.g + earth.b - 0.6f) / 1.0f, 0.0f, 1.0f);
+        return c;
     });
-}
-
-Color dirtColor(float u, float v) {
-    const float n = fbm(u, v, 8, 21);
-    const float fine = noise(u, v, 128, 22);
-    Color c = mix({0.36f, 0.25f, 0.15f, 1}, {0.55f, 0.42f, 0.27f, 1}, n);
-    c = shade(c, 0.88f + 0.2f * fine);
-    const float pebble = hash01(static_cast<int>(u * 128), static_cast<int>(v * 128), 23);
-    if (pebble > 0.94f && noise(u, v, 64, 24) > 0.5f) c = mix(c, {0.5f, 0.45f, 0.38f, 1}, 0.45f);
-    return c;
 }
 
 Image dirt() { return fill(kSize, dirtColor); }

@@ -15,6 +15,7 @@ FrameDrawList RenderSystem::buildFrame(Engine& engine) {
     frame.width = static_cast<int>(std::lround(size.x));
     frame.height = static_cast<int>(std::lround(size.y));
     frame.scene = m_collector.collect(engine.world(), engine.mainCamera(), m_environment);
+    if (m_particles != nullptr) frame.scene.particles = m_particles->particles();
     for (OverlaySource* o : m_overlays) o->appendOverlay(engine, size, frame.overlay);
     return frame;
 }

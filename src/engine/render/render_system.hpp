@@ -17,6 +17,14 @@ public:
     virtual void appendOverlay(Engine& engine, Vec2 viewport, QuadList& out) = 0;
 };
 
+// Particles drawn in the scene each frame, that belong to no scene object: the vehicles' dust,
+// smoke and spray.
+class ParticleSource {
+public:
+    virtual ~ParticleSource() = default;
+    [[nodiscard]] virtual std::span<const ParticleSprite> particles() const = 0;
+};
+
 // Draws the scene at the end of every frame through a backend, then the overlays in the order
 // they were added; saves a screenshot when one was asked for.
 class RenderSystem final : public EngineSystem {
@@ -24,6 +32,7 @@ public:
     RenderSystem(RenderBackend& backend, RenderAssets& assets);
 
     void addOverlay(OverlaySource& source) { m_overlays.push_back(&source); }
+    void setParticles(const ParticleSource* source) { m_particles = source; }
     void setEnvironment(const Environment& environment) { m_environment = environment; }
     [[nodiscard]] const Environment& environment() const { return m_environment; }
     // Saved as a PNG after the next drawn frame.
@@ -48,6 +57,7 @@ private:
     SceneCollector m_collector;
     Environment m_environment;
     std::vector<OverlaySource*> m_overlays;
+    const ParticleSource* m_particles = nullptr;
     std::string m_screenshotPath;
     std::string m_screenshotError;
 };

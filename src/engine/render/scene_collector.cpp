@@ -43,6 +43,26 @@ const Mat4& WorldMatrices::of(ObjectId id) {
     return m_matrices[id.index];
 }
 
+Environment underSun(const Environment& day, Vec3 sunDirection) {
+    Environment e = day;
+    e.sunDirection = sunDirection;
+    // Full day above about 33 degrees, full evening below about 20.
+    const float dusk = 1.0f - std::clamp((-sunDirection.y - 0.34f) / 0.21f, 0.0f, 1.0f);
+    if (dusk <= 0.0f) return e;
+    const auto toward = [dusk](Color from, Color to) {
+        return Color{from.r + (to.r - from.r) * dusk, from.g + (to.g - from.g) * dusk, from.b + (to.b - from.b) * dusk,
+                     1};
+    };
+    e.sky = toward(day.sky, {0.33f, 0.42f, 0.66f, 1});
+    e.horizon = toward(day.horizon, {0.96f, 0.7f, 0.5f, 1});
+    e.sunColor = toward(day.sunColor, {1.0f, 0.62f, 0.34f, 1});
+    e.ambient = toward(day.ambient, {0.4f, 0.36f, 0.46f, 1});
+    e.ground = toward(day.ground, {0.27f, 0.21f, 0.18f, 1});
+    e.fogStart = day.fogStart * (1.0f - 0.3f * dusk);
+    e.fogEnd = day.fogEnd * (1.0f - 0.15f * dusk);
+    return e;
+}
+
 SceneDrawList SceneCollector::collect(World& world, SceneObject camera, const Environment& environment) {
     SceneDrawList list;
     list.environment = environment;
@@ -56,7 +76,7 @@ SceneDrawList SceneCollector::collect(World& world, SceneObject camera, const En
         if (c == nullptr) continue;
         const std::string& name = world.name(id);
         if (name == "Directlght" || name == "Directional Light")
-            list.environment.sunDirection = normalize(world.rotation(id) * Vec3::forward());
+            list.environment = underSun(environment, normalize(world.rotation(id) * Vec3::forward()));
         if (!c->renderer || !c->renderer->enabled || c->renderer->mesh.empty()) continue;
         const RendererData& r = *c->renderer;
         const MeshLibrary::Entry* entry = m_assets.meshes.find(r.mesh);

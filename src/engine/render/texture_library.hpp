@@ -76,7 +76,7 @@ private:
 };
 
 // The procedural textures every game start generates. Material textures (tiling):
-// "grass", "dirt", "road" (a dirt track running along v), "water", "wood", "hay", "checker",
+// "grass" (with the brightness of "dirt" in its alpha, for the ground's second layer), "dirt", "road" (a dirt track running along v), "water", "wood", "hay", "checker",
 // "tyre", "metal". UI sprites (clamped): "lock", "ui/rounded" (nine-slice), "ui/circle",
 // "ui/arrow" (pointing right), "ui/pedal", "ui/wheel" (a steering wheel). `generate` also paints
 // "tractor1", a tractor from the side, for the game's icon.

@@ -48,6 +48,17 @@ Outline arc(float inner, float outer, float from, float to, int steps) {
 // The outline's x runs along z and its extrusion along x.
 Quat sideView() { return Quat::axisAngle(Vec3::up(), -90.0f); }
 
+}  // namespace
+
+Vec3 tractorExhaust(const VehicleSpec& s) {
+    const Vec3 size = s.chassisSize, c = s.chassisCenter;
+    const float k = heightScale(s);
+    const float cabFront = c.z - size.z * 0.33f + 0.85f + 1.0f * k;
+    return {size.x * 0.46f * 0.28f, c.y + size.y / 2 + 1.05f * k + 0.1f, cabFront + 0.3f};
+}
+
+namespace {
+
 MeshData body(int index) {
     const VehicleSpec s = design(index);
     const Style& st = kStyles[static_cast<std::size_t>(index)];
@@ -95,7 +106,7 @@ MeshData body(int index) {
     }
 
     // Exhaust stack and air intake on either side of the bonnet, ahead of the cab.
-    const float stackX = bonnetW * 0.28f, stackZ = cabFront + 0.3f;
+    const float stackX = tractorExhaust(s).x, stackZ = tractorExhaust(s).z;
     b.rod(Dark, {stackX, bonnetTop - 0.05f, stackZ}, {stackX, roofY + 0.05f, stackZ}, 0.05f * k, 6);
     b.cylinder(Dark, 0.09f * k, 0.55f * k, 8, at({stackX, bonnetTop + 0.45f * k, stackZ}));
     b.cylinder(Trim, 0.065f * k, 0.08f, 6, at({stackX, roofY + 0.06f, stackZ}));

@@ -126,6 +126,28 @@ TEST_F(CollectorTest, TheSunShinesAlongTheLightObject) {
     EXPECT_NEAR(sun.y, -1.0f, 1e-5f);
 }
 
+// A high sun keeps the day's light as it is; one low over the horizon warms it towards evening:
+// a sun and a horizon of red and orange, a bluer shade, and the haze drawn in closer.
+TEST(UnderSun, TheLightWarmsAsTheSunSinks) {
+    const Environment day;
+    const Environment noon = underSun(day, normalize(Vec3{-0.4f, -0.8f, 0.45f}));
+    EXPECT_EQ(noon.sunColor, day.sunColor);
+    EXPECT_EQ(noon.horizon, day.horizon);
+    EXPECT_EQ(noon.sky, day.sky);
+    EXPECT_FLOAT_EQ(noon.fogEnd, day.fogEnd);
+    const Vec3 low = normalize(Vec3{-0.72f, -0.32f, 0.62f});
+    const Environment evening = underSun(day, low);
+    EXPECT_EQ(evening.sunDirection, low);
+    EXPECT_GT(evening.sunColor.r - evening.sunColor.b, day.sunColor.r - day.sunColor.b + 0.3f);
+    EXPECT_GT(evening.horizon.r, evening.horizon.b + 0.3f);
+    EXPECT_GT(evening.ambient.b, evening.ambient.r);
+    EXPECT_LT(evening.fogStart, day.fogStart);
+    // Half way down, half way there.
+    const Environment dusk = underSun(day, normalize(Vec3{-0.6f, -0.4f, 0.6f}));
+    EXPECT_GT(dusk.sunColor.b, evening.sunColor.b);
+    EXPECT_LT(dusk.sunColor.b, day.sunColor.b);
+}
+
 TEST(RenderSystem, HeadlessBackendGetsEveryFrameWithTheViewportSize) {
     test::TestWorld t;
     RenderAssets assets;
