@@ -152,7 +152,8 @@ int main() {
     if (!run(host, "press InstExit\nframes 1\nautopilot on\nwait 10\n")) return 1;
     report("10 s of driving");
     const double game = resident().rss;
-    std::printf("the game's own: %.1f MB above the driver's floor alone, %.1f MB above the driver's floor with a shader\n",
-                game - floor.peak, game - shadedFloor.peak);
+    std::printf(
+        "the game's own: %.1f MB above the driver's floor alone, %.1f MB above the driver's floor with a shader\n",
+        game - floor.peak, game - shadedFloor.peak);
     return 0;
 }

@@ -47,7 +47,8 @@ void BM_FurrowStep(benchmark::State& state) {
         field.cellSize = 2.0f;
         for (int r = 0; r < field.rows; ++r)
             for (int c = 0; c < field.columns; ++c)
-                field.heights.push_back(0.4f * std::sin(0.05f * static_cast<float>(c)) * std::cos(0.04f * static_cast<float>(r)));
+                field.heights.push_back(0.4f * std::sin(0.05f * static_cast<float>(c)) *
+                                        std::cos(0.04f * static_cast<float>(r)));
         (void)physics.shapes().addHeightField("farm", std::move(field));
         ColliderData land;
         land.shape = ColliderShape::HeightField;
@@ -84,7 +85,8 @@ void BM_FurrowStep(benchmark::State& state) {
         events += contacts.size();
         benchmark::DoNotOptimize(contacts.data());
     }
-    state.counters["contacts/step"] = benchmark::Counter(static_cast<double>(events), benchmark::Counter::kAvgIterations);
+    state.counters["contacts/step"] =
+        benchmark::Counter(static_cast<double>(events), benchmark::Counter::kAvgIterations);
     state.counters["height"] = chassis.transform().position().y;
 }
 BENCHMARK(BM_FurrowStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -165,8 +167,10 @@ void BM_BareBulletStep(benchmark::State& state) {
     btRaycastVehicle vehicle(tuning, &chassis, &raycaster);
     vehicle.setCoordinateSystem(0, 1, 2);
     auto addWheel = [&](float x, float y, float z, float radius, bool front) {
-        vehicle.addWheel({x, y + design.suspensionRest, z}, {0, -1, 0}, {-1, 0, 0}, design.suspensionRest, radius, tuning,
-                         front).m_rollInfluence = design.rollInfluence;
+        vehicle
+            .addWheel({x, y + design.suspensionRest, z}, {0, -1, 0}, {-1, 0, 0}, design.suspensionRest, radius, tuning,
+                      front)
+            .m_rollInfluence = design.rollInfluence;
     };
     addWheel(-0.5f * design.frontTrack, design.frontAxleY, design.frontAxleZ, design.frontRadius, true);
     addWheel(0.5f * design.frontTrack, design.frontAxleY, design.frontAxleZ, design.frontRadius, true);

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "app/window_loop.hpp"
-#include "engine/audio/sdl_audio_output.hpp"
 #include "child_process.hpp"
+#include "engine/audio/sdl_audio_output.hpp"
 
 namespace {
 
@@ -60,7 +60,9 @@ void inProcess() {
     using namespace furrow;
     std::ostringstream log;
     const Clock::time_point t0 = Clock::now();
-    auto ms = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+    auto ms = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    };
     Options options;
     options.prefsPath = prefsFile("furrow-bench-startup-inproc.prefs");
     const auto setup = loadSceneSetup(options, log);
@@ -104,7 +106,8 @@ int main(int argc, char** argv) {
     // measured first, while this process is still small.
     const std::string script = FURROW_BENCH_SCRIPT;
     const ChildRun windowed = spawn({"--prefs", prefsFile("furrow-bench-window.prefs"), "--script", script});
-    const ChildRun headless = spawn({"--headless", "--prefs", prefsFile("furrow-bench-headless.prefs"), "--script", script});
+    const ChildRun headless =
+        spawn({"--headless", "--prefs", prefsFile("furrow-bench-headless.prefs"), "--script", script});
     std::printf("peak memory, windowed (offscreen) %8.1f MB%s\n", static_cast<double>(windowed.peakKb) / 1024.0,
                 windowed.status == 0 ? "" : " (run failed)");
     std::printf("peak memory, headless             %8.1f MB%s\n", static_cast<double>(headless.peakKb) / 1024.0,

@@ -33,7 +33,8 @@ struct Rig {
         std::unique_ptr<GameView> gameView = GameView::open(config, error);
         if (!gameView) return;
         this->gameView = gameView.get();
-        renderer = gameView->graphics().backend().rendererName() + " (" + gameView->graphics().backend().versionString() + ")";
+        renderer =
+            gameView->graphics().backend().rendererName() + " (" + gameView->graphics().backend().versionString() + ")";
         view = std::make_unique<ScenarioView>(std::move(gameView));
         Options options;
         options.headless = true;
@@ -80,12 +81,19 @@ void TowMissionFrame(benchmark::State& state, const std::string& script) {
 }
 // Main thread only: what the game itself spends; llvmpipe rasterises on threads of its own.
 BENCHMARK_CAPTURE(TowMissionFrame, tow0, bench::kIntoTowMission0)
-    ->Name("TowMissionFrame/main_thread_cpu")->Unit(benchmark::kMillisecond)->Iterations(600);
+    ->Name("TowMissionFrame/main_thread_cpu")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600);
 BENCHMARK_CAPTURE(TowMissionFrame, tow13, bench::kIntoTowMission13)
-    ->Name("TowMission13Frame/main_thread_cpu")->Unit(benchmark::kMillisecond)->Iterations(600);
+    ->Name("TowMission13Frame/main_thread_cpu")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600);
 // Every thread of the process, the rasteriser's included.
 BENCHMARK_CAPTURE(TowMissionFrame, tow0, bench::kIntoTowMission0)
-    ->Name("TowMissionFrame/process_cpu")->Unit(benchmark::kMillisecond)->Iterations(600)->MeasureProcessCPUTime();
+    ->Name("TowMissionFrame/process_cpu")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600)
+    ->MeasureProcessCPUTime();
 
 // The same frames with nothing drawn: what the game itself costs.
 void TowMissionHeadless(benchmark::State& state) {
@@ -133,8 +141,10 @@ BENCHMARK(TowMissionLists)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    if (rig().ok()) benchmark::AddCustomContext("gl_renderer", rig().renderer);
-    else std::cerr << "bench_startup_frame: " << rig().error << '\n';
+    if (rig().ok())
+        benchmark::AddCustomContext("gl_renderer", rig().renderer);
+    else
+        std::cerr << "bench_startup_frame: " << rig().error << '\n';
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     rig().host.reset();

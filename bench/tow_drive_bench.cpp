@@ -35,7 +35,8 @@ bool measure(int runs, const std::string& script, Figures& f) {
     const std::filesystem::path prefs = std::filesystem::temp_directory_path() / "furrow-bench-tow-drive.prefs";
     for (int i = 0; i < runs; ++i) {
         std::filesystem::remove(prefs);
-        const ChildRun r = furrow::bench::runChild(FURROW_BINARY, {"--headless", "--prefs", prefs.string(), "--script", script});
+        const ChildRun r =
+            furrow::bench::runChild(FURROW_BINARY, {"--headless", "--prefs", prefs.string(), "--script", script});
         if (r.status != 0) {
             std::printf("%s: the run failed (status %d)\n", script.c_str(), r.status);
             return false;

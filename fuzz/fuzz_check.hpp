@@ -16,7 +16,8 @@ inline void require(bool holds, const char* what) {
 // An error meant for a terminal: one line, no control bytes, short enough to read.
 inline void requireOneShortLine(std::string_view message, std::size_t longest) {
     require(message.size() <= longest, "an error message is too long");
-    for (const char c : message) require(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f, "an error message holds a control byte");
+    for (const char c : message)
+        require(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f, "an error message holds a control byte");
 }
 
 }  // namespace furrow::fuzz

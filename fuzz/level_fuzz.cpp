@@ -13,8 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const bool cargo : {false, true}) {
         const furrow::LevelLoadResult r = furrow::parseCampaignLayout(text, "fuzz.json", cargo);
         require(r.campaign.has_value() == r.error.empty(), "a level file is both loaded and refused");
-        if (r.campaign) require(r.campaign->levels.size() == (cargo ? 20u : 14u), "a campaign has the wrong level count");
-        else require(r.error.starts_with("fuzz.json: "), "an error does not name the file");
+        if (r.campaign)
+            require(r.campaign->levels.size() == (cargo ? 20u : 14u), "a campaign has the wrong level count");
+        else
+            require(r.error.starts_with("fuzz.json: "), "an error does not name the file");
     }
     return 0;
 }

@@ -1,12 +1,12 @@
 // The file store: any file at its path loads without harm; what it then holds is saved, and a
 // second store on the same file reads exactly the same values.
+#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "engine/prefs/file_prefs_store.hpp"
 #include "fuzz_check.hpp"
@@ -30,7 +30,8 @@ const std::filesystem::path& folder() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     for (const auto& entry : std::filesystem::directory_iterator(folder())) std::filesystem::remove_all(entry.path());
     const std::string path = (folder() / "fuzz.prefs").string();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
     std::ostringstream diagnostics;
     furrow::FilePrefsStore store(path, diagnostics);

@@ -52,6 +52,7 @@ private:
 // `furrow --script FILE`: 2 when the script cannot be read or parsed, or the game's data cannot
 // be loaded (nothing runs); else the runner's 0 or 1 against a fresh launch, headless or drawn
 // by `view`.
-[[nodiscard]] int runScenarioFile(const Options& options, std::ostream& out, std::ostream& err, SessionView* view = nullptr);
+[[nodiscard]] int runScenarioFile(const Options& options, std::ostream& out, std::ostream& err,
+                                  SessionView* view = nullptr);
 
 }  // namespace furrow

@@ -79,8 +79,10 @@ const VehicleDriver::Lookups& VehicleDriver::lookups() {
     for (ObjectId id : world.objectsWithBehaviours()) {
         if (!world.activeInHierarchy(id)) continue;
         for (const auto& b : world.behaviours(id)) {
-            if (dynamic_cast<CarController*>(b.get()) != nullptr) l.cars.push_back(id);
-            else if (!l.tractor && dynamic_cast<TractorController*>(b.get()) != nullptr) l.tractor = world.handle(id);
+            if (dynamic_cast<CarController*>(b.get()) != nullptr)
+                l.cars.push_back(id);
+            else if (!l.tractor && dynamic_cast<TractorController*>(b.get()) != nullptr)
+                l.tractor = world.handle(id);
         }
     }
     l.buttons.clear();

@@ -18,9 +18,12 @@ BrowserPage* current = nullptr;
 
 const char* modeName(SteeringInputMode mode) {
     switch (mode) {
-        case SteeringInputMode::TouchButtons: return "TouchButtons";
-        case SteeringInputMode::GyroTilt: return "GyroTilt";
-        case SteeringInputMode::SteeringWheel: return "SteeringWheel";
+        case SteeringInputMode::TouchButtons:
+            return "TouchButtons";
+        case SteeringInputMode::GyroTilt:
+            return "GyroTilt";
+        case SteeringInputMode::SteeringWheel:
+            return "SteeringWheel";
     }
     return "";
 }

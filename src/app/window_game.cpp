@@ -22,7 +22,8 @@ std::unique_ptr<WindowGame> WindowGame::open(const Options& options, const Windo
     g->m_input = std::make_unique<WindowInput>(*g->m_view);
     g->m_input->setDemo(options.demo);
     EngineSystem* const platform[] = {g->m_input.get()};
-    g->m_session = std::make_unique<GameSession>(options, *g->m_setup, err, platform, std::make_unique<SdlAudioOutput>());
+    g->m_session =
+        std::make_unique<GameSession>(options, *g->m_setup, err, platform, std::make_unique<SdlAudioOutput>());
     Engine& engine = g->m_session->engine();
     engine.setUrlOpener(std::move(openUrl));
     WindowInput& input = *g->m_input;

@@ -26,7 +26,8 @@ constexpr double kPacedFrame = 1.0 / 60.0;
 // The ground's second layer, weighted as its cover says.
 std::vector<float> terrainSplat(const std::vector<std::int8_t>& cover) {
     std::vector<float> splat(cover.size());
-    std::transform(cover.begin(), cover.end(), splat.begin(), [](std::int8_t c) { return static_cast<float>(c) / 127.0f; });
+    std::transform(cover.begin(), cover.end(), splat.begin(),
+                   [](std::int8_t c) { return static_cast<float>(c) / 127.0f; });
     return splat;
 }
 
@@ -42,8 +43,10 @@ bool isPlayerEvent(const SDL_Event& e) {
         case SDL_FINGERUP:
         case SDL_FINGERMOTION:
         case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: return true;
-        default: return false;
+        case SDL_CONTROLLERBUTTONUP:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -84,7 +87,8 @@ std::string nextScreenshotName(const std::filesystem::path& folder) {
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
         constexpr std::string_view prefix = "furrow-", suffix = ".png";
-        if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix)) continue;
+        if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix))
+            continue;
         std::string_view digits(name.data() + prefix.size(), name.size() - prefix.size() - suffix.size());
         if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
         digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
@@ -93,8 +97,10 @@ std::string nextScreenshotName(const std::filesystem::path& folder) {
     std::string next = highest;
     auto digit = next.rbegin();
     for (; digit != next.rend() && *digit == '9'; ++digit) *digit = '0';
-    if (digit == next.rend()) next.insert(next.begin(), '1');
-    else ++*digit;
+    if (digit == next.rend())
+        next.insert(next.begin(), '1');
+    else
+        ++*digit;
     if (next.size() < 4) next.insert(0, 4 - next.size(), '0');
     return "furrow-" + next + ".png";
 }
@@ -112,7 +118,8 @@ bool pressBoundButton(Engine& engine, std::string_view handler, const std::optio
 
 bool pauseOrResume(Engine& engine) {
     // The third canvas, up while another vehicle is driven, has a pause button of its own.
-    return pressBoundButton(engine, "RGame") || pressBoundButton(engine, "PGame") || pressBoundButton(engine, "PGameThird");
+    return pressBoundButton(engine, "RGame") || pressBoundButton(engine, "PGame") ||
+           pressBoundButton(engine, "PGameThird");
 }
 
 bool goBack(Engine& engine) {
@@ -236,8 +243,10 @@ void WindowInput::beginFrame(Engine& engine, double realSeconds) {
         // The demo plays on for whoever watches it.
         if (const std::optional<Presence> p = presenceChange(e); p && !m_demo)
             *p == Presence::Left ? engine.applicationLeft() : engine.applicationReturned();
-        if (m_advertUp && isPlayerEvent(e)) advertEvent(e);
-        else m_sdl.translate(e);
+        if (m_advertUp && isPlayerEvent(e))
+            advertEvent(e);
+        else
+            m_sdl.translate(e);
     }
     m_sdl.setSizes(window.size(), window.drawableSize());
     m_sdl.apply(engine, realSeconds);
@@ -253,18 +262,22 @@ void WindowInput::advertEvent(const SDL_Event& e) {
                 (void)adverts.press(windowToPixels(m_view.window(), e.button.x, e.button.y), screen);
             break;
         case SDL_FINGERDOWN:
-            if (e.tfinger.touchId != SDL_MOUSE_TOUCHID) (void)adverts.press({e.tfinger.x * screen.x, e.tfinger.y * screen.y}, screen);
+            if (e.tfinger.touchId != SDL_MOUSE_TOUCHID)
+                (void)adverts.press({e.tfinger.x * screen.x, e.tfinger.y * screen.y}, screen);
             break;
         case SDL_KEYDOWN:
             if (e.key.repeat != 0) break;
-            if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) (void)adverts.back();
+            if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
+                (void)adverts.back();
             // The window's own keys still work over an advert.
-            if (e.key.keysym.scancode == SDL_SCANCODE_F11 || e.key.keysym.scancode == SDL_SCANCODE_F12) m_sdl.translate(e);
+            if (e.key.keysym.scancode == SDL_SCANCODE_F11 || e.key.keysym.scancode == SDL_SCANCODE_F12)
+                m_sdl.translate(e);
             break;
         case SDL_CONTROLLERBUTTONDOWN:
             if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) (void)adverts.back();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -283,7 +296,9 @@ void WindowInput::appKey(Engine& engine, AppKey key) {
         case AppKey::Camera:
             if (!m_advertUp) (void)pressBoundButton(engine, "CameraChange");
             break;
-        case AppKey::F11: m_view.window().toggleFullscreen(); break;
+        case AppKey::F11:
+            m_view.window().toggleFullscreen();
+            break;
         case AppKey::F12:
             if (!m_screenshot.empty()) break;
             m_screenshot = nextScreenshotName(std::filesystem::current_path());
@@ -295,8 +310,10 @@ void WindowInput::appKey(Engine& engine, AppKey key) {
 void WindowInput::reportScreenshot() {
     if (m_screenshot.empty() || m_view.graphics().renderer().screenshotPending()) return;
     const std::string& why = m_view.graphics().renderer().screenshotError();
-    if (why.empty()) std::cerr << "furrow: saved " << m_screenshot << '\n';
-    else std::cerr << "furrow: could not save " << m_screenshot << ": " << why << '\n';
+    if (why.empty())
+        std::cerr << "furrow: saved " << m_screenshot << '\n';
+    else
+        std::cerr << "furrow: could not save " << m_screenshot << ": " << why << '\n';
     m_screenshot.clear();
 }
 

@@ -60,11 +60,18 @@ RumbleFeel rumbleFeel(Cue cue) {
 
 void MissionCues::cue(Cue cue, float strength) {
     switch (cue) {
-        case Cue::Hitch: m_audio.play({"hitch"}, 0.9f); break;
-        case Cue::Collision: m_audio.play({"thud"}, 0.3f + 0.7f * strength); break;
-        case Cue::Splash: m_audio.play({"splash"}, 0.5f + 0.5f * strength); break;
+        case Cue::Hitch:
+            m_audio.play({"hitch"}, 0.9f);
+            break;
+        case Cue::Collision:
+            m_audio.play({"thud"}, 0.3f + 0.7f * strength);
+            break;
+        case Cue::Splash:
+            m_audio.play({"splash"}, 0.5f + 0.5f * strength);
+            break;
         case Cue::Checkpoint:
-        case Cue::Failure: break;
+        case Cue::Failure:
+            break;
     }
     m_sink(cue);
 }

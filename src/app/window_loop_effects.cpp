@@ -24,8 +24,10 @@ struct WheelPlace {
     float side;
 };
 
-constexpr WheelPlace kWheels[] = {{Wheel::FrontLeft, false, -1}, {Wheel::FrontRight, false, 1},
-                                  {Wheel::RearLeft, true, -1},   {Wheel::RearRight, true, 1}};
+constexpr WheelPlace kWheels[] = {{Wheel::FrontLeft, false, -1},
+                                  {Wheel::FrontRight, false, 1},
+                                  {Wheel::RearLeft, true, -1},
+                                  {Wheel::RearRight, true, 1}};
 
 }  // namespace
 
@@ -42,8 +44,10 @@ void VehicleEffects::findMarks(World& world) {
     m_water.clear();
     m_mud.clear();
     for (const ObjectId id : world.objects()) {
-        if (world.tag(id) == "Water") m_water.push_back(world.handle(id));
-        else if (world.name(id).starts_with("Mud")) m_mud.push_back(world.handle(id));
+        if (world.tag(id) == "Water")
+            m_water.push_back(world.handle(id));
+        else if (world.name(id).starts_with("Mud"))
+            m_mud.push_back(world.handle(id));
     }
 }
 
@@ -166,8 +170,8 @@ void VehicleEffects::splash(const Transform& body, const RaycastVehicle& v) {
     const float pace = std::clamp(std::abs(v.forwardSpeed()) / std::max(spec.topSpeed, 0.1f), 0.0f, 1.0f);
     const Vec3 forward = body.rotation() * Vec3::forward();
     // Ahead of the middle as fast as it goes in: the nose hits the water first.
-    const Vec3 centre = body.position() + forward * (spec.chassisSize.z * 0.35f * pace *
-                                                     (v.forwardSpeed() >= 0 ? 1.0f : -1.0f));
+    const Vec3 centre =
+        body.position() + forward * (spec.chassisSize.z * 0.35f * pace * (v.forwardSpeed() >= 0 ? 1.0f : -1.0f));
     const float reach = spec.chassisSize.z * 0.55f;
     // Sheets of drops thrown out and up all round, and mist hanging over them.
     const int drops = 110 + static_cast<int>(60 * pace);
@@ -187,7 +191,8 @@ void VehicleEffects::splash(const Transform& body, const RaycastVehicle& v) {
     }
     for (int n = 0; n < 20; ++n) {
         ParticlePool::Spawn s;
-        s.position = centre + Vec3{m_random.range(-reach, reach), m_random.range(0.3f, 1.2f), m_random.range(-reach, reach)};
+        s.position =
+            centre + Vec3{m_random.range(-reach, reach), m_random.range(0.3f, 1.2f), m_random.range(-reach, reach)};
         s.velocity = Vec3{m_random.range(-0.8f, 0.8f), m_random.range(0.5f, 1.5f), m_random.range(-0.8f, 0.8f)};
         s.radius = m_random.range(0.5f, 0.9f);
         s.color = kMist;

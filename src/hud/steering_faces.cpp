@@ -6,18 +6,24 @@ namespace furrow {
 
 SteeringInputMode SteeringFaces::after(SteeringInputMode mode) {
     switch (mode) {
-        case SteeringInputMode::SteeringWheel: return SteeringInputMode::GyroTilt;
-        case SteeringInputMode::GyroTilt: return SteeringInputMode::TouchButtons;
-        case SteeringInputMode::TouchButtons: return SteeringInputMode::SteeringWheel;
+        case SteeringInputMode::SteeringWheel:
+            return SteeringInputMode::GyroTilt;
+        case SteeringInputMode::GyroTilt:
+            return SteeringInputMode::TouchButtons;
+        case SteeringInputMode::TouchButtons:
+            return SteeringInputMode::SteeringWheel;
     }
     return SteeringInputMode::SteeringWheel;
 }
 
 std::string_view SteeringFaces::name(SteeringInputMode mode) {
     switch (mode) {
-        case SteeringInputMode::SteeringWheel: return "WHEEL";
-        case SteeringInputMode::GyroTilt: return "TILT";
-        case SteeringInputMode::TouchButtons: return "BUTTONS";
+        case SteeringInputMode::SteeringWheel:
+            return "WHEEL";
+        case SteeringInputMode::GyroTilt:
+            return "TILT";
+        case SteeringInputMode::TouchButtons:
+            return "BUTTONS";
     }
     return "";
 }

@@ -247,7 +247,8 @@ void levelSelection::CarControl(int a) {
             Button(Tilt).setInteractable(false);
             Button(Both).setInteractable(true);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -31,8 +31,7 @@ void CarActive::awake() {
 std::size_t CarActive::chosenCar() const {
     const int stored = app().prefs().getInt(keys::CarNo);
     const std::size_t choices = std::min({Car.size(), Cam.size(), Inexit.size()});
-    return stored >= 0 && static_cast<std::size_t>(stored) < choices ? static_cast<std::size_t>(stored)
-                                                                      : kFirstTractor;
+    return stored >= 0 && static_cast<std::size_t>(stored) < choices ? static_cast<std::size_t>(stored) : kFirstTractor;
 }
 
 void CarActive::SetLevel() {

@@ -132,9 +132,12 @@ TimedSequence MissionController::Complete() {
 
 const char* MissionController::failText(FailCause cause) {
     switch (cause) {
-        case FailCause::Water: return "fell into the water";
-        case FailCause::TimeUp: return "time ran out";
-        case FailCause::CargoDropped: return "the cargo fell off";
+        case FailCause::Water:
+            return "fell into the water";
+        case FailCause::TimeUp:
+            return "time ran out";
+        case FailCause::CargoDropped:
+            return "the cargo fell off";
     }
     return "";
 }
@@ -173,7 +176,8 @@ void MissionController::CameraChange() {
             Camera2.setActive(false);
             cam = 0;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -13,8 +13,7 @@ namespace furrow::mission {
 // A per-level entry, or an empty value when the scene's array has none.
 template <class T>
 [[nodiscard]] T entry(const std::vector<T>& array, int index) {
-    return index >= 0 && static_cast<std::size_t>(index) < array.size() ? array[static_cast<std::size_t>(index)]
-                                                                          : T{};
+    return index >= 0 && static_cast<std::size_t>(index) < array.size() ? array[static_cast<std::size_t>(index)] : T{};
 }
 
 // Makes the body kinematic, then freezes every position and rotation axis.

@@ -111,9 +111,8 @@ protected:
     template <class T, class A>
     void bind(std::string name, void (T::*fn)(A)) {
         T* self = static_cast<T*>(this);
-        m_handlers.push_back({std::move(name), [self, fn](const HandlerArg& arg) {
-                                  (self->*fn)(argAs<std::remove_cvref_t<A>>(arg));
-                              }});
+        m_handlers.push_back(
+            {std::move(name), [self, fn](const HandlerArg& arg) { (self->*fn)(argAs<std::remove_cvref_t<A>>(arg)); }});
     }
 
 private:

@@ -225,7 +225,7 @@ struct Components {
 
 // Handles to one component of an object: each operation does nothing when the object is gone
 // or lacks the component.
-template <class Data, std::optional<Data> Components::* Member>
+template <class Data, std::optional<Data> Components::*Member>
 class ComponentHandle {
 public:
     ComponentHandle() = default;

@@ -70,7 +70,8 @@ template <class T>
     char text[40];
     for (int digits = 1; digits <= kMost; ++digits) {
         std::snprintf(text, sizeof text, "%.*e", digits - 1, static_cast<double>(value));
-        const T back = std::is_same_v<T, float> ? std::strtof(text, nullptr) : static_cast<T>(std::strtod(text, nullptr));
+        const T back =
+            std::is_same_v<T, float> ? std::strtof(text, nullptr) : static_cast<T>(std::strtod(text, nullptr));
         if (back == value) break;
     }
     return text;
@@ -131,7 +132,8 @@ template <class T>
 std::to_chars_result toCharsFixed(char* first, char* last, T value, int precision) {
     char text[400];
     const int n = std::snprintf(text, sizeof text, "%.*f", precision, static_cast<double>(value));
-    if (n < 0 || static_cast<std::size_t>(last - first) < static_cast<std::size_t>(n)) return {last, std::errc::value_too_large};
+    if (n < 0 || static_cast<std::size_t>(last - first) < static_cast<std::size_t>(n))
+        return {last, std::errc::value_too_large};
     std::memcpy(first, text, static_cast<std::size_t>(n));
     return {first + n, std::errc()};
 }
@@ -141,12 +143,15 @@ std::from_chars_result fromChars(const char* first, const char* last, T& value) 
     std::string text(first, last);
     const std::size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
     // No blanks, no plus sign, and no hexadecimal: "0x1" reads as 0.
-    if (text.size() == sign || text[sign] == '+' || text[sign] == '-' || std::isspace(static_cast<unsigned char>(text[sign])) != 0)
+    if (text.size() == sign || text[sign] == '+' || text[sign] == '-' ||
+        std::isspace(static_cast<unsigned char>(text[sign])) != 0)
         return {first, std::errc::invalid_argument};
-    if (text.size() > sign + 1 && text[sign] == '0' && (text[sign + 1] == 'x' || text[sign + 1] == 'X')) text.resize(sign + 1);
+    if (text.size() > sign + 1 && text[sign] == '0' && (text[sign + 1] == 'x' || text[sign + 1] == 'X'))
+        text.resize(sign + 1);
     errno = 0;
     char* end = nullptr;
-    const T parsed = std::is_same_v<T, float> ? std::strtof(text.c_str(), &end) : static_cast<T>(std::strtod(text.c_str(), &end));
+    const T parsed =
+        std::is_same_v<T, float> ? std::strtof(text.c_str(), &end) : static_cast<T>(std::strtod(text.c_str(), &end));
     if (end == text.c_str()) return {first, std::errc::invalid_argument};
     const char* stop = first + (end - text.c_str());
     if (errno == ERANGE && (parsed == 0 || std::isinf(parsed))) return {stop, std::errc::result_out_of_range};
@@ -165,29 +170,37 @@ inline constexpr bool kFloatCharconv = false;
 // std::to_chars(first, last, value)
 template <class T>
 std::to_chars_result toChars(char* first, char* last, T value) {
-    if constexpr (std::is_integral_v<T> || kFloatCharconv) return std::to_chars(first, last, value);
-    else return fallback::toChars(first, last, value, false);
+    if constexpr (std::is_integral_v<T> || kFloatCharconv)
+        return std::to_chars(first, last, value);
+    else
+        return fallback::toChars(first, last, value, false);
 }
 
 // std::to_chars(first, last, value, std::chars_format::fixed)
 template <class T>
 std::to_chars_result toCharsFixed(char* first, char* last, T value) {
-    if constexpr (kFloatCharconv) return std::to_chars(first, last, value, std::chars_format::fixed);
-    else return fallback::toChars(first, last, value, true);
+    if constexpr (kFloatCharconv)
+        return std::to_chars(first, last, value, std::chars_format::fixed);
+    else
+        return fallback::toChars(first, last, value, true);
 }
 
 // std::to_chars(first, last, value, std::chars_format::fixed, precision)
 template <class T>
 std::to_chars_result toCharsFixed(char* first, char* last, T value, int precision) {
-    if constexpr (kFloatCharconv) return std::to_chars(first, last, value, std::chars_format::fixed, precision);
-    else return fallback::toCharsFixed(first, last, value, precision);
+    if constexpr (kFloatCharconv)
+        return std::to_chars(first, last, value, std::chars_format::fixed, precision);
+    else
+        return fallback::toCharsFixed(first, last, value, precision);
 }
 
 // std::from_chars(first, last, value)
 template <class T>
 std::from_chars_result fromChars(const char* first, const char* last, T& value) {
-    if constexpr (std::is_integral_v<T> || kFloatCharconv) return std::from_chars(first, last, value);
-    else return fallback::fromChars(first, last, value);
+    if constexpr (std::is_integral_v<T> || kFloatCharconv)
+        return std::from_chars(first, last, value);
+    else
+        return fallback::fromChars(first, last, value);
 }
 
 }  // namespace furrow::compat

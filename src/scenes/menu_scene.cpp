@@ -181,8 +181,8 @@ struct MenuBuilder {
     // A tractor on show: its model turning on the turntable behind the canvas, and over it, at
     // the foot of the card, its name and figures.
     SceneObject tractorCard(std::string name, int index, const char* label, const VehicleSpec& design) {
-        SceneObject card = ui.panel(std::move(name), menu.VechilePannel, {{0.5f, 0.5f}, {0, -5}, {520, 400}},
-                                    colours::Clear);
+        SceneObject card =
+            ui.panel(std::move(name), menu.VechilePannel, {{0.5f, 0.5f}, {0, -5}, {520, 400}}, colours::Clear);
         ui.panel("Plate", card, {{0.5f, 0.5f}, {0, -117}, {520, 100}}, Color{0.16f, 0.22f, 0.15f, 0.9f});
         ui.text("Name", card, {{0.5f, 0.5f}, {0, -95}, {500, 50}}, label, 36);
         ui.text("Stats", card, {{0.5f, 0.5f}, {0, -140}, {500, 40}}, statsLine(design), 24);

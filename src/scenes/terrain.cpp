@@ -257,7 +257,8 @@ std::shared_ptr<const std::vector<std::int8_t>> TerrainShape::coverOf(const Heig
     std::vector<MadeGround>& cache = made();
     for (auto it = cache.rbegin(); it != cache.rend(); ++it) {
         if (it->field->heights != field.heights) continue;
-        if (!it->cover) it->cover = std::make_shared<const std::vector<std::int8_t>>(it->shape.coverSamples(*it->field));
+        if (!it->cover)
+            it->cover = std::make_shared<const std::vector<std::int8_t>>(it->shape.coverSamples(*it->field));
         return it->cover;
     }
     return nullptr;

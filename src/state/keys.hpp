@@ -20,12 +20,12 @@ struct KeyInfo {
 };
 // Every key the game keeps, with the type it is written as.
 inline constexpr std::array<KeyInfo, 7> All{{{Level, KeyType::Int},
-                                              {MissionCheck, KeyType::Int},
-                                              {CarNo, KeyType::Int},
-                                              {Sound, KeyType::Float},
-                                              {S1, KeyType::Int},
-                                              {RemoveAds, KeyType::Int},
-                                              {RemoveAD, KeyType::Int}}};
+                                             {MissionCheck, KeyType::Int},
+                                             {CarNo, KeyType::Int},
+                                             {Sound, KeyType::Float},
+                                             {S1, KeyType::Int},
+                                             {RemoveAds, KeyType::Int},
+                                             {RemoveAD, KeyType::Int}}};
 
 }  // namespace furrow::keys
 

@@ -21,8 +21,8 @@ struct Placement {
 constexpr Placement kPlacements[] = {
     {&AdsScript::SmartBanner, "RequestSmartBanner", "ShowSmartBanner", "HideSmartBanner", AdSizeKind::Smart,
      AdPosition::Top, false},
-    {&AdsScript::TopLeftBanner, "RequestTopLeftBanner", "ShowTopLeftBanner", "HideTopLeftBanner",
-     AdSizeKind::Standard, AdPosition::TopLeft, false},
+    {&AdsScript::TopLeftBanner, "RequestTopLeftBanner", "ShowTopLeftBanner", "HideTopLeftBanner", AdSizeKind::Standard,
+     AdPosition::TopLeft, false},
     {&AdsScript::TopRightBanner, "RequestTopRightBanner", "ShowTopRighttBanner", "HideTopRightBanner",
      AdSizeKind::Standard, AdPosition::TopRight, false},
     {&AdsScript::TopCenterBanner, "RequestTopCenterBanner", "ShowTopCentertBanner", "HideTopCenterBanner",
@@ -67,7 +67,7 @@ TEST_F(AdsTest, EachPlacementRequestsShowsAndHidesItsOwnView) {
             EXPECT_EQ(b.size.width, kAdFullWidth);
         }
         EXPECT_EQ(b.position, p.position);
-        const AdSize expected = p.adaptive                               ? net.anchoredAdaptiveSize(kAdFullWidth)
+        const AdSize expected = p.adaptive                              ? net.anchoredAdaptiveSize(kAdFullWidth)
                                 : p.size == AdSizeKind::Smart           ? AdSize::smart()
                                 : p.size == AdSizeKind::MediumRectangle ? AdSize::mediumRectangle()
                                                                         : AdSize::standard();

@@ -21,8 +21,8 @@ struct Outcome {
 };
 
 std::ostream& operator<<(std::ostream& os, const Outcome& o) {
-    return os << "{interstitial " << o.interstitialShows << ", video " << o.videoShows << ", requests "
-              << o.requests << "}";
+    return os << "{interstitial " << o.interstitialShows << ", video " << o.videoShows << ", requests " << o.requests
+              << "}";
 }
 
 constexpr Outcome kInterstitial{1, 0, 1};

@@ -18,8 +18,8 @@ TEST_F(AdsTest, FirstManagerRegistersAndPreparesTopLeftBannerAndInterstitial) {
     EXPECT_EQ(topLeft.position, AdPosition::TopLeft);
     EXPECT_EQ(topLeft.size, AdSize::standard());
     EXPECT_EQ(topLeft.state, BannerState::Hidden);
-    EXPECT_EQ(net.events(), (std::vector<std::string_view>{adevent::BannerLoad, adevent::BannerHide,
-                                                           adevent::InterstitialLoad}));
+    EXPECT_EQ(net.events(),
+              (std::vector<std::string_view>{adevent::BannerLoad, adevent::BannerHide, adevent::InterstitialLoad}));
     EXPECT_TRUE(ads.Interstitial);
     t.seconds(0.5);
     EXPECT_TRUE(net.isInterstitialLoaded(ads.Interstitial));
@@ -143,9 +143,9 @@ TEST_F(AdsTest, AClickRunsTheBoundOperationButNeverReachesTheVideoResult) {
     net.setFill(AdKind::Interstitial, false);
     AdsScript& ads = startedManager();
     SceneObject button = t.create("PlayButton");
-    button.components()->button = ButtonData{
-        true, {Binding{ads.object(), "showInterstitialFirstThenShowVideo", {}, {}},
-               Binding{ads.object(), "HandleShowResult", {}, {}}}};
+    button.components()->button = ButtonData{true,
+                                             {Binding{ads.object(), "showInterstitialFirstThenShowVideo", {}, {}},
+                                              Binding{ads.object(), "HandleShowResult", {}, {}}}};
     EXPECT_EQ(unresolvedBindings(t.world()),
               (std::vector<std::string>{
                   R"(button "PlayButton" is bound to "HandleShowResult", which no behaviour on "AdsManager" has)"}));

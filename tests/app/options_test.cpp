@@ -14,8 +14,8 @@ TEST(Options, WindowSizesFromTheSmallestLayoutToTheLargestDisplay) {
         bool accepted;
     };
     const Case cases[] = {
-        {"320x240", true},    {"7680x4320", true},   {"1280x720", true},    {"319x240", false},
-        {"320x239", false},   {"7681x4320", false},  {"7680x4321", false},  {"16384x16384", false},
+        {"320x240", true},    {"7680x4320", true},   {"1280x720", true},        {"319x240", false},
+        {"320x239", false},   {"7681x4320", false},  {"7680x4321", false},      {"16384x16384", false},
         {"-1280x720", false}, {"1280x720x2", false}, {"4294967616x480", false},
     };
     for (const Case& c : cases) {

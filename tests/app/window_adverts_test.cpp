@@ -18,12 +18,9 @@ TEST(AdPlacement, BannersSitAtTheirPositionsAndScaleWithTheScreen) {
     };
     const Vec2 size{384, 60};  // 320 x 50
     const Case cases[] = {
-        {AdPosition::TopLeft, {0, 0}},
-        {AdPosition::Top, {448, 0}},
-        {AdPosition::TopRight, {1280 - 384, 0}},
-        {AdPosition::BottomLeft, {0, 720 - 60}},
-        {AdPosition::Bottom, {448, 720 - 60}},
-        {AdPosition::BottomRight, {1280 - 384, 720 - 60}},
+        {AdPosition::TopLeft, {0, 0}},           {AdPosition::Top, {448, 0}},
+        {AdPosition::TopRight, {1280 - 384, 0}}, {AdPosition::BottomLeft, {0, 720 - 60}},
+        {AdPosition::Bottom, {448, 720 - 60}},   {AdPosition::BottomRight, {1280 - 384, 720 - 60}},
     };
     for (const Case& c : cases) {
         const ScreenRect r = bannerRect(AdSize::standard(), c.position, kScreen);
@@ -89,15 +86,19 @@ protected:
         std::size_t n = 0;
         for (const Quad2D& q : out) {
             bool inside = true;
-            for (const Vec2& c : q.corners) inside = inside && c.x >= r.min.x - 0.5f && c.x <= r.max.x + 0.5f && c.y >= r.min.y - 0.5f && c.y <= r.max.y + 0.5f;
+            for (const Vec2& c : q.corners)
+                inside = inside && c.x >= r.min.x - 0.5f && c.x <= r.max.x + 0.5f && c.y >= r.min.y - 0.5f &&
+                         c.y <= r.max.y + 0.5f;
             n += inside;
         }
         return n;
     }
     InterstitialAd loadedInterstitial(std::vector<std::string>& events) {
         const InterstitialAd ad = network->createInterstitial(network->publishedTestIds().interstitialUnitId);
-        network->onInterstitialClosed(ad, [&events](InterstitialAd, const AdEventArgs&) { events.push_back("closed"); });
-        network->onInterstitialLeavingApplication(ad, [&events](InterstitialAd, const AdEventArgs&) { events.push_back("left"); });
+        network->onInterstitialClosed(ad,
+                                      [&events](InterstitialAd, const AdEventArgs&) { events.push_back("closed"); });
+        network->onInterstitialLeavingApplication(
+            ad, [&events](InterstitialAd, const AdEventArgs&) { events.push_back("left"); });
         network->loadInterstitial(ad, {});
         network->advance(0.5);
         return ad;
@@ -110,7 +111,8 @@ protected:
 };
 
 TEST_F(AdOverlayTest, ABannerIsDrawnOnlyWhileVisibleAndFilled) {
-    const BannerView view = network->createBanner("test-unit/banner-0000000000", AdSize::standard(), AdPosition::BottomLeft);
+    const BannerView view =
+        network->createBanner("test-unit/banner-0000000000", AdSize::standard(), AdPosition::BottomLeft);
     network->loadBanner(view, {});
     network->hideBanner(view);
     network->advance(0.5);

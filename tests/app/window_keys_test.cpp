@@ -19,8 +19,13 @@ TEST(WindowFrameClock, LongFramesAreCutAndNonsenseCountsAsNothing) {
         double out;
     };
     const Case cases[] = {
-        {1.0 / 60.0, 1.0 / 60.0}, {kLongestFrame, kLongestFrame}, {2.5, kLongestFrame}, {0.0, 0.0}, {-0.01, 0.0},
-        {std::numeric_limits<double>::quiet_NaN(), 0.0},          {std::numeric_limits<double>::infinity(), kLongestFrame},
+        {1.0 / 60.0, 1.0 / 60.0},
+        {kLongestFrame, kLongestFrame},
+        {2.5, kLongestFrame},
+        {0.0, 0.0},
+        {-0.01, 0.0},
+        {std::numeric_limits<double>::quiet_NaN(), 0.0},
+        {std::numeric_limits<double>::infinity(), kLongestFrame},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(clampFrameSeconds(c.in), c.out) << c.in;
 }

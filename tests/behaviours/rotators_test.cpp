@@ -53,8 +53,8 @@ TEST_P(RotatorRates, PerFrameAndPerSecondRotatorsOverOneSecond) {
     runFrames(t, static_cast<int>(c.fps), 1.0 / c.fps);
 
     // Rotate: moved around the target at its distance, its height kept, turned by the same angle.
-    EXPECT_NEAR(bearingFrom(hub.transform().position(), satellite.transform().position()),
-                c.rotateDegreesPerSecond, 1e-2f);
+    EXPECT_NEAR(bearingFrom(hub.transform().position(), satellite.transform().position()), c.rotateDegreesPerSecond,
+                1e-2f);
     EXPECT_NEAR(distance(satellite.transform().position(), {3, 1, 3}), 10.0f, 1e-3f);
     EXPECT_NEAR(heading(satellite.transform().forward()), c.rotateDegreesPerSecond, 1e-2f);
 

@@ -122,17 +122,16 @@ TEST_P(CheckWheelCases, CameraFollowsTheWheelsAndHeight) {
     EXPECT_EQ(camera.activeSelf(), c.cameraAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CheckWheelCases,
-    ::testing::Values(
-        // Both on the ground: hidden, whatever the height.
-        GroundCase{true, true, 5.0f, true, false},
-        // One wheel off the ground: unchanged either way, whatever the height.
-        GroundCase{true, false, 5.0f, true, true}, GroundCase{false, true, 5.0f, false, false},
-        // Both in the air exactly at the threshold: unchanged.
-        GroundCase{false, false, 2.0f, false, false},
-        // Both in the air just above it: shown.
-        GroundCase{false, false, 2.001f, false, true}));
+INSTANTIATE_TEST_SUITE_P(Cases, CheckWheelCases,
+                         ::testing::Values(
+                             // Both on the ground: hidden, whatever the height.
+                             GroundCase{true, true, 5.0f, true, false},
+                             // One wheel off the ground: unchanged either way, whatever the height.
+                             GroundCase{true, false, 5.0f, true, true}, GroundCase{false, true, 5.0f, false, false},
+                             // Both in the air exactly at the threshold: unchanged.
+                             GroundCase{false, false, 2.0f, false, false},
+                             // Both in the air just above it: shown.
+                             GroundCase{false, false, 2.001f, false, true}));
 
 TEST(WheelRotation, SpinsAboutItsOwnSidewaysAxisAtRotspeedPerSecond) {
     WheelRotation::resetClassWide();

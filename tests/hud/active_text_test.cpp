@@ -95,12 +95,8 @@ TEST_F(Typewriter, RequestSetsFontAndOnlyTheThreeExactColourNames) {
         Color expected;
     };
     const Case cases[] = {
-        {"Red", {1, 0, 0, 1}},
-        {"Green", {0, 1, 0, 1}},
-        {"Yellow", {1, 235.0f / 255.0f, 4.0f / 255.0f, 1}},
-        {"red", before},
-        {"YELLOW", before},
-        {"Blue", before},
+        {"Red", {1, 0, 0, 1}}, {"Green", {0, 1, 0, 1}}, {"Yellow", {1, 235.0f / 255.0f, 4.0f / 255.0f, 1}},
+        {"red", before},       {"YELLOW", before},      {"Blue", before},
         {"", before},
     };
     for (const Case& c : cases) {

@@ -128,9 +128,7 @@ TEST_F(Pause, LeavingLoadsItsSceneAtOnceAndLeavesTimeAndVolumeToIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.handler);
         test::TestWorld w;
-        w.engine.registerScene(c.scene, [](World& world) {
-            world.addBehaviour<PauseGame>(world.create("PauseMenu"));
-        });
+        w.engine.registerScene(c.scene, [](World& world) { world.addBehaviour<PauseGame>(world.create("PauseMenu")); });
         PauseGame& p = w.add<PauseGame>(w.create("PauseMenu"));
         w.startScene();
         w.frame();

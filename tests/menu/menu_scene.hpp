@@ -44,23 +44,37 @@ struct MenuScene {
         menu = &t.add<levelSelection>(host);
         levelSelection& m = *menu;
         const std::pair<const char*, SceneObject*> fields[] = {
-            {"main", &m.main},         {"mission", &m.mission},
-            {"levelsel", &m.levelsel}, {"SoundOn", &m.SoundOn},
-            {"SoundOff", &m.SoundOff}, {"loding", &m.loding},
-            {"Tractor1", &m.Tractor1}, {"Tractor2", &m.Tractor2},
-            {"Next", &m.Next},         {"Back", &m.Back},
-            {"VechilePannel", &m.VechilePannel}, {"LockedButton", &m.LockedButton},
-            {"ShopPannel", &m.ShopPannel},       {"SettingPannel", &m.SettingPannel},
-            {"Lnext1", &m.Lnext1},     {"Lnext2", &m.Lnext2},
-            {"Lback1", &m.Lback1},     {"Lback2", &m.Lback2},
-            {"one", &m.one},           {"two", &m.two},
-            {"three", &m.three},       {"HN", &m.HN},
-            {"HB", &m.HB},             {"Tilt", &m.Tilt},
-            {"Steer", &m.Steer},       {"Both", &m.Both},
+            {"main", &m.main},
+            {"mission", &m.mission},
+            {"levelsel", &m.levelsel},
+            {"SoundOn", &m.SoundOn},
+            {"SoundOff", &m.SoundOff},
+            {"loding", &m.loding},
+            {"Tractor1", &m.Tractor1},
+            {"Tractor2", &m.Tractor2},
+            {"Next", &m.Next},
+            {"Back", &m.Back},
+            {"VechilePannel", &m.VechilePannel},
+            {"LockedButton", &m.LockedButton},
+            {"ShopPannel", &m.ShopPannel},
+            {"SettingPannel", &m.SettingPannel},
+            {"Lnext1", &m.Lnext1},
+            {"Lnext2", &m.Lnext2},
+            {"Lback1", &m.Lback1},
+            {"Lback2", &m.Lback2},
+            {"one", &m.one},
+            {"two", &m.two},
+            {"three", &m.three},
+            {"HN", &m.HN},
+            {"HB", &m.HB},
+            {"Tilt", &m.Tilt},
+            {"Steer", &m.Steer},
+            {"Both", &m.Both},
         };
         for (const auto& [name, field] : fields) {
             const std::string n = name;
-            const bool onMap = n == "one" || n == "two" || n == "three" || n.starts_with("Lnext") || n.starts_with("Lback");
+            const bool onMap =
+                n == "one" || n == "two" || n == "three" || n.starts_with("Lnext") || n.starts_with("Lback");
             *field = t.create(n, onMap ? m.levelsel : SceneObject{});
             objects[n] = *field;
         }

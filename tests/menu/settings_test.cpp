@@ -165,7 +165,9 @@ TEST_F(Settings, GarageHandlersChangeExactlyTheirObjectsAndTheCarKey) {
         int carNo;  // -1: not written
     };
     const Case cases[] = {
-        {"ActiveGarage", {{"main", false}, {"VechilePannel", true}, {"Tractor1", true}, {"Next", true}, {"Back", false}}, 0},
+        {"ActiveGarage",
+         {{"main", false}, {"VechilePannel", true}, {"Tractor1", true}, {"Next", true}, {"Back", false}},
+         0},
         {"Off_Garage", {{"main", true}, {"VechilePannel", false}}, -1},
         {"BackCar",
          {{"LockedButton", false}, {"Tractor2", false}, {"Tractor1", true}, {"Next", true}, {"Back", false}},

@@ -244,9 +244,7 @@ TEST_F(LevelFailTest, WithoutACargoControllerNothingHappens) {
 }
 
 TEST_F(LevelFailTest, ControllerOfAnUnloadedSceneIsNotFollowed) {
-    t.engine.registerScene("Cargo", [](World& w) {
-        w.addBehaviour<GamePlay1>(w.create("Tractor1"));
-    });
+    t.engine.registerScene("Cargo", [](World& w) { w.addBehaviour<GamePlay1>(w.create("Tractor1")); });
     t.engine.registerScene("Hazard", [](World& w) {
         w.addBehaviour<LevelFail>(w.create("Ground"));
         w.setTag(w.create("Cargo[0]"), "Cargo");
@@ -355,10 +353,10 @@ TEST_P(CarActiveSetLevel, SetsTheChosenVehiclesCameraAndTorque) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, CarActiveSetLevel,
-                         ::testing::Values(SetLevelCase{0, 3, 8, 5}, SetLevelCase{12, 3, 8, 5}, SetLevelCase{16, 3, 8, 5},
-                                           SetLevelCase{1, 3, 15, 10}, SetLevelCase{17, 3, 15, 10},
-                                           SetLevelCase{13, 15000, 15, 10}, SetLevelCase{2, 3, 1, 2},
-                                           SetLevelCase{14, 3, 1, 2}));
+                         ::testing::Values(SetLevelCase{0, 3, 8, 5}, SetLevelCase{12, 3, 8, 5},
+                                           SetLevelCase{16, 3, 8, 5}, SetLevelCase{1, 3, 15, 10},
+                                           SetLevelCase{17, 3, 15, 10}, SetLevelCase{13, 15000, 15, 10},
+                                           SetLevelCase{2, 3, 1, 2}, SetLevelCase{14, 3, 1, 2}));
 
 // ---- LevelManager ----
 

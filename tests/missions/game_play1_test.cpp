@@ -121,8 +121,10 @@ TEST(GamePlay1Zones, BarFillsInOneHundredStepsAndStaysAddUp) {
         const char* tag;
         std::vector<int> stays;  // steps per stay, with a pause between stays
     };
-    const std::vector<Case> cases = {
-        {"Bus_Park", {kStepsToFill}}, {"Bus_Park", {75, 25}}, {"comleting", {kStepsToFill}}, {"comleting", {30, 30, 40}}};
+    const std::vector<Case> cases = {{"Bus_Park", {kStepsToFill}},
+                                     {"Bus_Park", {75, 25}},
+                                     {"comleting", {kStepsToFill}},
+                                     {"comleting", {30, 30, 40}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tag) + " in " + std::to_string(c.stays.size()) + " stays");
         CargoRun run(2);

@@ -89,24 +89,26 @@ TEST(GamePlaySetUp, LevelTableSetsTextAndCarToPull) {
         int joinCar;  // -1: no car to pull
     };
     const std::vector<Case> cases = {
-        {0, kGoToLocation, -1},  {1, kPullTheCar, 0},    {2, kGoToLocation, -1},  {3, kPullTheCar, 1},
-        {4, kGoToLocation, -1},  {5, kPullTheCar, 2},    {6, kGoToLocation, -1},  {7, kPullTheCar, 3},
-        {8, kGoToLocation, -1},  {9, kPullTheCar, 4},    {10, kGoToLocation, -1}, {11, kPullTheCar, 5},
-        {12, kGoToLocation, -1}, {13, kPullTheCar, 6},   {14, "Scene text", -1},
+        {0, kGoToLocation, -1},  {1, kPullTheCar, 0},  {2, kGoToLocation, -1},  {3, kPullTheCar, 1},
+        {4, kGoToLocation, -1},  {5, kPullTheCar, 2},  {6, kGoToLocation, -1},  {7, kPullTheCar, 3},
+        {8, kGoToLocation, -1},  {9, kPullTheCar, 4},  {10, kGoToLocation, -1}, {11, kPullTheCar, 5},
+        {12, kGoToLocation, -1}, {13, kPullTheCar, 6}, {14, "Scene text", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         Tow tow(15);
         tow.begin(c.level);
         EXPECT_EQ(tow.s.InsText.text(), c.text);
-        for (int k = 0; k < 7; ++k) EXPECT_EQ(tow.gp.JoinCars[static_cast<std::size_t>(k)].activeSelf(), k == c.joinCar);
+        for (int k = 0; k < 7; ++k)
+            EXPECT_EQ(tow.gp.JoinCars[static_cast<std::size_t>(k)].activeSelf(), k == c.joinCar);
         EXPECT_EQ(tow.gp.join1.activeSelf(), c.joinCar < 0);
         EXPECT_EQ(tow.gp.join2.activeSelf(), c.joinCar >= 0);
         // Roots up to the level are switched off, the level's own on again; a level past the
         // table still sets up by its number.
         for (int k = 0; k < 15; ++k)
             EXPECT_EQ(tow.s.roots[static_cast<std::size_t>(k)].root.activeSelf(), k == c.level) << "root " << k;
-        EXPECT_TRUE(near(tow.s.vehicle.transform().position(), tow.s.startPoints[static_cast<std::size_t>(c.level)].position()));
+        EXPECT_TRUE(near(tow.s.vehicle.transform().position(),
+                         tow.s.startPoints[static_cast<std::size_t>(c.level)].position()));
     }
 }
 
@@ -544,8 +546,8 @@ TEST(GamePlayControls, CameraCycleComesBackToTheChaseCamera) {
         bool vehicle, one, two;
         int cam;
     };
-    const std::vector<Shown> after = {{false, true, false, 1}, {false, false, true, 2}, {true, false, false, 0},
-                                      {false, true, false, 1}};
+    const std::vector<Shown> after = {
+        {false, true, false, 1}, {false, false, true, 2}, {true, false, false, 0}, {false, true, false, 1}};
     for (const Shown& want : after) {
         tow.gp.invoke("CameraChange");
         EXPECT_EQ(s.VehicleCamera.activeSelf(), want.vehicle);

@@ -21,11 +21,7 @@ struct OpenCase {
 // rather than wrapping round to a negative one.
 TEST(OpenNextMission, OpensOnlyAtTheFrontierAndNeverWraps) {
     const OpenCase cases[] = {
-        {0, 0, true, 1},
-        {3, 3, true, 4},
-        {3, 2, false, 3},
-        {3, 4, false, 3},
-        {INT_MAX, INT_MAX, false, INT_MAX},
+        {0, 0, true, 1}, {3, 3, true, 4}, {3, 2, false, 3}, {3, 4, false, 3}, {INT_MAX, INT_MAX, false, INT_MAX},
     };
     for (const OpenCase& c : cases) {
         MemoryPrefsStore prefs;

@@ -84,7 +84,9 @@ public:
         return UiText(o);
     }
     // A zone or hazard the vehicle can touch.
-    [[nodiscard]] SceneObject thing(std::string name, std::string tag) const { return t.create(std::move(name), std::move(tag)); }
+    [[nodiscard]] SceneObject thing(std::string name, std::string tag) const {
+        return t.create(std::move(name), std::move(tag));
+    }
 
     // Whether the guide arrow's forward axis points at `o`.
     [[nodiscard]] bool arrowPointsAt(SceneObject o) const {

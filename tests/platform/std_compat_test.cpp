@@ -39,9 +39,9 @@ void expectSameText(T value) {
 }
 
 TEST(StdCompatToChars, WritesWhatTheStandardWritesForChosenValues) {
-    for (const float f : {0.0f, -0.0f, 1.0f, 0.1f, 100.0f, 1000.0f, 123456.0f, 1e5f, 1e-5f, 2.5e-7f, 3.4028235e38f, 1e-45f,
-                          -7.25f, 0.3f, 16777216.0f, std::numeric_limits<float>::infinity(),
-                          -std::numeric_limits<float>::infinity()})
+    for (const float f :
+         {0.0f, -0.0f, 1.0f, 0.1f, 100.0f, 1000.0f, 123456.0f, 1e5f, 1e-5f, 2.5e-7f, 3.4028235e38f, 1e-45f, -7.25f,
+          0.3f, 16777216.0f, std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()})
         expectSameText(f);
     for (const double d : {0.0, 1.0, 0.1, 1e15, 1e16, 123.456, 1e-300, 5e-324, 1.7976931348623157e308, -2.0 / 3.0})
         expectSameText(d);
@@ -67,9 +67,12 @@ TEST(StdCompatToChars, WritesWhatTheStandardWritesToAGivenPrecision) {
     for (const float f : values)
         for (const int precision : {0, 1, 3}) {
             std::array<char, 64> standard{}, fallback{};
-            const auto s = std::to_chars(standard.data(), standard.data() + standard.size(), f, std::chars_format::fixed, precision);
-            const auto r = compat::fallback::toCharsFixed(fallback.data(), fallback.data() + fallback.size(), f, precision);
-            EXPECT_EQ(std::string(fallback.data(), r.ptr), std::string(standard.data(), s.ptr)) << f << " to " << precision;
+            const auto s = std::to_chars(standard.data(), standard.data() + standard.size(), f,
+                                         std::chars_format::fixed, precision);
+            const auto r =
+                compat::fallback::toCharsFixed(fallback.data(), fallback.data() + fallback.size(), f, precision);
+            EXPECT_EQ(std::string(fallback.data(), r.ptr), std::string(standard.data(), s.ptr))
+                << f << " to " << precision;
         }
 }
 
@@ -96,9 +99,9 @@ void expectSameReading(std::string_view text) {
 }
 
 TEST(StdCompatFromChars, ReadsWhatTheStandardReads) {
-    for (const std::string_view text :
-         {"1.5", "-0", "0.1", "3.4028235e38", "1e-5", "2.5E-7", ".5", "5.", "7e", "7e+", "1.5x", "inf", "-INFINITY", "nan",
-          "0x1p3", "-0x10", "", "-", "+1", " 1", "--1", "abc", "1e400", "-1e400", "1e-400"}) {
+    for (const std::string_view text : {"1.5", "-0",   "0.1", "3.4028235e38", "1e-5",  "2.5E-7", ".5",    "5.", "7e",
+                                        "7e+", "1.5x", "inf", "-INFINITY",    "nan",   "0x1p3",  "-0x10", "",   "-",
+                                        "+1",  " 1",   "--1", "abc",          "1e400", "-1e400", "1e-400"}) {
         expectSameReading<float>(text);
         expectSameReading<double>(text);
     }

@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (colours.size() < wantColours) {
-        std::fprintf(stderr, "%s: expected at least %zu colours, found %zu (a blank frame?)\n", argv[1], wantColours, colours.size());
+        std::fprintf(stderr, "%s: expected at least %zu colours, found %zu (a blank frame?)\n", argv[1], wantColours,
+                     colours.size());
         return 1;
     }
     return 0;

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "../app/headless_game.hpp"
-#include "scene_lookup.hpp"
 #include "engine/vehicle/vehicle_spec.hpp"
+#include "scene_lookup.hpp"
 
 namespace furrow {
 namespace {
@@ -58,7 +58,8 @@ TEST_F(Garage, TheTractorOnShowTurnsSlowlyOnItsTurntable) {
     const SceneObject second = childNamed(childNamed(turntableOf("Tractor2"), "Table"), "Model");
     EXPECT_EQ(second.components()->renderer->mesh, "model/tractor2");
     int tyres = 0;
-    for (int i = 0; i < second.transform().childCount(); ++i) tyres += second.transform().child(i).object().name() == "Tyre";
+    for (int i = 0; i < second.transform().childCount(); ++i)
+        tyres += second.transform().child(i).object().name() == "Tyre";
     EXPECT_EQ(tyres, 4);
 }
 
@@ -78,7 +79,8 @@ TEST_F(Garage, EachTractorShowsItsNameAndTheTopSpeedAndPullOfItsDesign) {
     };
     for (const Case& c : {Case{"Tractor1", "FIELD HAND", VehicleSpec::tractor(), "ActiveGarage"},
                           Case{"Tractor2", "BIG RED", VehicleSpec::heavyTractor(), "NextCar"}}) {
-        run(std::string(c.press == std::string("ActiveGarage") ? "wait 2.6\n" : "") + "press " + c.press + "\nframes 1\n");
+        run(std::string(c.press == std::string("ActiveGarage") ? "wait 2.6\n" : "") + "press " + c.press +
+            "\nframes 1\n");
         const SceneObject card = named(engine(), c.card);
         ASSERT_TRUE(card) << c.card;
         EXPECT_EQ(UiText(childNamed(card, "Name")).text(), c.name);

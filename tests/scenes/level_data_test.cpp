@@ -29,7 +29,8 @@ TEST(LevelData, BothCampaignsLoadWithEveryLevelAndItsEnding) {
     }
     // The last three missions of each campaign are played in the evening, the rest by day.
     for (const auto* c : {&*tow.campaign, &*cargo.campaign})
-        for (std::size_t i = 0; i < c->levels.size(); ++i) EXPECT_EQ(c->levels[i].evening, i + 3 >= c->levels.size()) << i;
+        for (std::size_t i = 0; i < c->levels.size(); ++i)
+            EXPECT_EQ(c->levels[i].evening, i + 3 >= c->levels.size()) << i;
     // Harder as the campaign goes on: longer chains and tighter tracks.
     EXPECT_GT(tow.campaign->levels.back().checkpoints.size(), tow.campaign->levels.front().checkpoints.size());
     EXPECT_LT(cargo.campaign->levels.back().trackWidth, cargo.campaign->levels.front().trackWidth);
@@ -60,7 +61,8 @@ TEST(LevelData, ErrorsNameTheFileAndTheField) {
         const char* text;
         const char* error;
     };
-    const std::string good = R"({"time": 60, "start": [0,0,0], "checkpoints": [], "end": [0,10,0], "water": [[20,20,5,5]]})";
+    const std::string good =
+        R"({"time": 60, "start": [0,0,0], "checkpoints": [], "end": [0,10,0], "water": [[20,20,5,5]]})";
     const Case cases[] = {
         {"not json", "not valid JSON"},
         {R"({"levels": []})", "levels: expected 14 levels, found 0"},
@@ -81,7 +83,9 @@ TEST(LevelData, ErrorsNameTheFileAndTheField) {
         {nullptr, "levels[0].light: expected \"day\" or \"evening\""},
     };
     const std::string bodies[] = {
-        "", "", R"({"start": [0,0,0], "checkpoints": [], "end": [0,10,0], "water": [[20,20,5,5]]})",
+        "",
+        "",
+        R"({"start": [0,0,0], "checkpoints": [], "end": [0,10,0], "water": [[20,20,5,5]]})",
         R"({"time": 60, "start": [0,0], "checkpoints": [], "end": [0,10,0], "water": [[20,20,5,5]]})",
         R"({"time": 60, "start": [0,0,0], "checkpoints": [], "end": [0,10,0], "water": []})",
         R"({"time": -5, "start": [0,0,0], "checkpoints": [], "end": [0,10,0], "water": [[20,20,5,5]]})",

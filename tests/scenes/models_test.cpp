@@ -32,38 +32,22 @@ struct Figures {
 };
 
 constexpr Figures kFigures[] = {
-    {"model/tractor1", 1050, {2.41f, 2.84f, 4.21f}, -0.45f},
-    {"model/tractor2", 1250, {2.79f, 3.4f, 5.29f}, -0.5f},
-    {"model/tyre_front", 350, {1.0f, 2.0f, 2.0f}, -1.0f},
-    {"model/tyre_rear", 500, {1.0f, 2.0f, 2.0f}, -1.0f},
-    {"model/car", 500, {1.96f, 1.36f, 4.1f}, 0.28f},
-    {"model/bale_load", 450, {1.6f, 1.0f, 1.6f}, -0.5f},
-    {"model/crate_load", 300, {1.6f, 1.0f, 1.6f}, -0.5f},
-    {"model/bale_stack", 850, {2.2f, 1.6f, 2.8f}, 0.0f},
-    {"model/barn", 450, {14.8f, 13.6f, 11.2f}, 0.0f},
-    {"model/silo", 600, {5.5f, 15.0f, 5.5f}, 0.0f},
-    {"model/mill_tower", 250, {3.2f, 12.9f, 3.2f}, 0.0f},
-    {"model/mill_sails", 250, {0.4f, 9.2f, 9.2f}, -4.6f},
-    {"model/turntable", 450, {7.0f, 0.31f, 7.0f}, -0.3f},
-    {"model/garage", 150, {40.0f, 12.6f, 30.0f}, -0.7f},
-    {"model/scarecrow", 250, {1.5f, 2.46f, 0.6f}, 0.0f},
-    {"model/dog", 150, {0.26f, 0.79f, 1.2f}, 0.0f},
-    {"model/crow", 150, {1.35f, 0.35f, 1.0f}, -0.16f},
-    {"model/fence", 60, {3.0f, 1.32f, 0.19f}, 0.0f},
-    {"model/wall", 100, {3.0f, 1.12f, 0.7f}, 0.0f},
-    {"model/farm_gate", 150, {3.8f, 1.5f, 0.2f}, 0.0f},
-    {"model/haystack", 200, {3.8f, 3.35f, 3.8f}, 0.0f},
-    {"model/round_bales", 400, {2.66f, 2.4f, 1.2f}, 0.0f},
-    {"model/rock1", 100, {2.6f, 1.5f, 2.0f}, -0.3f},
-    {"model/rock2", 100, {2.6f, 1.5f, 2.0f}, -0.3f},
-    {"model/rock3", 100, {2.6f, 1.5f, 2.0f}, -0.3f},
-    {"model/bush1", 350, {2.2f, 1.4f, 1.8f}, -0.15f},
-    {"model/bush2", 350, {2.2f, 1.4f, 1.8f}, -0.15f},
-    {"model/tree_oak", 450, {4.9f, 7.0f, 4.0f}, 0.0f},
-    {"model/tree_pine", 150, {3.8f, 7.1f, 3.8f}, 0.0f},
-    {"model/tree_birch", 250, {2.6f, 7.2f, 2.6f}, 0.0f},
-    {"model/gate_post", 150, {0.72f, 5.0f, 0.72f}, 0.0f},
-    {"model/gate_banner", 50, {1.0f, 1.26f, 0.3f}, -0.63f},
+    {"model/tractor1", 1050, {2.41f, 2.84f, 4.21f}, -0.45f}, {"model/tractor2", 1250, {2.79f, 3.4f, 5.29f}, -0.5f},
+    {"model/tyre_front", 350, {1.0f, 2.0f, 2.0f}, -1.0f},    {"model/tyre_rear", 500, {1.0f, 2.0f, 2.0f}, -1.0f},
+    {"model/car", 500, {1.96f, 1.36f, 4.1f}, 0.28f},         {"model/bale_load", 450, {1.6f, 1.0f, 1.6f}, -0.5f},
+    {"model/crate_load", 300, {1.6f, 1.0f, 1.6f}, -0.5f},    {"model/bale_stack", 850, {2.2f, 1.6f, 2.8f}, 0.0f},
+    {"model/barn", 450, {14.8f, 13.6f, 11.2f}, 0.0f},        {"model/silo", 600, {5.5f, 15.0f, 5.5f}, 0.0f},
+    {"model/mill_tower", 250, {3.2f, 12.9f, 3.2f}, 0.0f},    {"model/mill_sails", 250, {0.4f, 9.2f, 9.2f}, -4.6f},
+    {"model/turntable", 450, {7.0f, 0.31f, 7.0f}, -0.3f},    {"model/garage", 150, {40.0f, 12.6f, 30.0f}, -0.7f},
+    {"model/scarecrow", 250, {1.5f, 2.46f, 0.6f}, 0.0f},     {"model/dog", 150, {0.26f, 0.79f, 1.2f}, 0.0f},
+    {"model/crow", 150, {1.35f, 0.35f, 1.0f}, -0.16f},       {"model/fence", 60, {3.0f, 1.32f, 0.19f}, 0.0f},
+    {"model/wall", 100, {3.0f, 1.12f, 0.7f}, 0.0f},          {"model/farm_gate", 150, {3.8f, 1.5f, 0.2f}, 0.0f},
+    {"model/haystack", 200, {3.8f, 3.35f, 3.8f}, 0.0f},      {"model/round_bales", 400, {2.66f, 2.4f, 1.2f}, 0.0f},
+    {"model/rock1", 100, {2.6f, 1.5f, 2.0f}, -0.3f},         {"model/rock2", 100, {2.6f, 1.5f, 2.0f}, -0.3f},
+    {"model/rock3", 100, {2.6f, 1.5f, 2.0f}, -0.3f},         {"model/bush1", 350, {2.2f, 1.4f, 1.8f}, -0.15f},
+    {"model/bush2", 350, {2.2f, 1.4f, 1.8f}, -0.15f},        {"model/tree_oak", 450, {4.9f, 7.0f, 4.0f}, 0.0f},
+    {"model/tree_pine", 150, {3.8f, 7.1f, 3.8f}, 0.0f},      {"model/tree_birch", 250, {2.6f, 7.2f, 2.6f}, 0.0f},
+    {"model/gate_post", 150, {0.72f, 5.0f, 0.72f}, 0.0f},    {"model/gate_banner", 50, {1.0f, 1.26f, 0.3f}, -0.63f},
 };
 
 const Figures* figuresOf(std::string_view mesh) {
@@ -95,7 +79,8 @@ TEST_P(ModelMesh, IsClosedFacesOutKeepsToItsBudgetAndFillsItsBox) {
     const Figures* want = figuresOf(source.name);
     ASSERT_NE(want, nullptr);
     EXPECT_LE(m.indices.size() / 3, want->triangles);
-    const bool lumpy = source.name.find("rock") != std::string_view::npos || source.name.find("bush") != std::string_view::npos ||
+    const bool lumpy = source.name.find("rock") != std::string_view::npos ||
+                       source.name.find("bush") != std::string_view::npos ||
                        source.name.find("tree") != std::string_view::npos;
     const float tolerance = lumpy ? 0.1f : 0.04f;
     const Vec3 extent = m.boundsMax - m.boundsMin;
@@ -165,7 +150,7 @@ TEST(Props, EveryKindMapsToAModelOfItsSizeWithoutCaseOrSpacing) {
             // The size a prop is fitted by is its mesh's own, to within the lumps of a blob.
             const Vec3 extent = m.boundsMax - m.boundsMin;
             for (const auto& [got, want] : {std::pair{extent.x, prop->size.x}, std::pair{extent.y, prop->size.y},
-                                             std::pair{extent.z, prop->size.z}})
+                                            std::pair{extent.z, prop->size.z}})
                 EXPECT_NEAR(got, want, want * 0.12f) << kind << " " << variety;
         }
     for (const char* spelling : {"Hay stack", "hay_stack", "HAYSTACK", "hay-stack"})

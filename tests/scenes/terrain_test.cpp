@@ -137,7 +137,8 @@ TEST(TerrainCover, EachMadeFieldHasTheCoverOfEverySample) {
     EXPECT_EQ(TerrainShape::coverOf(*field), cover);
     const Vec3 o = TerrainShape::origin();
     for (const auto& [c, r] : {std::pair{140, 90}, {190, 90}, {190, 115}, {30, 250}, {200, 200}, {230, 110}}) {
-        const float x = o.x + static_cast<float>(c) * field->cellSize, z = o.z + static_cast<float>(r) * field->cellSize;
+        const float x = o.x + static_cast<float>(c) * field->cellSize,
+                    z = o.z + static_cast<float>(r) * field->cellSize;
         EXPECT_NEAR((*cover)[static_cast<std::size_t>(r * field->columns + c)] / 127.0f, shape.coverAt(x, z), 0.005f)
             << x << ", " << z;
     }

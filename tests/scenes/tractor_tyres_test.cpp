@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "../app/headless_game.hpp"
-#include "scene_lookup.hpp"
 #include "behaviours/wheel_rotation.hpp"
 #include "engine/vehicle/vehicle_spec.hpp"
+#include "scene_lookup.hpp"
 
 namespace furrow {
 namespace {
@@ -60,8 +60,8 @@ TEST_F(TractorTyres, EveryTyreTurnsAsFarAsItRolls) {
         const char* name;
         float radius;
     };
-    const Wheel wheels[] = {{"FL", design.frontRadius}, {"FR", design.frontRadius}, {"RL", design.rearRadius},
-                            {"RR", design.rearRadius}};
+    const Wheel wheels[] = {
+        {"FL", design.frontRadius}, {"FR", design.frontRadius}, {"RL", design.rearRadius}, {"RR", design.rearRadius}};
     float before[4];
     for (int i = 0; i < 4; ++i) before[i] = spinOf(childNamed(childNamed(car, wheels[i].name), "Tyre"));
     const Vec3 from = car.transform().position();

@@ -55,7 +55,8 @@ inline std::string normalFault(const MeshData& m) {
             return "vertex " + std::to_string(i) + " has a normal of length " +
                    std::to_string(length(m.vertices[i].normal));
     for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
-        const Vertex &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]], &c = m.vertices[m.indices[t + 2]];
+        const Vertex &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]],
+                     &c = m.vertices[m.indices[t + 2]];
         const Vec3 face = normalize(cross(b.position - a.position, c.position - a.position));
         for (const Vertex* v : {&a, &b, &c})
             if (dot(face, v->normal) <= 0.0f) return "triangle " + std::to_string(t / 3) + " faces against its normals";

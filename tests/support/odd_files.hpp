@@ -44,8 +44,8 @@ public:
             {"/dev/zero", is("/dev/zero", "a character device, not a regular file")},
             {fifo.string(), is(fifo, "a FIFO, not a regular file")},
             {m_dir.string(), is(m_dir, "a folder, not a regular file")},
-            {big.string(), is(big, std::to_string(limit + 1) + " bytes, over the limit of " + std::to_string(limit) +
-                                       " bytes")},
+            {big.string(),
+             is(big, std::to_string(limit + 1) + " bytes, over the limit of " + std::to_string(limit) + " bytes")},
         };
     }
     ~OddFiles() { std::filesystem::remove_all(m_dir); }

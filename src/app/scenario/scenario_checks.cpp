@@ -276,7 +276,8 @@ CheckResult evaluateCheck(const Check& c, ScenarioHost& host, FontCache& fonts) 
             r.found = engine.currentScene();
             r.holds = sameScene(engine.currentScene(), c.name);
             return r;
-        case CheckKind::Pref: return prefCheck(c, host);
+        case CheckKind::Pref:
+            return prefCheck(c, host);
         case CheckKind::Active:
         case CheckKind::Inactive: {
             const bool wantActive = c.kind == CheckKind::Active;
@@ -296,8 +297,8 @@ CheckResult evaluateCheck(const Check& c, ScenarioHost& host, FontCache& fonts) 
             if (c.kind == CheckKind::TagActive) {
                 r.expected = "an active object tagged " + c.name;
                 r.holds = n.active > 0;
-                r.found = n.total == 0 ? "no object tagged " + c.name
-                                       : "none of " + std::to_string(n.total) + " active";
+                r.found =
+                    n.total == 0 ? "no object tagged " + c.name : "none of " + std::to_string(n.total) + " active";
             } else {
                 r.expected = "no active object tagged " + c.name;
                 r.holds = n.active == 0;
@@ -306,8 +307,10 @@ CheckResult evaluateCheck(const Check& c, ScenarioHost& host, FontCache& fonts) 
             }
             return r;
         }
-        case CheckKind::Text: return textCheck(c, world);
-        case CheckKind::Pressable: return pressableCheck(c, world);
+        case CheckKind::Text:
+            return textCheck(c, world);
+        case CheckKind::Pressable:
+            return pressableCheck(c, world);
         case CheckKind::Log: {
             r.expected = "the log line " + inQuotes(c.name);
             r.holds = logCount(engine, c.name) > 0;
@@ -344,12 +347,17 @@ CheckResult evaluateCheck(const Check& c, ScenarioHost& host, FontCache& fonts) 
             r.holds = engine.steeringInputMode() == c.steering;
             r.found = std::string(steeringName(engine.steeringInputMode()));
             return r;
-        case CheckKind::Ad: return adCheck(c, host);
-        case CheckKind::Banner: return bannerCheck(c, host);
-        case CheckKind::Slider: return sliderCheck(c, world);
-        case CheckKind::Position: return positionCheck(c, world);
+        case CheckKind::Ad:
+            return adCheck(c, host);
+        case CheckKind::Banner:
+            return bannerCheck(c, host);
+        case CheckKind::Slider:
+            return sliderCheck(c, world);
+        case CheckKind::Position:
+            return positionCheck(c, world);
         case CheckKind::UiFits:
-        case CheckKind::UiSizes: return screenCheck(c, host, fonts);
+        case CheckKind::UiSizes:
+            return screenCheck(c, host, fonts);
     }
     return r;
 }
@@ -370,8 +378,7 @@ BoundControls findBound(World& world, const BindingRef& ref, ControlKind kind) {
             }
             if (active) {
                 const std::string arg = describeArg(b.arg);
-                out.otherArguments.push_back(arg.empty() ? b.handler + " without an argument"
-                                                         : b.handler + " " + arg);
+                out.otherArguments.push_back(arg.empty() ? b.handler + " without an argument" : b.handler + " " + arg);
             }
         }
         if (matched) (active ? out.active : out.inactive).push_back(world.handle(id));

@@ -9,15 +9,24 @@ namespace {
 
 const char* commandName(CommandKind kind) {
     switch (kind) {
-        case CommandKind::Drive: return "drive";
-        case CommandKind::Autopilot: return "autopilot";
-        case CommandKind::Touch: return "touch";
-        case CommandKind::Leave: return "leave";
-        case CommandKind::RClick: return "rclick";
-        case CommandKind::AdFill: return "ad-fill";
-        case CommandKind::AdLatency: return "ad-latency";
-        case CommandKind::AdCap: return "ad-cap";
-        default: return "this command";
+        case CommandKind::Drive:
+            return "drive";
+        case CommandKind::Autopilot:
+            return "autopilot";
+        case CommandKind::Touch:
+            return "touch";
+        case CommandKind::Leave:
+            return "leave";
+        case CommandKind::RClick:
+            return "rclick";
+        case CommandKind::AdFill:
+            return "ad-fill";
+        case CommandKind::AdLatency:
+            return "ad-latency";
+        case CommandKind::AdCap:
+            return "ad-cap";
+        default:
+            return "this command";
     }
 }
 
@@ -57,22 +66,28 @@ std::string ScenarioRunner::execute(const Command& c) {
     if (!setsNetwork && !m_host.launched()) m_host.launch();
     switch (c.kind) {
         case CommandKind::Wait:
-        case CommandKind::Frames: return runFrames(c.frames);
-        case CommandKind::Until: return until(c);
-        case CommandKind::Press: return press(c);
-        case CommandKind::Slide: return slide(c);
+        case CommandKind::Frames:
+            return runFrames(c.frames);
+        case CommandKind::Until:
+            return until(c);
+        case CommandKind::Press:
+            return press(c);
+        case CommandKind::Slide:
+            return slide(c);
         case CommandKind::Drive:
         case CommandKind::Autopilot:
         case CommandKind::Touch:
         case CommandKind::Leave:
-        case CommandKind::RClick: return vehicle(c);
+        case CommandKind::RClick:
+            return vehicle(c);
         case CommandKind::SetPref: {
             std::string error;
             return m_host.writePref(c.word, c.prefValue, error) ? std::string() : error;
         }
         case CommandKind::AdFill:
         case CommandKind::AdLatency:
-        case CommandKind::AdCap: return adSetting(c);
+        case CommandKind::AdCap:
+            return adSetting(c);
         case CommandKind::Relaunch:
             m_host.relaunch();
             reapplyAdSettings();
@@ -146,16 +161,28 @@ std::string ScenarioRunner::slide(const Command& c) {
 
 std::string ScenarioRunner::vehicle(const Command& c) {
     DrivenVehicleControl* v = m_host.vehicle();
-    if (v == nullptr) return std::string("expected vehicle control for ") + commandName(c.kind) + ", found it not available";
+    if (v == nullptr)
+        return std::string("expected vehicle control for ") + commandName(c.kind) + ", found it not available";
     std::string error;
     bool ok = false;
     switch (c.kind) {
-        case CommandKind::Drive: ok = v->setDrive(c.throttle, c.steer, error); break;
-        case CommandKind::Autopilot: ok = v->setAutopilot(c.on, error); break;
-        case CommandKind::Touch: ok = v->touch(c.word, error); break;
-        case CommandKind::Leave: ok = v->leave(error); break;
-        case CommandKind::RClick: ok = v->rclick(c.word, error); break;
-        default: break;
+        case CommandKind::Drive:
+            ok = v->setDrive(c.throttle, c.steer, error);
+            break;
+        case CommandKind::Autopilot:
+            ok = v->setAutopilot(c.on, error);
+            break;
+        case CommandKind::Touch:
+            ok = v->touch(c.word, error);
+            break;
+        case CommandKind::Leave:
+            ok = v->leave(error);
+            break;
+        case CommandKind::RClick:
+            ok = v->rclick(c.word, error);
+            break;
+        default:
+            break;
     }
     if (ok) return {};
     return error.empty() ? std::string(commandName(c.kind)) + " failed" : error;

@@ -28,7 +28,8 @@ std::optional<UiKind> kindOf(const Components* c) {
 // The screen rectangle round `rect`, in the node's own space.
 ScreenRect bounds(const UiNode& node, const LocalRect& rect) {
     const Vec2 corners[4] = {node.toScreen.apply(rect.min), node.toScreen.apply(rect.max),
-                             node.toScreen.apply({rect.min.x, rect.max.y}), node.toScreen.apply({rect.max.x, rect.min.y})};
+                             node.toScreen.apply({rect.min.x, rect.max.y}),
+                             node.toScreen.apply({rect.max.x, rect.min.y})};
     ScreenRect r{corners[0], corners[0]};
     for (const Vec2 p : corners) {
         r.min = {std::min(r.min.x, p.x), std::min(r.min.y, p.y)};

@@ -283,15 +283,21 @@ Check readCheck(LineReader& in, const std::string& after) {
     Check c;
     c.kind = *kind;
     switch (c.kind) {
-        case CheckKind::Scene: c.name = in.word("a scene name after scene").text; break;
+        case CheckKind::Scene:
+            c.name = in.word("a scene name after scene").text;
+            break;
         case CheckKind::Pref:
             c.name = in.word("a key after pref").text;
             c.prefValue = in.prefValue("a value after pref " + showInput(c.name));
             break;
         case CheckKind::Active:
-        case CheckKind::Inactive: c.name = in.word("an object name after " + k).text; break;
+        case CheckKind::Inactive:
+            c.name = in.word("an object name after " + k).text;
+            break;
         case CheckKind::TagActive:
-        case CheckKind::NoTagActive: c.name = in.word("a tag after " + k).text; break;
+        case CheckKind::NoTagActive:
+            c.name = in.word("a tag after " + k).text;
+            break;
         case CheckKind::Text:
             c.name = in.word("an object name after text").text;
             c.text = in.word("the text " + showInput(c.name) + " should read").text;
@@ -304,14 +310,22 @@ Check readCheck(LineReader& in, const std::string& after) {
             break;
         }
         case CheckKind::Log:
-        case CheckKind::NoLog: c.name = in.word("a log line after " + k).text; break;
+        case CheckKind::NoLog:
+            c.name = in.word("a log line after " + k).text;
+            break;
         case CheckKind::LogCount:
             c.name = in.word("a log line after log-count").text;
             c.count = in.count("a count of lines after log-count " + inQuotes(c.name));
             break;
-        case CheckKind::TimeScale: c.value = in.number("a time scale after timescale"); break;
-        case CheckKind::Volume: c.value = in.number("a volume after volume"); break;
-        case CheckKind::Steering: c.steering = in.oneOf("a steering mode", kSteering); break;
+        case CheckKind::TimeScale:
+            c.value = in.number("a time scale after timescale");
+            break;
+        case CheckKind::Volume:
+            c.value = in.number("a volume after volume");
+            break;
+        case CheckKind::Steering:
+            c.steering = in.oneOf("a steering mode", kSteering);
+            break;
         case CheckKind::Ad: {
             const Word& e = in.word("an ad event after ad");
             if (!isAdEventName(e.text)) {
@@ -339,7 +353,8 @@ Check readCheck(LineReader& in, const std::string& after) {
             c.point.z = static_cast<float>(in.number("z after position " + showInput(c.name)));
             c.tolerance = in.nonNegative("a tolerance in metres after position " + showInput(c.name) + " X Y Z");
             break;
-        case CheckKind::UiFits: break;
+        case CheckKind::UiFits:
+            break;
         case CheckKind::UiSizes:
             c.value = in.nonNegative("the smallest control in pixels after ui-sizes");
             c.textPixels = in.nonNegative("the smallest letters in pixels after ui-sizes " + formatNumber(c.value));
@@ -481,9 +496,8 @@ std::string_view presenceName(BannerPresence state) {
 
 const std::vector<std::string_view>& adEventNames() {
     static const std::vector<std::string_view> names{
-        adevent::BannerLoad,       adevent::BannerShow,       adevent::BannerHide,
-        adevent::BannerDestroy,    adevent::InterstitialLoad, adevent::InterstitialShow,
-        adevent::InterstitialDestroy, adevent::VideoShow,
+        adevent::BannerLoad,       adevent::BannerShow,       adevent::BannerHide,          adevent::BannerDestroy,
+        adevent::InterstitialLoad, adevent::InterstitialShow, adevent::InterstitialDestroy, adevent::VideoShow,
     };
     return names;
 }
@@ -502,10 +516,11 @@ std::string describe(const BindingRef& ref) {
 }
 
 std::string showInput(std::string_view text) {
-    const bool plain = !text.empty() && text.size() <= kQuotedWordLimit && std::none_of(text.begin(), text.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u <= 0x20 || u == 0x7f || c == '"' || c == '\\';
-    });
+    const bool plain =
+        !text.empty() && text.size() <= kQuotedWordLimit && std::none_of(text.begin(), text.end(), [](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return u <= 0x20 || u == 0x7f || c == '"' || c == '\\';
+        });
     return plain ? std::string(text) : inQuotes(text);
 }
 

@@ -56,9 +56,9 @@ struct Check {
     PrefsValue prefValue{0};
     bool pressable = true;
     long count = 0;
-    double value = 0.0;      // time scale, volume, slider value; ui-sizes: the smallest control in pixels
-    Vec3 point;              // position
-    double tolerance = 0.0;  // position, in metres
+    double value = 0.0;       // time scale, volume, slider value; ui-sizes: the smallest control in pixels
+    Vec3 point;               // position
+    double tolerance = 0.0;   // position, in metres
     double textPixels = 0.0;  // ui-sizes: the smallest letters
     SteeringInputMode steering = SteeringInputMode::TouchButtons;
     AdPosition position = AdPosition::Top;

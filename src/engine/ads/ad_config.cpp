@@ -61,7 +61,8 @@ public:
         if (!it->is_number()) return fail(join(where, key), "expected a number of seconds");
         const double v = it->get<double>();
         if (v < 0.0 || (!allowZero && v == 0.0) || v > 3600.0)
-            return fail(join(where, key), allowZero ? "expected 0 to 3600 seconds" : "expected more than 0 and at most 3600 seconds");
+            return fail(join(where, key),
+                        allowZero ? "expected 0 to 3600 seconds" : "expected more than 0 and at most 3600 seconds");
         out = v;
     }
 
@@ -93,9 +94,9 @@ AdConfigLoad parseAdConfig(std::string_view text, std::string_view fileName) {
     if (!root.is_object()) return {std::nullopt, std::string(fileName) + ": expected a JSON object"};
 
     AdConfig c;
-    r.onlyKeys(root, "",
-               {"isTest", "MainAppId", "MainBannerId", "MainAdaptiveBannerId", "MainInterstitialID", "VideoAdsId",
-                "network"});
+    r.onlyKeys(
+        root, "",
+        {"isTest", "MainAppId", "MainBannerId", "MainAdaptiveBannerId", "MainInterstitialID", "VideoAdsId", "network"});
     r.flag(root, "", "isTest", c.isTest, true);
     r.text(root, "", "MainAppId", c.mainAppId);
     r.text(root, "", "MainBannerId", c.mainBannerId);

@@ -36,9 +36,8 @@ constexpr std::array<std::pair<AdKind, std::string_view>, 3> kKinds{{
 }};
 
 constexpr std::array<std::string_view, 8> kEvents{
-    adevent::BannerLoad,       adevent::BannerShow,       adevent::BannerHide,
-    adevent::BannerDestroy,    adevent::InterstitialLoad, adevent::InterstitialShow,
-    adevent::InterstitialDestroy, adevent::VideoShow,
+    adevent::BannerLoad,       adevent::BannerShow,       adevent::BannerHide,          adevent::BannerDestroy,
+    adevent::InterstitialLoad, adevent::InterstitialShow, adevent::InterstitialDestroy, adevent::VideoShow,
 };
 
 template <class T, std::size_t N>

@@ -18,17 +18,26 @@ SimulatedAdNetwork::SimulatedAdNetwork(AdNetworkSettings settings) : m_settings(
 
 void SimulatedAdNetwork::setFill(AdKind kind, bool on) {
     switch (kind) {
-        case AdKind::Interstitial: m_settings.fillInterstitial = on; break;
-        case AdKind::Video: m_settings.fillVideo = on; break;
-        case AdKind::Banner: m_settings.fillBanner = on; break;
+        case AdKind::Interstitial:
+            m_settings.fillInterstitial = on;
+            break;
+        case AdKind::Video:
+            m_settings.fillVideo = on;
+            break;
+        case AdKind::Banner:
+            m_settings.fillBanner = on;
+            break;
     }
 }
 
 bool SimulatedAdNetwork::fill(AdKind kind) const {
     switch (kind) {
-        case AdKind::Interstitial: return m_settings.fillInterstitial;
-        case AdKind::Video: return m_settings.fillVideo;
-        case AdKind::Banner: return m_settings.fillBanner;
+        case AdKind::Interstitial:
+            return m_settings.fillInterstitial;
+        case AdKind::Video:
+            return m_settings.fillVideo;
+        case AdKind::Banner:
+            return m_settings.fillBanner;
     }
     return false;
 }
@@ -170,9 +179,7 @@ void SimulatedAdNetwork::initialize(std::string_view appId) {
     m_bannerInits.push_back(m_appId);
 }
 
-AdSize SimulatedAdNetwork::anchoredAdaptiveSize(int width) const {
-    return {AdSizeKind::AnchoredAdaptive, width, 0};
-}
+AdSize SimulatedAdNetwork::anchoredAdaptiveSize(int width) const { return {AdSizeKind::AnchoredAdaptive, width, 0}; }
 
 BannerView SimulatedAdNetwork::createBanner(std::string_view unitId, AdSize size, AdPosition position) {
     const BannerView view{static_cast<std::uint32_t>(m_banners.size() + 1)};

@@ -21,7 +21,9 @@ AudioSystem::Opened AudioSystem::start(std::unique_ptr<AudioOutput>& output) {
     // steering the engine meanwhile.
     m_mixer.prepare();
     std::string error;
-    if (output->start(kSampleRate, [this](std::span<float> out) { mix(out); }, error)) return {std::move(output), {}};
+    if (output->start(
+            kSampleRate, [this](std::span<float> out) { mix(out); }, error))
+        return {std::move(output), {}};
     return {nullptr, error.empty() ? "unknown error" : error};
 }
 

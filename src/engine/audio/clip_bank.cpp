@@ -109,7 +109,8 @@ std::vector<float> synthHitch(int rate) {
         for (std::size_t i = c.at(start); i < c.s.size(); ++i) {
             const double t = c.time(i) - start;
             double v = 0.0;
-            for (int m = 0; m < 4; ++m) v += kLevels[m] * std::sin(kTwoPi * pitch * kModes[m] * t) * strike(t, 0.001, kDecays[m]);
+            for (int m = 0; m < 4; ++m)
+                v += kLevels[m] * std::sin(kTwoPi * pitch * kModes[m] * t) * strike(t, 0.001, kDecays[m]);
             c.s[i] += static_cast<float>(amplitude * v);
         }
     };

@@ -59,7 +59,9 @@ public:
 
     void set(const TyreTone& tone) { m_target = tone; }
     void render(std::span<float> out);
-    [[nodiscard]] bool silent() const { return m_target.skid == 0.0f && m_target.brake == 0.0f && m_skid < 1e-4f && m_brake < 1e-4f; }
+    [[nodiscard]] bool silent() const {
+        return m_target.skid == 0.0f && m_target.brake == 0.0f && m_skid < 1e-4f && m_brake < 1e-4f;
+    }
 
 private:
     float m_rate;

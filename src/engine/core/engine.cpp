@@ -73,9 +73,15 @@ void Engine::fixedStep() {
         for (const ContactEvent& c : m_contacts) {
             if (c.kind != kind) continue;
             switch (c.kind) {
-                case ContactKind::TriggerEnter: m_world->deliverTriggerEnter(c.self, c.other); break;
-                case ContactKind::TriggerStay: m_world->deliverTriggerStay(c.self, c.other); break;
-                case ContactKind::CollisionEnter: m_world->deliverCollisionEnter(c.self, c.other, c.point); break;
+                case ContactKind::TriggerEnter:
+                    m_world->deliverTriggerEnter(c.self, c.other);
+                    break;
+                case ContactKind::TriggerStay:
+                    m_world->deliverTriggerStay(c.self, c.other);
+                    break;
+                case ContactKind::CollisionEnter:
+                    m_world->deliverCollisionEnter(c.self, c.other, c.point);
+                    break;
             }
         }
     }

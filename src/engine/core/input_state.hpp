@@ -17,7 +17,7 @@ struct DriveInput {
 
 // What the platform edge read this frame.
 struct InputState {
-    Vec2 pointer;  // pixels, origin top-left
+    Vec2 pointer;                     // pixels, origin top-left
     std::array<bool, 3> mouseDown{};  // went down this frame
     std::array<bool, 3> mouseHeld{};
     DriveInput drive;

@@ -71,8 +71,9 @@ void World::adoptBehaviour(ObjectId id, std::unique_ptr<Behaviour> behaviour) {
     behaviour->attach(SceneObject(this, id));
     Behaviour& b = *behaviour;
     if (r->behaviours.empty()) {
-        const auto at = std::upper_bound(m_withBehaviours.begin(), m_withBehaviours.end(), r->sequence,
-                                         [this](std::uint64_t seq, ObjectId other) { return seq < get(other)->sequence; });
+        const auto at =
+            std::upper_bound(m_withBehaviours.begin(), m_withBehaviours.end(), r->sequence,
+                             [this](std::uint64_t seq, ObjectId other) { return seq < get(other)->sequence; });
         m_withBehaviours.insert(at, id);
     }
     r->behaviours.push_back(std::move(behaviour));

@@ -13,10 +13,14 @@ std::optional<Vec3> gravityFromMotion(double x, double y, double z) {
 
 ScreenOrientation orientationFromScreenAngle(int degrees) {
     switch (((degrees % 360) + 360) % 360) {
-        case 90: return ScreenOrientation::Landscape;
-        case 180: return ScreenOrientation::PortraitFlipped;
-        case 270: return ScreenOrientation::LandscapeFlipped;
-        default: return ScreenOrientation::Portrait;
+        case 90:
+            return ScreenOrientation::Landscape;
+        case 180:
+            return ScreenOrientation::PortraitFlipped;
+        case 270:
+            return ScreenOrientation::LandscapeFlipped;
+        default:
+            return ScreenOrientation::Portrait;
     }
 }
 

@@ -118,7 +118,8 @@ bool DrivingControls::press(PointerId id, Vec2 point) {
     if (!m_visible) return false;
     release(id);
     if (onWheel(point)) {
-        const bool wheelTaken = std::any_of(m_pointers.begin(), m_pointers.end(), [](const auto& e) { return e.second.wheel; });
+        const bool wheelTaken =
+            std::any_of(m_pointers.begin(), m_pointers.end(), [](const auto& e) { return e.second.wheel; });
         if (wheelTaken) return false;
         m_pointers[id] = Pointer{point, true, std::nullopt};
         m_grabAngle.reset();
@@ -153,7 +154,8 @@ void DrivingControls::turnWheel(Pointer& pointer, Vec2 point) {
         return;
     }
     const float now = bearing(m_wheelCentre, point);
-    if (m_grabAngle) m_wheelAngle = std::clamp(m_wheelAngle + wrapDegrees(now - *m_grabAngle), -kMaxWheelDegrees, kMaxWheelDegrees);
+    if (m_grabAngle)
+        m_wheelAngle = std::clamp(m_wheelAngle + wrapDegrees(now - *m_grabAngle), -kMaxWheelDegrees, kMaxWheelDegrees);
     m_grabAngle = now;
 }
 
@@ -198,9 +200,15 @@ DriveInput DrivingControls::drive() const {
     const auto on = [&](DriveControl c) { return pressed(c) ? 1.0f : 0.0f; };
     d.throttle = on(DriveControl::Accelerate) - on(DriveControl::Brake);
     switch (m_mode) {
-        case SteeringInputMode::TouchButtons: d.steer = on(DriveControl::Right) - on(DriveControl::Left); break;
-        case SteeringInputMode::GyroTilt: d.steer = tiltSteer(); break;
-        case SteeringInputMode::SteeringWheel: d.steer = m_wheelAngle / kMaxWheelDegrees; break;
+        case SteeringInputMode::TouchButtons:
+            d.steer = on(DriveControl::Right) - on(DriveControl::Left);
+            break;
+        case SteeringInputMode::GyroTilt:
+            d.steer = tiltSteer();
+            break;
+        case SteeringInputMode::SteeringWheel:
+            d.steer = m_wheelAngle / kMaxWheelDegrees;
+            break;
     }
     return d;
 }

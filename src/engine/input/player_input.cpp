@@ -99,7 +99,8 @@ void PlayerInput::route(Engine& engine, const PointerEvent& event) {
             m_ui.cancel(event.id);
             m_controls.release(event.id);
             if (!m_routing) return;
-            if (m_controls.visible() && controlsInFront(world, event.position) && m_controls.press(event.id, event.position))
+            if (m_controls.visible() && controlsInFront(world, event.position) &&
+                m_controls.press(event.id, event.position))
                 return;
             m_ui.press(world, event.id, event.position);
             return;

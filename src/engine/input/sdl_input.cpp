@@ -12,23 +12,34 @@ namespace {
 std::optional<AppKey> appKeyFor(SDL_Scancode code) {
     switch (code) {
         case SDL_SCANCODE_ESCAPE:
-        case SDL_SCANCODE_AC_BACK: return AppKey::Escape;
-        case SDL_SCANCODE_C: return AppKey::Camera;
-        case SDL_SCANCODE_F11: return AppKey::F11;
-        case SDL_SCANCODE_F12: return AppKey::F12;
-        default: return std::nullopt;
+        case SDL_SCANCODE_AC_BACK:
+            return AppKey::Escape;
+        case SDL_SCANCODE_C:
+            return AppKey::Camera;
+        case SDL_SCANCODE_F11:
+            return AppKey::F11;
+        case SDL_SCANCODE_F12:
+            return AppKey::F12;
+        default:
+            return std::nullopt;
     }
 }
 
 std::optional<NavKey> navKeyFor(SDL_Scancode code) {
     switch (code) {
-        case SDL_SCANCODE_UP: return NavKey::Up;
-        case SDL_SCANCODE_DOWN: return NavKey::Down;
-        case SDL_SCANCODE_LEFT: return NavKey::Left;
-        case SDL_SCANCODE_RIGHT: return NavKey::Right;
+        case SDL_SCANCODE_UP:
+            return NavKey::Up;
+        case SDL_SCANCODE_DOWN:
+            return NavKey::Down;
+        case SDL_SCANCODE_LEFT:
+            return NavKey::Left;
+        case SDL_SCANCODE_RIGHT:
+            return NavKey::Right;
         case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER: return NavKey::Press;
-        default: return std::nullopt;
+        case SDL_SCANCODE_KP_ENTER:
+            return NavKey::Press;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -36,10 +47,14 @@ float axisValue(Sint16 raw) { return std::clamp(static_cast<float>(raw) / 32767.
 
 ScreenOrientation orientationOfDisplay() {
     switch (SDL_GetDisplayOrientation(0)) {
-        case SDL_ORIENTATION_LANDSCAPE_FLIPPED: return ScreenOrientation::LandscapeFlipped;
-        case SDL_ORIENTATION_PORTRAIT: return ScreenOrientation::Portrait;
-        case SDL_ORIENTATION_PORTRAIT_FLIPPED: return ScreenOrientation::PortraitFlipped;
-        default: return ScreenOrientation::Landscape;
+        case SDL_ORIENTATION_LANDSCAPE_FLIPPED:
+            return ScreenOrientation::LandscapeFlipped;
+        case SDL_ORIENTATION_PORTRAIT:
+            return ScreenOrientation::Portrait;
+        case SDL_ORIENTATION_PORTRAIT_FLIPPED:
+            return ScreenOrientation::PortraitFlipped;
+        default:
+            return ScreenOrientation::Landscape;
     }
 }
 
@@ -51,16 +66,22 @@ std::optional<Presence> presenceChange(const SDL_Event& e) {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                 case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN: return Presence::Left;
+                case SDL_WINDOWEVENT_HIDDEN:
+                    return Presence::Left;
                 // A browser's page shown again (a phone's screen unlocked) may give no focus event.
                 case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_FOCUS_GAINED: return Presence::Returned;
-                default: return std::nullopt;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    return Presence::Returned;
+                default:
+                    return std::nullopt;
             }
         case SDL_APP_WILLENTERBACKGROUND:
-        case SDL_APP_DIDENTERBACKGROUND: return Presence::Left;
-        case SDL_APP_DIDENTERFOREGROUND: return Presence::Returned;
-        default: return std::nullopt;
+        case SDL_APP_DIDENTERBACKGROUND:
+            return Presence::Left;
+        case SDL_APP_DIDENTERFOREGROUND:
+            return Presence::Returned;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -71,10 +92,14 @@ float tiltFromAccelerometer(Vec3 a, ScreenOrientation orientation) {
         return std::atan2(side, std::hypot(rest1, rest2)) * kRadToDeg;
     };
     switch (orientation) {
-        case ScreenOrientation::Landscape: return roll(a.y, a.x, a.z);
-        case ScreenOrientation::LandscapeFlipped: return roll(-a.y, a.x, a.z);
-        case ScreenOrientation::Portrait: return roll(-a.x, a.y, a.z);
-        case ScreenOrientation::PortraitFlipped: return roll(a.x, a.y, a.z);
+        case ScreenOrientation::Landscape:
+            return roll(a.y, a.x, a.z);
+        case ScreenOrientation::LandscapeFlipped:
+            return roll(-a.y, a.x, a.z);
+        case ScreenOrientation::Portrait:
+            return roll(-a.x, a.y, a.z);
+        case ScreenOrientation::PortraitFlipped:
+            return roll(a.x, a.y, a.z);
     }
     return 0.0f;
 }
@@ -110,14 +135,29 @@ void SdlInput::padPlugged(int deviceIndex) {
 
 void SdlInput::padButton(std::uint8_t button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: m_frame.nav.push_back(NavKey::Press); break;
-        case SDL_CONTROLLER_BUTTON_B: m_frame.appKeys.push_back(AppKey::Back); break;
-        case SDL_CONTROLLER_BUTTON_START: m_frame.appKeys.push_back(AppKey::Pause); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: m_frame.nav.push_back(NavKey::Up); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: m_frame.nav.push_back(NavKey::Down); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: m_frame.nav.push_back(NavKey::Left); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: m_frame.nav.push_back(NavKey::Right); break;
-        default: break;
+        case SDL_CONTROLLER_BUTTON_A:
+            m_frame.nav.push_back(NavKey::Press);
+            break;
+        case SDL_CONTROLLER_BUTTON_B:
+            m_frame.appKeys.push_back(AppKey::Back);
+            break;
+        case SDL_CONTROLLER_BUTTON_START:
+            m_frame.appKeys.push_back(AppKey::Pause);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            m_frame.nav.push_back(NavKey::Up);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            m_frame.nav.push_back(NavKey::Down);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            m_frame.nav.push_back(NavKey::Left);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            m_frame.nav.push_back(NavKey::Right);
+            break;
+        default:
+            break;
     }
 }
 
@@ -185,7 +225,9 @@ void SdlInput::letGoOfEverything() {
 
 void SdlInput::translate(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT: m_frame.quit = true; break;
+        case SDL_QUIT:
+            m_frame.quit = true;
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) m_resizePending = true;
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) letGoOfEverything();
@@ -203,7 +245,9 @@ void SdlInput::translate(const SDL_Event& e) {
                 m_frame.nav.push_back(*nav);
             break;
         }
-        case SDL_CONTROLLERDEVICEADDED: padPlugged(e.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEADDED:
+            padPlugged(e.cdevice.which);
+            break;
         case SDL_CONTROLLERDEVICEREMOVED:
             if (m_pads.erase(e.cdevice.which) > 0) m_frame.padLost = true;
             break;
@@ -242,11 +286,13 @@ void SdlInput::translate(const SDL_Event& e) {
             const PointerId id = fingerPointer(e.tfinger.touchId, e.tfinger.fingerId, isDown);
             if (id == kMousePointer) break;
             if (e.type == SDL_FINGERUP) m_fingers.erase({e.tfinger.touchId, e.tfinger.fingerId});
-            const PointerPhase phase = isDown ? PointerPhase::Down : (e.type == SDL_FINGERUP ? PointerPhase::Up : PointerPhase::Move);
+            const PointerPhase phase =
+                isDown ? PointerPhase::Down : (e.type == SDL_FINGERUP ? PointerPhase::Up : PointerPhase::Move);
             m_frame.pointers.push_back({id, phase, at});
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -285,7 +331,9 @@ void SdlInput::apply(Engine& engine, double realSeconds) {
     m_frame = InputFrame{};
 }
 
-bool SdlInput::pressed(AppKey key) const { return std::find(m_appKeys.begin(), m_appKeys.end(), key) != m_appKeys.end(); }
+bool SdlInput::pressed(AppKey key) const {
+    return std::find(m_appKeys.begin(), m_appKeys.end(), key) != m_appKeys.end();
+}
 
 void SdlInput::beginFrame(Engine& engine, double realSeconds) {
     refreshSizes(engine);

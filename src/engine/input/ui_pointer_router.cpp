@@ -85,8 +85,9 @@ std::vector<SceneObject> UiPointerRouter::pressedButtons() const {
 
 bool UiPointerRouter::isPressed(const SceneObject& button) const {
     if (!button.valid()) return false;
-    return std::any_of(m_pointers.begin(), m_pointers.end(),
-                       [&](const auto& entry) { return !entry.second.slider && entry.second.inside && entry.second.target == button; });
+    return std::any_of(m_pointers.begin(), m_pointers.end(), [&](const auto& entry) {
+        return !entry.second.slider && entry.second.inside && entry.second.target == button;
+    });
 }
 
 }  // namespace furrow

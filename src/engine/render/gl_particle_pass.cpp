@@ -24,8 +24,8 @@ void GlRenderBackend::drawParticles(const SceneDrawList& scene, const Mat4& view
     m_gl.Uniform3f(m_particles.at("u_up"), up.x, up.y, up.z);
     m_gl.Uniform3f(m_particles.at("u_cameraPos"), cam.position.x, cam.position.y, cam.position.z);
     m_gl.Uniform2f(m_particles.at("u_fog"), env.fogStart, env.fogEnd);
-    m_gl.Uniform3f(m_particles.at("u_light"), env.ambient.r + env.sunColor.r * sun, env.ambient.g + env.sunColor.g * sun,
-                   env.ambient.b + env.sunColor.b * sun);
+    m_gl.Uniform3f(m_particles.at("u_light"), env.ambient.r + env.sunColor.r * sun,
+                   env.ambient.g + env.sunColor.g * sun, env.ambient.b + env.sunColor.b * sun);
     m_gl.Uniform3f(m_particles.at("u_fogColor"), env.horizon.r, env.horizon.g, env.horizon.b);
     m_gl.BindVertexArray(m_particleVao);
     m_gl.BindBuffer(GL_ARRAY_BUFFER, m_particleVbo);

@@ -2,8 +2,8 @@
 
 #include <stb/stb_image_write.h>
 #include <algorithm>
-#include <cmath>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 

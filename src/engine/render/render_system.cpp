@@ -4,8 +4,7 @@
 
 namespace furrow {
 
-RenderSystem::RenderSystem(RenderBackend& backend, RenderAssets& assets)
-    : m_backend(backend), m_collector(assets) {}
+RenderSystem::RenderSystem(RenderBackend& backend, RenderAssets& assets) : m_backend(backend), m_collector(assets) {}
 
 void RenderSystem::beginFrame(Engine& engine, double /*realSeconds*/) { engine.setViewport(m_backend.drawableSize()); }
 

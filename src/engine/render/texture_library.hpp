@@ -76,16 +76,16 @@ private:
 };
 
 // The procedural textures every game start generates. Material textures (tiling):
-// "grass" (with the brightness of "dirt" in its alpha, for the ground's second layer), "dirt", "road" (a dirt track running along v), "water", "wood", "hay", "checker",
-// "tyre", "metal". UI sprites (clamped): "lock", "ui/rounded" (nine-slice), "ui/circle",
-// "ui/arrow" (pointing right), "ui/pedal", "ui/wheel" (a steering wheel). `generate` also paints
-// "tractor1", a tractor from the side, for the game's icon.
+// "grass" (with the brightness of "dirt" in its alpha, for the ground's second layer), "dirt", "road" (a dirt track
+// running along v), "water", "wood", "hay", "checker", "tyre", "metal". UI sprites (clamped): "lock", "ui/rounded"
+// (nine-slice), "ui/circle", "ui/arrow" (pointing right), "ui/pedal", "ui/wheel" (a steering wheel). `generate` also
+// paints "tractor1", a tractor from the side, for the game's icon.
 namespace textures {
 [[nodiscard]] Image generate(std::string_view name);
 [[nodiscard]] TextureOptions optionsFor(std::string_view name);
-inline constexpr std::string_view kBuiltIn[] = {
-    "grass", "dirt",       "road",      "water",    "wood",     "hay",      "checker",  "tyre",    "metal",
-    "lock",  "ui/rounded", "ui/circle", "ui/arrow", "ui/pedal", "ui/wheel"};
+inline constexpr std::string_view kBuiltIn[] = {"grass",      "dirt",      "road",     "water",    "wood",
+                                                "hay",        "checker",   "tyre",     "metal",    "lock",
+                                                "ui/rounded", "ui/circle", "ui/arrow", "ui/pedal", "ui/wheel"};
 }  // namespace textures
 
 }  // namespace furrow

@@ -13,11 +13,16 @@ enum class DriveControl : std::uint8_t { Left, Right, Accelerate, Brake, SetCent
 // Its name where the controls are listed (the screen survey, the browser tests' probe).
 [[nodiscard]] constexpr const char* driveControlName(DriveControl control) {
     switch (control) {
-        case DriveControl::Left: return "Left";
-        case DriveControl::Right: return "Right";
-        case DriveControl::Accelerate: return "Accelerate";
-        case DriveControl::Brake: return "Brake";
-        case DriveControl::SetCentre: return "SetCentre";
+        case DriveControl::Left:
+            return "Left";
+        case DriveControl::Right:
+            return "Right";
+        case DriveControl::Accelerate:
+            return "Accelerate";
+        case DriveControl::Brake:
+            return "Brake";
+        case DriveControl::SetCentre:
+            return "SetCentre";
     }
     return "Control";
 }

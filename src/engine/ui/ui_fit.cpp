@@ -117,12 +117,18 @@ void pairProblems(const Survey& s, std::size_t i, std::size_t j, std::vector<std
 
 std::string_view uiKindName(UiKind kind) {
     switch (kind) {
-        case UiKind::Button: return "button";
-        case UiKind::Text: return "text";
-        case UiKind::Image: return "image";
-        case UiKind::Slider: return "slider";
-        case UiKind::Banner: return "banner";
-        case UiKind::Advert: return "advert";
+        case UiKind::Button:
+            return "button";
+        case UiKind::Text:
+            return "text";
+        case UiKind::Image:
+            return "image";
+        case UiKind::Slider:
+            return "slider";
+        case UiKind::Banner:
+            return "banner";
+        case UiKind::Advert:
+            return "advert";
     }
     return "element";
 }

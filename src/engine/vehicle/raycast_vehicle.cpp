@@ -97,8 +97,10 @@ void RaycastVehicle::beforeStep(World& world, float dt) {
     // A frozen chassis has no mass for the wheels to carry.
     const bool movable = !m_body->isStaticOrKinematicObject();
     if (movable != m_acting) {
-        if (movable) m_world->addAction(m_vehicle.get());
-        else m_world->removeAction(m_vehicle.get());
+        if (movable)
+            m_world->addAction(m_vehicle.get());
+        else
+            m_world->removeAction(m_vehicle.get());
         m_acting = movable;
     }
     if (!m_acting) {
@@ -135,11 +137,15 @@ void RaycastVehicle::drive(World& world, const DriveInput& input, float dt) {
     float engine = 0.0f;
     float brake = std::clamp(input.brake, 0.0f, 1.0f) * m_spec.brakeForce;
     if (throttle > 0.0f) {
-        if (speed < -kReverseSwitchSpeed) brake = std::max(brake, throttle * m_spec.brakeForce);
-        else engine = throttle * driveForce * taper(speed, m_spec.topSpeed);
+        if (speed < -kReverseSwitchSpeed)
+            brake = std::max(brake, throttle * m_spec.brakeForce);
+        else
+            engine = throttle * driveForce * taper(speed, m_spec.topSpeed);
     } else if (throttle < 0.0f) {
-        if (speed > kReverseSwitchSpeed) brake = std::max(brake, -throttle * m_spec.brakeForce);
-        else engine = throttle * driveForce * m_spec.reverseShare * taper(-speed, m_spec.reverseSpeed);
+        if (speed > kReverseSwitchSpeed)
+            brake = std::max(brake, -throttle * m_spec.brakeForce);
+        else
+            engine = throttle * driveForce * m_spec.reverseShare * taper(-speed, m_spec.reverseSpeed);
     }
     if (brake > 0.0f) engine = 0.0f;
     const float fullEngine = driveForce * (throttle < 0.0f ? m_spec.reverseShare : 1.0f);

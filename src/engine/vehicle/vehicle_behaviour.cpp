@@ -3,7 +3,7 @@
 namespace furrow {
 
 VehicleBehaviour::VehicleBehaviour(BulletPhysics& physics, VehicleSpec design, const DriveInput& controls,
-                                     std::array<SceneObject, 4> wheels)
+                                   std::array<SceneObject, 4> wheels)
     : m_physics(physics), m_controls(controls), m_wheels(wheels), m_vehicle(design) {}
 
 void VehicleBehaviour::awake() { m_vehicle.attach(m_physics, object(), m_wheels); }

@@ -12,7 +12,7 @@ namespace furrow {
 class VehicleBehaviour : public Behaviour {
 public:
     VehicleBehaviour(BulletPhysics& physics, VehicleSpec design, const DriveInput& controls,
-                      std::array<SceneObject, 4> wheels = {});
+                     std::array<SceneObject, 4> wheels = {});
     void awake() override;
 
     [[nodiscard]] RaycastVehicle& vehicle() { return m_vehicle; }

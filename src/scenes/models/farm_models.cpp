@@ -50,7 +50,8 @@ MeshData barnMesh() {
         b.box(Trim, {gableFace, 10.15f, 0}, {0.12f, 0.2f, 1.9f});
     }
     for (const float z : {-1.0f, 1.0f})
-        for (const float along : {-4.5f, 4.5f}) b.box(Dark, {along, 5.6f, z * (kBarnD / 2 + 0.03f)}, {1.2f, 1.0f, 0.08f});
+        for (const float along : {-4.5f, 4.5f})
+            b.box(Dark, {along, 5.6f, z * (kBarnD / 2 + 0.03f)}, {1.2f, 1.0f, 0.08f});
     b.rod(Dark, {0, 11.9f, 0}, {0, 13.6f, 0}, 0.05f, 6);  // the flag's pole
     return painted(b, {-1, Swatch::White, Swatch::Shadow, -1});
 }
@@ -58,15 +59,14 @@ MeshData barnMesh() {
 MeshData siloMesh() {
     enum Slot : int { Body, Dark, kSlots };
     ModelBuilder b(kSlots);
-    const std::vector<Vec2> body{{2.5f, 0.0f},  {2.5f, 12.6f}, {2.3f, 13.3f}, {1.8f, 13.8f},
-                                 {1.0f, 14.1f}, {0.0f, 14.2f}};
+    const std::vector<Vec2> body{{2.5f, 0.0f},  {2.5f, 12.6f}, {2.3f, 13.3f},
+                                 {1.8f, 13.8f}, {1.0f, 14.1f}, {0.0f, 14.2f}};
     b.lathe(Body, body, 18, {});
     b.cylinder(Dark, 2.75f, 0.5f, 18, at({0, 0.25f, 0}));
     for (const float y : {4.5f, 9.0f}) b.cylinder(Dark, 2.53f, 0.12f, 18, at({0, y, 0}));
     // A ladder up the side that faces -z, and the vane's post on the top.
     for (const float x : {-0.25f, 0.25f}) b.rod(Dark, {x, 0.5f, -2.6f}, {x, 13.0f, -2.6f}, 0.04f, 6);
-    for (int i = 0; i < 8; ++i)
-        b.box(Dark, {0, 1.0f + 1.5f * static_cast<float>(i), -2.6f}, {0.5f, 0.05f, 0.05f});
+    for (int i = 0; i < 8; ++i) b.box(Dark, {0, 1.0f + 1.5f * static_cast<float>(i), -2.6f}, {0.5f, 0.05f, 0.05f});
     b.rod(Dark, {0, 14.1f, 0}, {0, 15.0f, 0}, 0.05f, 6);
     return painted(b, {-1, Swatch::Dark});
 }
@@ -75,8 +75,7 @@ MeshData millTowerMesh() {
     enum Slot : int { Walls, Cap, Dark, kSlots };
     ModelBuilder b(kSlots);
     b.lathe(Walls, std::vector<Vec2>{{1.6f, 0.0f}, {1.05f, 11.0f}, {0.0f, 11.0f}}, 12, {});
-    b.lathe(Cap, std::vector<Vec2>{{0.0f, 10.9f}, {1.3f, 10.9f}, {1.2f, 11.7f}, {0.7f, 12.6f}, {0.0f, 12.9f}}, 12,
-            {});
+    b.lathe(Cap, std::vector<Vec2>{{0.0f, 10.9f}, {1.3f, 10.9f}, {1.2f, 11.7f}, {0.7f, 12.6f}, {0.0f, 12.9f}}, 12, {});
     // The sails' axle comes out of the cap towards +x.
     b.rod(Dark, {0.8f, 11.7f, 0}, {1.6f, 11.7f, 0}, 0.15f, 8);
     b.box(Dark, {1.55f, 1.0f, 0}, {0.2f, 2.0f, 1.1f});  // door
@@ -102,8 +101,7 @@ MeshData millSailsMesh() {
 MeshData turntableMesh() {
     enum Slot : int { Base, Top, kSlots };
     ModelBuilder b(kSlots);
-    b.lathe(Base, std::vector<Vec2>{{0.0f, -0.3f}, {3.5f, -0.3f}, {3.5f, -0.08f}, {3.35f, 0.0f}, {0.0f, 0.0f}}, 40,
-            {});
+    b.lathe(Base, std::vector<Vec2>{{0.0f, -0.3f}, {3.5f, -0.3f}, {3.5f, -0.08f}, {3.35f, 0.0f}, {0.0f, 0.0f}}, 40, {});
     b.cylinder(Top, 3.2f, 0.02f, 40, at({0, 0.0f, 0}));
     return painted(b, {Swatch::Plinth, -1});
 }
@@ -165,7 +163,9 @@ std::span<const MeshSource> farmMeshes() {
     static const MeshSource all[] = {
         {"model/barn", barnMesh},
         {"model/silo", siloMesh},
-        {"model/mill_tower", millTowerMesh}, {"model/mill_sails", millSailsMesh}, {"model/turntable", turntableMesh},
+        {"model/mill_tower", millTowerMesh},
+        {"model/mill_sails", millSailsMesh},
+        {"model/turntable", turntableMesh},
         {"model/garage", garageMesh},
         {"model/scarecrow", scarecrowMesh},
         {"model/dog", dogMesh},
@@ -176,7 +176,8 @@ std::span<const MeshSource> farmMeshes() {
 
 Model barn() {
     return {"model/barn",
-            {onPalette(), textured({1.0f, 0.3f, 0.22f, 1}, "wood", 0.4f), textured({0.58f, 0.6f, 0.63f, 1}, "metal", 0.5f)}};
+            {onPalette(), textured({1.0f, 0.3f, 0.22f, 1}, "wood", 0.4f),
+             textured({0.58f, 0.6f, 0.63f, 1}, "metal", 0.5f)}};
 }
 
 Model silo() { return {"model/silo", {onPalette(), textured({1.05f, 1.05f, 1.02f, 1}, "metal", 0.5f)}}; }

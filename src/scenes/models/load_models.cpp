@@ -28,8 +28,14 @@ MeshData carBody() {
     lower.push_back({-0.82f, 0.32f});
     lower.push_back({0.82f, 0.32f});
     archOver(lower, 1.3f, 0.82f, 1.78f);
-    lower.insert(lower.end(), {{1.78f, 0.32f}, {2.0f, 0.4f}, {2.02f, 0.72f}, {1.85f, 0.9f}, {0.85f, 1.02f},
-                               {-1.65f, 1.02f}, {-1.95f, 0.95f}, {-2.02f, 0.72f}});
+    lower.insert(lower.end(), {{1.78f, 0.32f},
+                               {2.0f, 0.4f},
+                               {2.02f, 0.72f},
+                               {1.85f, 0.9f},
+                               {0.85f, 1.02f},
+                               {-1.65f, 1.02f},
+                               {-1.95f, 0.95f},
+                               {-2.02f, 0.72f}});
     b.extrude(Paint, lower, 1.78f, at({}, sideView()));
     // The glasshouse narrows to the roof; pillars and the roof are paint.
     const Outline cabin{{0.85f, 1.0f}, {0.05f, 1.56f}, {-1.3f, 1.58f}, {-1.62f, 1.0f}};

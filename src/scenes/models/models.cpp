@@ -13,12 +13,13 @@ namespace {
 std::string normalisedKind(std::string_view kind) {
     std::string out;
     for (const char c : kind)
-        if (c != ' ' && c != '_' && c != '-') out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+        if (c != ' ' && c != '_' && c != '-')
+            out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
     return out;
 }
 
-constexpr std::string_view kKinds[] = {"fence", "wall", "gate", "haystack", "bales", "rock",
-                                       "bush",  "tree", "barn", "silo"};
+constexpr std::string_view kKinds[] = {"fence", "wall", "gate", "haystack", "bales",
+                                       "rock",  "bush", "tree", "barn",     "silo"};
 
 }  // namespace
 
@@ -56,12 +57,16 @@ std::optional<PropModel> propModel(std::string_view kind, std::uint32_t variety)
     if (k == "fence") return PropModel{{"model/fence", {weathered}}, {3.0f, 1.32f, 0.19f}, 3.0f};
     if (k == "wall") return PropModel{{"model/wall", {stone}}, {3.0f, 1.12f, 0.7f}, 3.0f};
     if (k == "gate") return PropModel{{"model/farm_gate", {weathered}}, {3.8f, 1.5f, 0.2f}};
-    if (k == "haystack") return PropModel{{"model/haystack", {textured(colours::Hay, "hay", 0.6f)}}, {3.8f, 3.35f, 3.8f}};
-    if (k == "bales") return PropModel{{"model/round_bales", {textured(colours::Hay, "hay", 0.8f)}}, {2.66f, 2.4f, 1.2f}};
+    if (k == "haystack")
+        return PropModel{{"model/haystack", {textured(colours::Hay, "hay", 0.6f)}}, {3.8f, 3.35f, 3.8f}};
+    if (k == "bales")
+        return PropModel{{"model/round_bales", {textured(colours::Hay, "hay", 0.8f)}}, {2.66f, 2.4f, 1.2f}};
     if (k == "rock")
-        return PropModel{{"model/rock" + std::to_string(variety % 3 + 1), {plain({0.52f, 0.52f, 0.5f, 1})}}, {2.6f, 1.5f, 2.0f}};
+        return PropModel{{"model/rock" + std::to_string(variety % 3 + 1), {plain({0.52f, 0.52f, 0.5f, 1})}},
+                         {2.6f, 1.5f, 2.0f}};
     if (k == "bush")
-        return PropModel{{"model/bush" + std::to_string(variety % 2 + 1), {plain({0.26f, 0.48f, 0.2f, 1})}}, {2.2f, 1.4f, 1.8f}};
+        return PropModel{{"model/bush" + std::to_string(variety % 2 + 1), {plain({0.26f, 0.48f, 0.2f, 1})}},
+                         {2.2f, 1.4f, 1.8f}};
     if (k == "tree") {
         constexpr Vec3 kSizes[] = {{4.9f, 7.0f, 4.0f}, {3.8f, 7.1f, 3.8f}, {2.6f, 7.2f, 2.6f}};
         return PropModel{tree(variety), kSizes[variety % 3], 0.0f, true};

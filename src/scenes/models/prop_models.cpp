@@ -47,8 +47,8 @@ MeshData farmGate() {
 MeshData haystack() {
     ModelBuilder b(1);
     b.lathe(0,
-            std::vector<Vec2>{{0.0f, 0.0f}, {1.7f, 0.0f}, {1.9f, 0.6f}, {1.8f, 1.6f}, {1.3f, 2.6f}, {0.6f, 3.2f},
-                              {0.0f, 3.35f}},
+            std::vector<Vec2>{
+                {0.0f, 0.0f}, {1.7f, 0.0f}, {1.9f, 0.6f}, {1.8f, 1.6f}, {1.3f, 2.6f}, {0.6f, 3.2f}, {0.0f, 3.35f}},
             14);
     return b.build();
 }
@@ -56,10 +56,11 @@ MeshData haystack() {
 // Round bales, two lying side by side and one on top, along z.
 MeshData roundBales() {
     ModelBuilder b(1);
-    const std::vector<Vec2> bale{{0.0f, -0.6f}, {0.55f, -0.6f}, {0.65f, -0.5f}, {0.65f, 0.5f}, {0.55f, 0.6f},
-                                 {0.0f, 0.6f}};
+    const std::vector<Vec2> bale{{0.0f, -0.6f}, {0.55f, -0.6f}, {0.65f, -0.5f},
+                                 {0.65f, 0.5f}, {0.55f, 0.6f},  {0.0f, 0.6f}};
     const float top = 0.65f + std::sqrt(1.3f * 1.3f - 0.68f * 0.68f);
-    for (const Vec3 p : {Vec3{-0.68f, 0.65f, 0}, Vec3{0.68f, 0.65f, 0}, Vec3{0, top, 0}}) b.lathe(0, bale, 14, at(p, alongZ()));
+    for (const Vec3 p : {Vec3{-0.68f, 0.65f, 0}, Vec3{0.68f, 0.65f, 0}, Vec3{0, top, 0}})
+        b.lathe(0, bale, 14, at(p, alongZ()));
     return b.build();
 }
 
@@ -80,8 +81,10 @@ void lumps(ModelBuilder& b, int slot, std::span<const Lump> all, float roughness
 
 MeshData bush(std::uint32_t seed) {
     ModelBuilder b(1, 60.0f);
-    constexpr Lump kLumps[] = {
-        {0.0f, 0.65f, 0.0f, 0.75f}, {0.55f, 0.5f, 0.25f, 0.55f}, {-0.5f, 0.5f, -0.2f, 0.6f}, {0.1f, 0.55f, -0.5f, 0.5f}};
+    constexpr Lump kLumps[] = {{0.0f, 0.65f, 0.0f, 0.75f},
+                               {0.55f, 0.5f, 0.25f, 0.55f},
+                               {-0.5f, 0.5f, -0.2f, 0.6f},
+                               {0.1f, 0.55f, -0.5f, 0.5f}};
     lumps(b, 0, kLumps, 0.2f, seed * 7);
     return b.build();
 }
@@ -102,8 +105,8 @@ MeshData oak() {
 MeshData pine() {
     ModelBuilder b(kTreeSlots);
     b.lathe(Bark, std::vector<Vec2>{{0.28f, 0.0f}, {0.06f, 6.6f}, {0.0f, 6.6f}}, 7);
-    const std::array<std::array<float, 3>, 4> tiers{{{1.0f, 3.6f, 1.9f}, {2.3f, 4.8f, 1.5f}, {3.6f, 6.0f, 1.1f},
-                                                    {4.8f, 7.1f, 0.7f}}};
+    const std::array<std::array<float, 3>, 4> tiers{
+        {{1.0f, 3.6f, 1.9f}, {2.3f, 4.8f, 1.5f}, {3.6f, 6.0f, 1.1f}, {4.8f, 7.1f, 0.7f}}};
     for (const auto& [bottom, tip, r] : tiers)
         b.lathe(Leaves, std::vector<Vec2>{{0.0f, bottom + 0.35f}, {r, bottom}, {0.0f, tip}}, 10);
     return painted(b, {Swatch::PineBark, Swatch::PineNeedles});

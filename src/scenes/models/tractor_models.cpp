@@ -93,7 +93,8 @@ MeshData body(int index) {
         b.box(Trim, {0, bonnetY - noseH * 0.05f + (static_cast<float>(i) - 1.0f) * noseH * 0.2f, nose + 0.055f},
               {noseW * 0.7f, 0.035f, 0.02f});
     for (const float x : {-1.0f, 1.0f}) {
-        b.cylinder(Lamp, 0.075f * k, 0.06f, 8, at({x * noseW * 0.36f, bonnetY + noseH * 0.32f, nose + 0.01f}, alongZ()));
+        b.cylinder(Lamp, 0.075f * k, 0.06f, 8,
+                   at({x * noseW * 0.36f, bonnetY + noseH * 0.32f, nose + 0.01f}, alongZ()));
         for (int i = 0; i < 2; ++i)
             b.box(Dark, {x * (bonnetW / 2 + 0.005f), bonnetY + 0.08f, cabFront + 0.4f + 0.22f * static_cast<float>(i)},
                   {0.02f, bonnetH * 0.35f, 0.12f});
@@ -125,8 +126,7 @@ MeshData body(int index) {
     b.box(Dark, {cabW / 2 - 0.02f, 0.5f * (beltY + roofY), cabZ}, {0.05f, roofY - beltY, 0.05f});  // door edge
     b.extrude(st.roofSlot, outlines::roundedRect(cabW + 0.16f, 0.2f * k, 0.08f, 2), cabD + 0.24f,
               at({0, roofY + 0.09f * k, cabZ}));
-    for (const float x : {-0.3f, 0.3f})
-        b.box(Lamp, {x * cabW, roofY + 0.06f, cabFront + 0.13f}, {0.16f, 0.09f, 0.04f});
+    for (const float x : {-0.3f, 0.3f}) b.box(Lamp, {x * cabW, roofY + 0.06f, cabFront + 0.13f}, {0.16f, 0.09f, 0.04f});
     for (const float x : {-1.0f, 1.0f}) {
         const Vec3 from{x * cabW / 2, roofY - 0.15f, cabFront - 0.05f};
         const Vec3 to{x * (cabW / 2 + 0.32f), roofY - 0.35f, cabFront + 0.05f};
@@ -155,11 +155,11 @@ MeshData body(int index) {
     // one halfway.
     const float railTop = deckTop + 0.6f, railLen = railFront - back - 0.08f, railMid = 0.5f * (back + railFront);
     for (const float x : {-size.x / 2, size.x / 2}) {
-        for (const float z : {back + 0.05f, railZ, railFront - 0.03f}) b.box(Trim, {x, deckTop + 0.3f, z}, {0.06f, 0.6f, 0.06f});
+        for (const float z : {back + 0.05f, railZ, railFront - 0.03f})
+            b.box(Trim, {x, deckTop + 0.3f, z}, {0.06f, 0.6f, 0.06f});
         for (const float y : {railTop - 0.02f, deckTop + 0.3f}) b.box(Trim, {x, y, railMid}, {0.05f, 0.05f, railLen});
     }
-    for (const float y : {railTop - 0.02f, deckTop + 0.3f})
-        b.box(Trim, {0, y, back + 0.05f}, {size.x, 0.05f, 0.05f});
+    for (const float y : {railTop - 0.02f, deckTop + 0.3f}) b.box(Trim, {0, y, back + 0.05f}, {size.x, 0.05f, 0.05f});
     for (const float x : {-1.0f, 1.0f})
         b.box(Tail, {x * (size.x / 2 - 0.12f), deckTop - 0.2f, back - 0.01f}, {0.14f, 0.1f, 0.04f});
     b.box(Dark, {0, s.rearAxleY - 0.25f, back - 0.05f}, {0.3f, 0.14f, 0.5f});  // drawbar
@@ -177,11 +177,11 @@ MeshData tyre(bool front) {
     std::vector<Vec2> section;
     if (front) {
         // A rib either side of a groove round a steered tyre.
-        section = {{0.6f, 0.46f},  {0.86f, 0.5f},   {1.0f, 0.36f},  {1.0f, 0.06f},   {0.94f, 0.0f},
-                   {1.0f, -0.06f}, {1.0f, -0.36f},  {0.86f, -0.5f}, {0.6f, -0.46f},  {0.6f, 0.46f}};
+        section = {{0.6f, 0.46f},  {0.86f, 0.5f},  {1.0f, 0.36f},  {1.0f, 0.06f},  {0.94f, 0.0f},
+                   {1.0f, -0.06f}, {1.0f, -0.36f}, {0.86f, -0.5f}, {0.6f, -0.46f}, {0.6f, 0.46f}};
     } else {
-        section = {{0.6f, 0.46f},    {0.8f, 0.5f},    {kTread, 0.42f}, {kTread, -0.42f},
-                   {0.8f, -0.5f},    {0.6f, -0.46f},  {0.6f, 0.46f}};
+        section = {{0.6f, 0.46f}, {0.8f, 0.5f},   {kTread, 0.42f}, {kTread, -0.42f},
+                   {0.8f, -0.5f}, {0.6f, -0.46f}, {0.6f, 0.46f}};
     }
     // Lathed about y with y as the axle: the kit's y runs along x here.
     constexpr int kSides = 12;
@@ -225,7 +225,8 @@ SceneObject addTractor(World& world, SceneObject parent, std::string name, int i
         const float r = front ? s.frontRadius : s.rearRadius;
         const Vec3 at{side * 0.5f * (front ? s.frontTrack : s.rearTrack), front ? s.frontAxleY : s.rearAxleY,
                       front ? s.frontAxleZ : s.rearAxleZ};
-        addModel(world, body, "Tyre", tractorTyre(index, front), at, {}, {-side * tractorTyreWidth(index, front), r, r});
+        addModel(world, body, "Tyre", tractorTyre(index, front), at, {},
+                 {-side * tractorTyreWidth(index, front), r, r});
     }
     return body;
 }

@@ -71,16 +71,14 @@ TEST_P(SliderAndPosition, HoldOrSayWhatWasFound) {
 INSTANTIATE_TEST_SUITE_P(
     ScenarioChecks, SliderAndPosition,
     ::testing::Values(
-        CheckCase{"expect slider Knob 0.25", ""},
-        CheckCase{"expect slider Knob 0.2500009", ""},
+        CheckCase{"expect slider Knob 0.25", ""}, CheckCase{"expect slider Knob 0.2500009", ""},
         CheckCase{"expect slider Knob 0.26", "t.scn:1: expected slider Knob at 0.26, found 0.25"},
         CheckCase{"expect slider Twin 0.1", ""},
         CheckCase{"expect slider Label 0", "t.scn:1: expected slider Label at 0, found no slider on Label"},
         CheckCase{"expect slider Nope 0", "t.scn:1: expected slider Nope at 0, found no object named Nope"},
         CheckCase{"expect position Crate 11 2 3 0.001", ""},
         // The tolerance is a distance, and its edge counts as within.
-        CheckCase{"expect position Crate 11 2 3.5 0.5", ""},
-        CheckCase{"expect position Crate 11.375 2.5 3 0.625", ""},
+        CheckCase{"expect position Crate 11 2 3.5 0.5", ""}, CheckCase{"expect position Crate 11.375 2.5 3 0.625", ""},
         CheckCase{"expect position Crate 11 2 3.75 0.5",
                   "t.scn:1: expected Crate within 0.5 m of (11, 2, 3.75), found (11, 2, 3), 0.75 m away"},
         CheckCase{"expect position Crate 1 2 3 0.5",
@@ -127,22 +125,22 @@ TEST_P(BannerViews, AnyVisibleShowsAndNoneLeftIsNone) {
 using enum BannerState;
 INSTANTIATE_TEST_SUITE_P(
     ScenarioChecks, BannerViews,
-    ::testing::Values(
-        BannerCase{{Visible, Hidden}, "expect banner top-left standard visible", ""},
-        BannerCase{{Visible, Hidden},
-                   "expect banner top-left standard hidden",
-                   "t.scn:1: expected banner top-left standard hidden, found visible (1 of 2 views visible)"},
-        BannerCase{{Hidden, Hidden}, "expect banner top-left standard hidden", ""},
-        BannerCase{{Hidden, Destroyed}, "expect banner top-left standard hidden", ""},
-        BannerCase{{Visible, Destroyed}, "expect banner top-left standard visible", ""},
-        BannerCase{{Destroyed}, "expect banner top-left standard none", ""},
-        BannerCase{{Destroyed, Destroyed},
-                   "expect banner top-left standard visible",
-                   "t.scn:1: expected banner top-left standard visible, found none (2 destroyed)"},
-        BannerCase{{}, "expect banner top-left standard none", ""},
-        // Another size or position is another banner.
-        BannerCase{{Visible}, "expect banner top-left medium-rectangle none", ""},
-        BannerCase{{Visible}, "expect banner top standard none", ""}));
+    ::testing::Values(BannerCase{{Visible, Hidden}, "expect banner top-left standard visible", ""},
+                      BannerCase{
+                          {Visible, Hidden},
+                          "expect banner top-left standard hidden",
+                          "t.scn:1: expected banner top-left standard hidden, found visible (1 of 2 views visible)"},
+                      BannerCase{{Hidden, Hidden}, "expect banner top-left standard hidden", ""},
+                      BannerCase{{Hidden, Destroyed}, "expect banner top-left standard hidden", ""},
+                      BannerCase{{Visible, Destroyed}, "expect banner top-left standard visible", ""},
+                      BannerCase{{Destroyed}, "expect banner top-left standard none", ""},
+                      BannerCase{{Destroyed, Destroyed},
+                                 "expect banner top-left standard visible",
+                                 "t.scn:1: expected banner top-left standard visible, found none (2 destroyed)"},
+                      BannerCase{{}, "expect banner top-left standard none", ""},
+                      // Another size or position is another banner.
+                      BannerCase{{Visible}, "expect banner top-left medium-rectangle none", ""},
+                      BannerCase{{Visible}, "expect banner top standard none", ""}));
 
 }  // namespace
 }  // namespace furrow

@@ -101,8 +101,8 @@ void buildMenu(World& w) {
     SceneObject levels = w.create("LevelPanel", canvas);
     levels.components()->rect = RectData{};
     for (int i = 0; i < 3; ++i) {
-        SceneObject b = button(w, "b[" + std::to_string(i) + "]", levels, {{menuObject, "setlevel", i, {}}, click},
-                               i != 1);
+        SceneObject b =
+            button(w, "b[" + std::to_string(i) + "]", levels, {{menuObject, "setlevel", i, {}}, click}, i != 1);
         text(w, "Label", b, std::to_string(i + 1));
     }
     button(w, "SteerButton", levels, {{menuObject, "Steer", {}, {}}});
@@ -152,20 +152,19 @@ TEST(ScenarioRunner, WaitRunsWholeFramesOfRealTime) {
 
 TEST(ScenarioRunner, PressActsInTheNextFrameThroughEveryBindingOfTheButton) {
     auto host = makeHost();
-    EXPECT_EQ(host.run(std::string(kInMenu) +
-                       "press setlevel 2\n"
-                       "expect pref Level 0\n"
-                       "expect no-log \"click\"\n"
-                       "frames 1\n"
-                       "expect pref Level 2\n"
-                       "expect log \"2 chosen\"\n"
-                       "expect log-count \"click\" 1\n"
-                       // The click sound's binding finds the first such button, and the click
-                       // reaches its action too.
-                       "press Click\n"
-                       "frames 1\n"
-                       "expect pref Level 0\n"
-                       "expect log-count \"click\" 2\n"),
+    EXPECT_EQ(host.run(std::string(kInMenu) + "press setlevel 2\n"
+                                              "expect pref Level 0\n"
+                                              "expect no-log \"click\"\n"
+                                              "frames 1\n"
+                                              "expect pref Level 2\n"
+                                              "expect log \"2 chosen\"\n"
+                                              "expect log-count \"click\" 1\n"
+                                              // The click sound's binding finds the first such button, and the click
+                                              // reaches its action too.
+                                              "press Click\n"
+                                              "frames 1\n"
+                                              "expect pref Level 0\n"
+                                              "expect log-count \"click\" 2\n"),
               0)
         << host.err.str();
 }
@@ -206,8 +205,10 @@ TEST_P(ScenarioFailures, StopWithTheLineAndWhatWasFound) {
 INSTANTIATE_TEST_SUITE_P(
     Commands, ScenarioFailures,
     ::testing::Values(
-        Failure{"press setlevel 9", "t.scn:2: no active button bound to setlevel 9, found setlevel 0, setlevel 1, setlevel 2"},
-        Failure{"press setlevel", "t.scn:2: no active button bound to setlevel, found setlevel 0, setlevel 1, setlevel 2"},
+        Failure{"press setlevel 9",
+                "t.scn:2: no active button bound to setlevel 9, found setlevel 0, setlevel 1, setlevel 2"},
+        Failure{"press setlevel",
+                "t.scn:2: no active button bound to setlevel, found setlevel 0, setlevel 1, setlevel 2"},
         Failure{"press setlevel 1", "t.scn:2: button b[1] is not pressable"},
         Failure{"press Back", "t.scn:2: no active button bound to Back, found one on the inactive object Back"},
         Failure{"press Start", "t.scn:2: no active button bound to Start, found none"},
@@ -233,17 +234,23 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"expect active Nope", "t.scn:2: expected Nope active, found no object named Nope"},
         Failure{"expect inactive b[0]", "t.scn:2: expected b[0] inactive, found it active"},
         Failure{"expect inactive Nope", "t.scn:2: expected Nope inactive, found no object named Nope"},
-        Failure{"expect tag-active Water", "t.scn:2: expected an active object tagged Water, found no object tagged Water"},
+        Failure{"expect tag-active Water",
+                "t.scn:2: expected an active object tagged Water, found no object tagged Water"},
         Failure{"expect tag-active Spare", "t.scn:2: expected an active object tagged Spare, found none of 1 active"},
         Failure{"expect no-tag-active Cargo", "t.scn:2: expected no active object tagged Cargo, found Cargo[0] active"},
         Failure{"expect text Title \"Furrow \"", "t.scn:2: expected Title to read \"Furrow \", found \"Furrow\""},
-        Failure{"expect text LevelPanel x", "t.scn:2: expected LevelPanel to read \"x\", found no UI text on LevelPanel"},
+        Failure{"expect text LevelPanel x",
+                "t.scn:2: expected LevelPanel to read \"x\", found no UI text on LevelPanel"},
         Failure{"expect pressable setlevel 1 true", "t.scn:2: expected setlevel 1 pressable, found b[1] not pressable"},
-        Failure{"expect pressable setlevel 0 false", "t.scn:2: expected setlevel 0 not pressable, found b[0] pressable"},
+        Failure{"expect pressable setlevel 0 false",
+                "t.scn:2: expected setlevel 0 not pressable, found b[0] pressable"},
         Failure{"expect pressable Back true",
-                "t.scn:2: expected Back pressable, found no active button bound to it, but one on the inactive object Back"},
-        Failure{"expect log nope", "t.scn:2: expected the log line \"nope\", found no such line (the last was \"loading main scene\")"},
-        Failure{"expect no-log \"loading main scene\"", "t.scn:2: expected no log line \"loading main scene\", found it 1 time"},
+                "t.scn:2: expected Back pressable, found no active button bound to it, but one on the inactive object "
+                "Back"},
+        Failure{"expect log nope",
+                "t.scn:2: expected the log line \"nope\", found no such line (the last was \"loading main scene\")"},
+        Failure{"expect no-log \"loading main scene\"",
+                "t.scn:2: expected no log line \"loading main scene\", found it 1 time"},
         Failure{"expect log-count \"loading main scene\" 2",
                 "t.scn:2: expected the log line \"loading main scene\" 2 times, found 1 time"},
         Failure{"expect timescale 0.0001", "t.scn:2: expected time scale 0.0001, found 1"},
@@ -256,35 +263,34 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ScenarioRunner, ChecksThatHold) {
     auto host = makeHost();
-    EXPECT_EQ(host.run(std::string(kInMenu) +
-                       "expect pref Level 0\n"
-                       "expect pref Sound 0.0\n"
-                       "expect active b[0]\n"
-                       "expect inactive Back\n"
-                       "expect inactive SettingsPanel\n"
-                       "expect tag-active Cargo\n"
-                       "expect no-tag-active Spare\n"
-                       "expect no-tag-active Water\n"
-                       "expect text Title Furrow\n"
-                       "expect text Title2 \"Line one\\nLine two\"\n"
-                       "expect text Hint \"Tilt to steer\"\n"
-                       "expect pressable setlevel 0 true\n"
-                       "expect pressable setlevel 1 false\n"
-                       "expect timescale 1\n"
-                       "expect volume 1\n"
-                       "expect steering TouchButtons\n"
-                       "expect ad banner-load 1\n"
-                       "expect ad banner-show 1\n"
-                       "expect ad video-show 0\n"
-                       "expect banner top-left standard visible\n"
-                       "expect banner top-left smart none\n"
-                       "press Freeze\n"
-                       "frames 1\n"
-                       "expect timescale 0.0001\n"
-                       "set-pref Sound 0.3\n"
-                       "expect pref Sound 0.3\n"
-                       "set-pref Level -1\n"
-                       "expect pref Level -1\n"),
+    EXPECT_EQ(host.run(std::string(kInMenu) + "expect pref Level 0\n"
+                                              "expect pref Sound 0.0\n"
+                                              "expect active b[0]\n"
+                                              "expect inactive Back\n"
+                                              "expect inactive SettingsPanel\n"
+                                              "expect tag-active Cargo\n"
+                                              "expect no-tag-active Spare\n"
+                                              "expect no-tag-active Water\n"
+                                              "expect text Title Furrow\n"
+                                              "expect text Title2 \"Line one\\nLine two\"\n"
+                                              "expect text Hint \"Tilt to steer\"\n"
+                                              "expect pressable setlevel 0 true\n"
+                                              "expect pressable setlevel 1 false\n"
+                                              "expect timescale 1\n"
+                                              "expect volume 1\n"
+                                              "expect steering TouchButtons\n"
+                                              "expect ad banner-load 1\n"
+                                              "expect ad banner-show 1\n"
+                                              "expect ad video-show 0\n"
+                                              "expect banner top-left standard visible\n"
+                                              "expect banner top-left smart none\n"
+                                              "press Freeze\n"
+                                              "frames 1\n"
+                                              "expect timescale 0.0001\n"
+                                              "set-pref Sound 0.3\n"
+                                              "expect pref Sound 0.3\n"
+                                              "set-pref Level -1\n"
+                                              "expect pref Level -1\n"),
               0)
         << host.err.str();
 }
@@ -326,22 +332,21 @@ TEST(ScenarioRunner, ReportsAStoreThatCannotKeepAWrite) {
 
 TEST(ScenarioRunner, RelaunchKeepsTheStoreAndStartsTheGameOver) {
     auto host = makeHost();
-    EXPECT_EQ(host.run(std::string(kInMenu) +
-                       "press setlevel 2\n"
-                       "press Steer\n"
-                       "frames 1\n"
-                       "expect steering SteeringWheel\n"
-                       "relaunch\n"
-                       "expect scene Boot\n"
-                       "expect pref Level 2\n"
-                       "expect steering TouchButtons\n"
-                       "expect no-log \"2 chosen\"\n"
-                       // The new launch's network starts counting from nothing.
-                       "expect ad banner-show 0\n"
-                       "frames 1\n"
-                       "expect ad banner-show 1\n"
-                       "wait 2.1\n"
-                       "expect scene main\n"),
+    EXPECT_EQ(host.run(std::string(kInMenu) + "press setlevel 2\n"
+                                              "press Steer\n"
+                                              "frames 1\n"
+                                              "expect steering SteeringWheel\n"
+                                              "relaunch\n"
+                                              "expect scene Boot\n"
+                                              "expect pref Level 2\n"
+                                              "expect steering TouchButtons\n"
+                                              "expect no-log \"2 chosen\"\n"
+                                              // The new launch's network starts counting from nothing.
+                                              "expect ad banner-show 0\n"
+                                              "frames 1\n"
+                                              "expect ad banner-show 1\n"
+                                              "wait 2.1\n"
+                                              "expect scene main\n"),
               0)
         << host.err.str();
     EXPECT_EQ(host.relaunches, 1);
@@ -384,19 +389,19 @@ TEST_P(LaunchAdverts, SeeTheNetworkAsTheScriptSetItBeforeTheFirstFrame) {
     EXPECT_EQ(host.run(std::string(c.script) + "\nexpect log-count loaded " + std::to_string(c.loaded) +
                        "\nexpect log-count failed " + std::to_string(c.failed) + "\n"),
               0)
-        << c.script << "\n" << host.err.str();
+        << c.script << "\n"
+        << host.err.str();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ScenarioRunner, LaunchAdverts,
-    ::testing::Values(LaunchCase{"ad-latency 3\nwait 2.9", 0, 0},
-                      LaunchCase{"ad-latency 3\nwait 3", 1, 0},
-                      LaunchCase{"ad-fill interstitial off\nwait 1", 0, 1},
-                      // Once the game runs, a new latency reaches only later loads.
-                      LaunchCase{"expect scene Ads\nad-latency 3\nwait 0.5", 1, 0},
-                      // The settings are there again before the new launch asks.
-                      LaunchCase{"ad-latency 3\nrelaunch\nwait 2.9", 0, 0},
-                      LaunchCase{"relaunch\nad-fill interstitial off\nwait 1", 0, 1}));
+INSTANTIATE_TEST_SUITE_P(ScenarioRunner, LaunchAdverts,
+                         ::testing::Values(LaunchCase{"ad-latency 3\nwait 2.9", 0, 0},
+                                           LaunchCase{"ad-latency 3\nwait 3", 1, 0},
+                                           LaunchCase{"ad-fill interstitial off\nwait 1", 0, 1},
+                                           // Once the game runs, a new latency reaches only later loads.
+                                           LaunchCase{"expect scene Ads\nad-latency 3\nwait 0.5", 1, 0},
+                                           // The settings are there again before the new launch asks.
+                                           LaunchCase{"ad-latency 3\nrelaunch\nwait 2.9", 0, 0},
+                                           LaunchCase{"relaunch\nad-fill interstitial off\nwait 1", 0, 1}));
 
 TEST(ScenarioRunner, AScriptOfAdSettingsAloneStillLaunchesTheGame) {
     auto host = makeHost();

@@ -169,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"expect scene", "t.scn:1: expected a scene name after scene, found the end of the line"},
         BadLine{"expect text Title \"abc", "t.scn:1: expected a closing quote, found the end of the line"},
         BadLine{"expect text Title \"a\\tb\"", "t.scn:1: expected \\n, \\\" or \\\\ after a backslash, found \\t"},
-        BadLine{"expect text Title \"abc\\", "t.scn:1: expected \\n, \\\" or \\\\ after a backslash, found the end of the line"},
+        BadLine{"expect text Title \"abc\\",
+                "t.scn:1: expected \\n, \\\" or \\\\ after a backslash, found the end of the line"},
         BadLine{"expect text Title \"a\"b", "t.scn:1: expected a space after the closing quote, found \"b\""},
         BadLine{"press a\"b\"", "t.scn:1: expected a space before a quote, found \"a\\\"\""},
         BadLine{"expect text Title", "t.scn:1: expected the text Title should read, found the end of the line"},
@@ -177,17 +178,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"press A.B.C", "t.scn:1: expected a handler after press (Handler or Class.Handler), found \"A.B.C\""},
         BadLine{"press .Steer", "t.scn:1: expected a handler after press (Handler or Class.Handler), found \".Steer\""},
         BadLine{"press setlevel 1 2", "t.scn:1: expected the end of the line, found \"2\""},
-        BadLine{"expect pressable setlevel 0 maybe", "t.scn:1: expected true or false after pressable setlevel 0, found \"maybe\""},
-        BadLine{"expect pressable Play", "t.scn:1: expected true or false after pressable Play, found the end of the line"},
+        BadLine{"expect pressable setlevel 0 maybe",
+                "t.scn:1: expected true or false after pressable setlevel 0, found \"maybe\""},
+        BadLine{"expect pressable Play",
+                "t.scn:1: expected true or false after pressable Play, found the end of the line"},
         BadLine{"slide Volume loud", "t.scn:1: expected a slider value after slide Volume, found \"loud\""},
         BadLine{"drive 2 0", "t.scn:1: expected a throttle from -1 to 1, found \"2\""},
         BadLine{"drive 0", "t.scn:1: expected a steering value, found the end of the line"},
         BadLine{"autopilot maybe", "t.scn:1: expected on or off after autopilot, found \"maybe\""},
-        BadLine{"set-pref \"Two words\" 1", "t.scn:1: expected a key without blanks after set-pref, found \"Two words\""},
+        BadLine{"set-pref \"Two words\" 1",
+                "t.scn:1: expected a key without blanks after set-pref, found \"Two words\""},
         BadLine{"set-pref Level 1.5.2", "t.scn:1: expected a number after set-pref Level, found \"1.5.2\""},
         BadLine{"set-pref Level 3000000000",
                 "t.scn:1: expected a number after set-pref Level that fits a 32-bit integer, found \"3000000000\""},
-        BadLine{"set-pref Sound 1" "0000000000000000000000000000000000000000.0",
+        BadLine{"set-pref Sound 1"
+                "0000000000000000000000000000000000000000.0",
                 "t.scn:1: expected a number after set-pref Sound that fits a float, found "
                 "\"10000000000000000000000000000000000000000.0\""},
         BadLine{"expect pref Level", "t.scn:1: expected a value after pref Level, found the end of the line"},
@@ -196,7 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "t.scn:1: expected the smallest letters in pixels after ui-sizes 48, found the end of the line"},
         BadLine{"expect ui-sizes big 12",
                 "t.scn:1: expected the smallest control in pixels after ui-sizes (0 or more), found \"big\""},
-        BadLine{"expect log-count \"x\" many", "t.scn:1: expected a count of lines after log-count \"x\", found \"many\""},
+        BadLine{"expect log-count \"x\" many",
+                "t.scn:1: expected a count of lines after log-count \"x\", found \"many\""},
         BadLine{"expect steering Tilt",
                 "t.scn:1: expected a steering mode (TouchButtons, GyroTilt or SteeringWheel), found \"Tilt\""},
         BadLine{"expect ad banner-click 1",
@@ -244,12 +250,13 @@ TEST(ScenarioScript, ErrorsQuoteWhatTheScriptSaidAndCutLongFields) {
         std::string message;
     } cases[] = {
         {"wiat\x1b[2J", "t.scn:1: expected a command, found \"wiat\\x1b[2J\""},
-        {"expect text \"Two\\nlines\"", "t.scn:1: expected the text \"Two\\x0alines\" should read, found the end of the line"},
+        {"expect text \"Two\\nlines\"",
+         "t.scn:1: expected the text \"Two\\x0alines\" should read, found the end of the line"},
         {"expect pressable setlevel \"a\\nb\" maybe",
          "t.scn:1: expected true or false after pressable setlevel \"a\\x0ab\", found \"maybe\""},
         {"expect pref Level\x7f x", "t.scn:1: expected a value after pref \"Level\\x7f\", found \"x\""},
-        {"wait " + nines,
-         "t.scn:1: expected seconds after wait (0 to 1000000), found \"" + nines.substr(0, 64) + "\"... (10485760 bytes in all)"},
+        {"wait " + nines, "t.scn:1: expected seconds after wait (0 to 1000000), found \"" + nines.substr(0, 64) +
+                              "\"... (10485760 bytes in all)"},
         // Escapes count towards the cut: a run of control bytes stays as short.
         {"wiat" + std::string(100, '\x01'),
          "t.scn:1: expected a command, found \"wiat" + escapes + "\"... (104 bytes in all)"},
@@ -266,8 +273,9 @@ TEST(ScenarioScript, ErrorsQuoteWhatTheScriptSaidAndCutLongFields) {
 
 TEST(ScenarioScript, AScriptThatCannotBeReadSaysSo) {
     const ScriptParse missing = loadScript("no-such-dir/none.scn");
-    EXPECT_EQ(missing.error, "no-such-dir/none.scn:1: expected a readable script, but cannot read "
-                             "\"no-such-dir/none.scn\" (No such file or directory)");
+    EXPECT_EQ(missing.error,
+              "no-such-dir/none.scn:1: expected a readable script, but cannot read "
+              "\"no-such-dir/none.scn\" (No such file or directory)");
     const ScriptParse folder = loadScript(".");
     EXPECT_EQ(folder.error, ".:1: expected a readable script, but \".\" is a folder, not a regular file");
 }

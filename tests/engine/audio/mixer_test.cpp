@@ -33,7 +33,8 @@ float rms(const std::vector<float>& s) {
 }
 
 bool finiteAndNormal(const std::vector<float>& s) {
-    return std::all_of(s.begin(), s.end(), [](float v) { return std::isfinite(v) && std::fpclassify(v) != FP_SUBNORMAL; });
+    return std::all_of(s.begin(), s.end(),
+                       [](float v) { return std::isfinite(v) && std::fpclassify(v) != FP_SUBNORMAL; });
 }
 
 // The same sounds, started the same way, at a given master volume: every one-shot, the engine
@@ -121,9 +122,9 @@ TEST(SoftLimit, PassesQuietSamplesAndBendsLoudOnesBelowFullScale) {
     };
     const float inf = std::numeric_limits<float>::infinity();
     const Case cases[] = {
-        {0.0f, 0.0f, 0.0f},      {0.3f, 0.3f, 0.3f},    {-0.3f, -0.3f, -0.3f},     {0.6f, 0.6f, 0.6f},
-        {0.9f, 0.8f, 0.9f},      {-0.9f, -0.9f, -0.8f}, {2.0f, 0.99f, 1.0f},       {100.0f, 0.999f, 1.0f},
-        {inf, 1.0f, 1.0f},       {-inf, -1.0f, -1.0f},  {std::nanf(""), 0.0f, 0.0f},
+        {0.0f, 0.0f, 0.0f}, {0.3f, 0.3f, 0.3f},    {-0.3f, -0.3f, -0.3f},       {0.6f, 0.6f, 0.6f},
+        {0.9f, 0.8f, 0.9f}, {-0.9f, -0.9f, -0.8f}, {2.0f, 0.99f, 1.0f},         {100.0f, 0.999f, 1.0f},
+        {inf, 1.0f, 1.0f},  {-inf, -1.0f, -1.0f},  {std::nanf(""), 0.0f, 0.0f},
     };
     for (const Case& c : cases) {
         const float out = dsp::softLimit(c.in);

@@ -113,11 +113,12 @@ TEST_F(Ui, BindingsThatNoBehaviourAnswersAreReportedAndTheSceneStillLoads) {
     SceneObject nobody = t.create("Label");
     SceneObject toLabel = t.create("Slider");
     toLabel.components()->slider = SliderData{0.0f, 1.0f, 0.5f, {Binding{nobody, "Sound", {}, {}}}};
-    EXPECT_EQ(unresolvedBindings(t.world()), (std::vector<std::string>{
-                                                 R"(button "Button" is bound to "Opne", which no behaviour on "Controller" has)",
-                                                 R"(button "Button" is bound to "Menu.Open", which no behaviour on "Controller" has)",
-                                                 R"(slider "Slider" is bound to "Sound", which no behaviour on "Label" has)",
-                                             }));
+    EXPECT_EQ(unresolvedBindings(t.world()),
+              (std::vector<std::string>{
+                  R"(button "Button" is bound to "Opne", which no behaviour on "Controller" has)",
+                  R"(button "Button" is bound to "Menu.Open", which no behaviour on "Controller" has)",
+                  R"(slider "Slider" is bound to "Sound", which no behaviour on "Label" has)",
+              }));
     t.startScene();
     t.engine.queueClick(fine);
     t.engine.queueClick(misspelt);
@@ -194,9 +195,15 @@ TEST(Urls, OnlyHttpAndHttpsAddressesAreOpened) {
         bool opens;
     };
     const Case cases[] = {
-        {"https://example.org/game", true}, {"http://example.org", true},    {"HTTPS://EXAMPLE.ORG", true},
-        {"file:///etc/passwd", false},      {"javascript:alert(1)", false}, {"https://", false},
-        {"https://a b", false},             {"https://a\nb", false},        {"-https://x", false},
+        {"https://example.org/game", true},
+        {"http://example.org", true},
+        {"HTTPS://EXAMPLE.ORG", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"https://", false},
+        {"https://a b", false},
+        {"https://a\nb", false},
+        {"-https://x", false},
         {"", false},
     };
     test::TestWorld t;

@@ -147,7 +147,8 @@ struct Wheel : Controls {
     Vec2 rim(float degrees, float fraction = 0.8f) const {
         const DrivingControlsLayout l = c.layout();
         const float r = l.wheelRadius * fraction;
-        return {l.wheelCentre.x + r * std::cos(degrees * kDegToRad), l.wheelCentre.y + r * std::sin(degrees * kDegToRad)};
+        return {l.wheelCentre.x + r * std::cos(degrees * kDegToRad),
+                l.wheelCentre.y + r * std::sin(degrees * kDegToRad)};
     }
 };
 

@@ -121,12 +121,22 @@ TEST_P(ZoneChangedInPlace, ReachesTheRestingBallOnTheNextStep) {
     EXPECT_EQ(ballLog.calls, (Calls{"enter Zone", "stay Zone"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Physics, ZoneChangedInPlace,
-    ::testing::Values(InPlaceChange{"ColliderGrown", [](SceneObject z) { z.components()->colliders[0].size = {16, 4, 16}; }},
-                      InPlaceChange{"ObjectScaled", [](SceneObject z) { z.transform().setLocalScale({4, 1, 4}); }},
-                      InPlaceChange{"ObjectMoved", [](SceneObject z) { z.transform().setPosition({0, 2, 0}); }}),
-    [](const ::testing::TestParamInfo<InPlaceChange>& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Physics, ZoneChangedInPlace,
+                         ::testing::Values(InPlaceChange{"ColliderGrown",
+                                                         [](SceneObject z) {
+                                                             z.components()->colliders[0].size = {16, 4, 16};
+                                                         }},
+                                           InPlaceChange{"ObjectScaled",
+                                                         [](SceneObject z) {
+                                                             z.transform().setLocalScale({4, 1, 4});
+                                                         }},
+                                           InPlaceChange{"ObjectMoved",
+                                                         [](SceneObject z) {
+                                                             z.transform().setPosition({0, 2, 0});
+                                                         }}),
+                         [](const ::testing::TestParamInfo<InPlaceChange>& info) {
+                             return std::string(info.param.what);
+                         });
 
 TEST_F(Triggers, ZoneMarkedForDestructionStopsReportingAtOnce) {
     t.startScene();
@@ -308,8 +318,8 @@ TEST_P(Shapes, ComeToRestAtTheHeightTheirSizeGives) {
     w.ground();
     SceneObject body = w.object("Body", {0, 4, 0}, {r.collider}, PhysicsWorld::dynamic(5));
     body.transform().setLocalScale(r.scale);
-    body.components()->rigidBody->frozen = static_cast<std::uint8_t>(FreezeAxes::RotationX) |
-                                           static_cast<std::uint8_t>(FreezeAxes::RotationZ);
+    body.components()->rigidBody->frozen =
+        static_cast<std::uint8_t>(FreezeAxes::RotationX) | static_cast<std::uint8_t>(FreezeAxes::RotationZ);
     w.t.startScene();
     w.steps(200);
     EXPECT_NEAR(body.transform().position().y, r.restY, 0.03f) << r.what;

@@ -279,16 +279,16 @@ TEST_P(FailedWrite, IsReportedOnceKeptInMemoryAndSavedWhenPossibleAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, FailedWrite,
-    ::testing::Values(
-        FailedWriteCase{"MissingFolder", [](const TempFolder&) {},
-                        [](const TempFolder& f) { return f.file("gone/tow.prefs"); },
-                        [](const TempFolder& f) { std::filesystem::create_directory(f.path() / "gone"); }},
-        FailedWriteCase{"FileInPlaceOfFolder", [](const TempFolder& f) { writeText(f.file("gone"), ""); },
-                        [](const TempFolder& f) { return f.file("gone/tow.prefs"); },
-                        [](const TempFolder& f) {
-                            std::filesystem::remove(f.path() / "gone");
-                            std::filesystem::create_directory(f.path() / "gone");
-                        }}),
+    ::testing::Values(FailedWriteCase{
+                          "MissingFolder", [](const TempFolder&) {},
+                          [](const TempFolder& f) { return f.file("gone/tow.prefs"); },
+                          [](const TempFolder& f) { std::filesystem::create_directory(f.path() / "gone"); }},
+                      FailedWriteCase{"FileInPlaceOfFolder", [](const TempFolder& f) { writeText(f.file("gone"), ""); },
+                                      [](const TempFolder& f) { return f.file("gone/tow.prefs"); },
+                                      [](const TempFolder& f) {
+                                          std::filesystem::remove(f.path() / "gone");
+                                          std::filesystem::create_directory(f.path() / "gone");
+                                      }}),
     [](const ::testing::TestParamInfo<FailedWriteCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FilePrefs, ReadOnlyFolderKeepsTheOldFileAndTheNewValueInMemory) {
@@ -352,13 +352,13 @@ TEST_P(LinkedStore, IsWrittenThroughToItsTargetAndTheLinkKept) {
     EXPECT_EQ(log.str(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Links, LinkedStore,
-    ::testing::Values(LinkCase{"Absolute", {{"tow.prefs", "TARGET"}}, true},
-                      LinkCase{"Relative", {{"tow.prefs", "real/data.prefs"}}, true},
-                      LinkCase{"ChainOfTwo", {{"hop", "real/data.prefs"}, {"tow.prefs", "hop"}}, true},
-                      LinkCase{"ToNothingYet", {{"tow.prefs", "real/data.prefs"}}, false}),
-    [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Links, LinkedStore,
+                         ::testing::Values(LinkCase{"Absolute", {{"tow.prefs", "TARGET"}}, true},
+                                           LinkCase{"Relative", {{"tow.prefs", "real/data.prefs"}}, true},
+                                           LinkCase{
+                                               "ChainOfTwo", {{"hop", "real/data.prefs"}, {"tow.prefs", "hop"}}, true},
+                                           LinkCase{"ToNothingYet", {{"tow.prefs", "real/data.prefs"}}, false}),
+                         [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FilePrefs, LinksInALoopAreNeitherReadNorReplaced) {
     fs::create_symlink("b.prefs", folder.path() / "tow.prefs");
@@ -403,20 +403,20 @@ TEST_P(NotARegularFile, IsRefusedAtOnceAndNeverReplaced) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, NotARegularFile,
-    ::testing::Values(
-        NodeCase{"Fifo", "a FIFO", [](const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; }},
-        NodeCase{"Socket", "a socket", test::makeSocketFile},
-        NodeCase{"Folder", "a folder", [](const std::string& p) { return fs::create_directory(p); }},
-        // Only root may make one; /dev/null's numbers, in the test folder.
-        NodeCase{"Device", "a character device",
-                 [](const std::string& p) { return ::mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0; }},
-        NodeCase{"LinkToAFifo", "a FIFO",
-                 [](const std::string& p) {
-                     const fs::path fifo = fs::path(p).parent_path() / "fifo";
-                     if (::mkfifo(fifo.c_str(), 0600) != 0) return false;
-                     fs::create_symlink("fifo", p);
-                     return true;
-                 }}),
+    ::testing::Values(NodeCase{"Fifo", "a FIFO", [](const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; }},
+                      NodeCase{"Socket", "a socket", test::makeSocketFile},
+                      NodeCase{"Folder", "a folder", [](const std::string& p) { return fs::create_directory(p); }},
+                      // Only root may make one; /dev/null's numbers, in the test folder.
+                      NodeCase{
+                          "Device", "a character device",
+                          [](const std::string& p) { return ::mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0; }},
+                      NodeCase{"LinkToAFifo", "a FIFO",
+                               [](const std::string& p) {
+                                   const fs::path fifo = fs::path(p).parent_path() / "fifo";
+                                   if (::mkfifo(fifo.c_str(), 0600) != 0) return false;
+                                   fs::create_symlink("fifo", p);
+                                   return true;
+                               }}),
     [](const ::testing::TestParamInfo<NodeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FilePrefs, StoreOverTheSizeLimitIsSetAsideLikeAnUnparsableOne) {
@@ -518,9 +518,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RangeCase{"MissionCheck int -1", "MissionCheck", 0, true},
                       RangeCase{"MissionCheck int 2147483647", "MissionCheck", 14, true},
                       RangeCase{"MissionCheck int 15", "MissionCheck", 14, true},
-                      RangeCase{"Level int -2147483648", "Level", 0, true},
-                      RangeCase{"CarNo int 5", "CarNo", 1, true}, RangeCase{"CarNo int -1", "CarNo", 0, true},
-                      RangeCase{"Sound float 1.5", "Sound", 1.0f, true},
+                      RangeCase{"Level int -2147483648", "Level", 0, true}, RangeCase{"CarNo int 5", "CarNo", 1, true},
+                      RangeCase{"CarNo int -1", "CarNo", 0, true}, RangeCase{"Sound float 1.5", "Sound", 1.0f, true},
                       RangeCase{"Sound float -0.25", "Sound", 0.0f, true},
                       // In range, or a key that takes any value: read as stored, without a word.
                       RangeCase{"MissionCheck int 14", "MissionCheck", 14, false},

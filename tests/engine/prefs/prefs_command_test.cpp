@@ -67,54 +67,48 @@ const std::string kUnchanged = kStored;
 
 INSTANTIATE_TEST_SUITE_P(
     Good, PrefsCommand,
-    ::testing::Values(Invocation{{"list"}, 0, "Level 4\nSound 0.4\n", kUnchanged},
-                      Invocation{{"get", "Sound"}, 0, "0.4\n", kUnchanged},
-                      Invocation{{"get", "Level"}, 0, "4\n", kUnchanged},
-                      Invocation{{"get", "MissionCheck"}, 0, "0\n", kUnchanged},
-                      Invocation{{"set", "RemoveAds", "1"}, 0, "", "Level int 4\nRemoveAds int 1\nSound float 0.4\n"},
-                      Invocation{{"set", "RemoveAds", "-2147483648"}, 0, "",
-                                 "Level int 4\nRemoveAds int -2147483648\nSound float 0.4\n"},
-                      Invocation{{"set", "MissionCheck", "14"}, 0, "", "Level int 4\nMissionCheck int 14\nSound float 0.4\n"},
-                      Invocation{{"set", "Level", "0"}, 0, "", "Level int 0\nSound float 0.4\n"},
-                      Invocation{{"set", "CarNo", "1"}, 0, "", "CarNo int 1\nLevel int 4\nSound float 0.4\n"},
-                      Invocation{{"set", "Sound", "0"}, 0, "", "Level int 4\nSound float 0\n"},
-                      Invocation{{"set", "Sound", "1"}, 0, "", "Level int 4\nSound float 1\n"},
-                      Invocation{{"set", "Sound", "0.25"}, 0, "", "Level int 4\nSound float 0.25\n"},
-                      Invocation{{"set", "Sound", "1e-3"}, 0, "", "Level int 4\nSound float 0.001\n"},
-                      // More digits than a float holds: stored as the nearest float, written shortest.
-                      Invocation{{"set", "Sound", "0.40000000000000002"}, 0, "", kUnchanged}));
+    ::testing::Values(
+        Invocation{{"list"}, 0, "Level 4\nSound 0.4\n", kUnchanged},
+        Invocation{{"get", "Sound"}, 0, "0.4\n", kUnchanged}, Invocation{{"get", "Level"}, 0, "4\n", kUnchanged},
+        Invocation{{"get", "MissionCheck"}, 0, "0\n", kUnchanged},
+        Invocation{{"set", "RemoveAds", "1"}, 0, "", "Level int 4\nRemoveAds int 1\nSound float 0.4\n"},
+        Invocation{
+            {"set", "RemoveAds", "-2147483648"}, 0, "", "Level int 4\nRemoveAds int -2147483648\nSound float 0.4\n"},
+        Invocation{{"set", "MissionCheck", "14"}, 0, "", "Level int 4\nMissionCheck int 14\nSound float 0.4\n"},
+        Invocation{{"set", "Level", "0"}, 0, "", "Level int 0\nSound float 0.4\n"},
+        Invocation{{"set", "CarNo", "1"}, 0, "", "CarNo int 1\nLevel int 4\nSound float 0.4\n"},
+        Invocation{{"set", "Sound", "0"}, 0, "", "Level int 4\nSound float 0\n"},
+        Invocation{{"set", "Sound", "1"}, 0, "", "Level int 4\nSound float 1\n"},
+        Invocation{{"set", "Sound", "0.25"}, 0, "", "Level int 4\nSound float 0.25\n"},
+        Invocation{{"set", "Sound", "1e-3"}, 0, "", "Level int 4\nSound float 0.001\n"},
+        // More digits than a float holds: stored as the nearest float, written shortest.
+        Invocation{{"set", "Sound", "0.40000000000000002"}, 0, "", kUnchanged}));
 
 INSTANTIATE_TEST_SUITE_P(
     Refused, PrefsCommand,
-    ::testing::Values(Invocation{{}, 2, "", kUnchanged}, Invocation{{"lst"}, 2, "", kUnchanged},
-                      Invocation{{"list", "Level"}, 2, "", kUnchanged}, Invocation{{"get"}, 2, "", kUnchanged},
-                      Invocation{{"get", "Level", "Sound"}, 2, "", kUnchanged},
-                      Invocation{{"get", "level"}, 2, "", kUnchanged},
-                      Invocation{{"get", "Le\nvel"}, 2, "", kUnchanged},
-                      Invocation{{"set", "Level"}, 2, "", kUnchanged},
-                      Invocation{{"set", "Level", "1", "2"}, 2, "", kUnchanged},
-                      Invocation{{"set", "CarColour", "1"}, 2, "", kUnchanged},
-                      Invocation{{"set", "Level", ""}, 2, "", kUnchanged},
-                      Invocation{{"set", "Level", "3.5"}, 2, "", kUnchanged},
-                      Invocation{{"set", "Level", "2147483648"}, 2, "", kUnchanged},
-                      Invocation{{"set", "Level", "0x10"}, 2, "", kUnchanged},
-                      Invocation{{"set", "Level", " 3"}, 2, "", kUnchanged},
-                      Invocation{{"set", "Level", "3\n"}, 2, "", kUnchanged},
-                      Invocation{{"set", "Sound", "loud"}, 2, "", kUnchanged},
-                      Invocation{{"set", "Sound", "0.5x"}, 2, "", kUnchanged},
-                      Invocation{{"set", "Sound", "nan"}, 2, "", kUnchanged},
-                      Invocation{{"set", "Sound", "-inf"}, 2, "", kUnchanged},
-                      Invocation{{"set", "Sound", "1e39"}, 2, "", kUnchanged},
-                      // Outside the key's range.
-                      Invocation{{"set", "MissionCheck", "-1"}, 2, "", kUnchanged},
-                      Invocation{{"set", "MissionCheck", "15"}, 2, "", kUnchanged},
-                      Invocation{{"set", "MissionCheck", "2147483647"}, 2, "", kUnchanged},
-                      Invocation{{"set", "Level", "-2147483648"}, 2, "", kUnchanged},
-                      Invocation{{"set", "CarNo", "2"}, 2, "", kUnchanged},
-                      Invocation{{"set", "CarNo", "-1"}, 2, "", kUnchanged},
-                      Invocation{{"set", "Sound", "1.5"}, 2, "", kUnchanged},
-                      Invocation{{"set", "Sound", "-0.01"}, 2, "", kUnchanged},
-                      Invocation{{"set", "Sound", "1.0000001"}, 2, "", kUnchanged}));
+    ::testing::Values(
+        Invocation{{}, 2, "", kUnchanged}, Invocation{{"lst"}, 2, "", kUnchanged},
+        Invocation{{"list", "Level"}, 2, "", kUnchanged}, Invocation{{"get"}, 2, "", kUnchanged},
+        Invocation{{"get", "Level", "Sound"}, 2, "", kUnchanged}, Invocation{{"get", "level"}, 2, "", kUnchanged},
+        Invocation{{"get", "Le\nvel"}, 2, "", kUnchanged}, Invocation{{"set", "Level"}, 2, "", kUnchanged},
+        Invocation{{"set", "Level", "1", "2"}, 2, "", kUnchanged},
+        Invocation{{"set", "CarColour", "1"}, 2, "", kUnchanged}, Invocation{{"set", "Level", ""}, 2, "", kUnchanged},
+        Invocation{{"set", "Level", "3.5"}, 2, "", kUnchanged},
+        Invocation{{"set", "Level", "2147483648"}, 2, "", kUnchanged},
+        Invocation{{"set", "Level", "0x10"}, 2, "", kUnchanged}, Invocation{{"set", "Level", " 3"}, 2, "", kUnchanged},
+        Invocation{{"set", "Level", "3\n"}, 2, "", kUnchanged}, Invocation{{"set", "Sound", "loud"}, 2, "", kUnchanged},
+        Invocation{{"set", "Sound", "0.5x"}, 2, "", kUnchanged}, Invocation{{"set", "Sound", "nan"}, 2, "", kUnchanged},
+        Invocation{{"set", "Sound", "-inf"}, 2, "", kUnchanged},
+        Invocation{{"set", "Sound", "1e39"}, 2, "", kUnchanged},
+        // Outside the key's range.
+        Invocation{{"set", "MissionCheck", "-1"}, 2, "", kUnchanged},
+        Invocation{{"set", "MissionCheck", "15"}, 2, "", kUnchanged},
+        Invocation{{"set", "MissionCheck", "2147483647"}, 2, "", kUnchanged},
+        Invocation{{"set", "Level", "-2147483648"}, 2, "", kUnchanged},
+        Invocation{{"set", "CarNo", "2"}, 2, "", kUnchanged}, Invocation{{"set", "CarNo", "-1"}, 2, "", kUnchanged},
+        Invocation{{"set", "Sound", "1.5"}, 2, "", kUnchanged},
+        Invocation{{"set", "Sound", "-0.01"}, 2, "", kUnchanged},
+        Invocation{{"set", "Sound", "1.0000001"}, 2, "", kUnchanged}));
 
 TEST(PrefsCommandRange, RefusalSaysTheRange) {
     struct Case {
@@ -122,7 +116,8 @@ TEST(PrefsCommandRange, RefusalSaysTheRange) {
         std::string message;
     };
     const Case cases[] = {
-        {{"set", "MissionCheck", "-1"}, "furrow prefs set: MissionCheck takes a whole number from 0 to 14, not \"-1\"\n"},
+        {{"set", "MissionCheck", "-1"},
+         "furrow prefs set: MissionCheck takes a whole number from 0 to 14, not \"-1\"\n"},
         {{"set", "CarNo", "2"}, "furrow prefs set: CarNo takes a whole number from 0 to 1, not \"2\"\n"},
         {{"set", "Sound", "nan"}, "furrow prefs set: Sound takes a number from 0.0 to 1.0, not \"nan\"\n"},
         {{"set", "RemoveAds", "x"}, "furrow prefs set: RemoveAds takes a whole 32-bit integer, not \"x\"\n"},

@@ -50,21 +50,24 @@ protected:
 TEST_P(PrefsFolder, IsSdlsFolderAndExists) {
     const Environment& e = GetParam();
     ::setenv("HOME", (temp.path().string() + e.home).c_str(), 1);
-    if (e.dataHome) ::setenv("XDG_DATA_HOME", (temp.path().string() + *e.dataHome).c_str(), 1);
-    else ::unsetenv("XDG_DATA_HOME");
+    if (e.dataHome)
+        ::setenv("XDG_DATA_HOME", (temp.path().string() + *e.dataHome).c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
     const std::string folder = userDataFolder();
     EXPECT_EQ(folder, sdlFolder());
     EXPECT_TRUE(folder.starts_with(temp.path().string())) << folder;
     EXPECT_TRUE(std::filesystem::is_directory(folder)) << folder;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Prefs, PrefsFolder,
-    ::testing::Values(Environment{"HomeOnly", std::nullopt, "/home"},
-                      Environment{"HomeWithSlash", std::nullopt, "/home/"},
-                      Environment{"DataHome", std::string("/data"), "/home"},
-                      Environment{"DataHomeWithSlash", std::string("/data/"), "/home"}),
-    [](const ::testing::TestParamInfo<Environment>& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Prefs, PrefsFolder,
+                         ::testing::Values(Environment{"HomeOnly", std::nullopt, "/home"},
+                                           Environment{"HomeWithSlash", std::nullopt, "/home/"},
+                                           Environment{"DataHome", std::string("/data"), "/home"},
+                                           Environment{"DataHomeWithSlash", std::string("/data/"), "/home"}),
+                         [](const ::testing::TestParamInfo<Environment>& info) {
+                             return std::string(info.param.what);
+                         });
 
 }  // namespace
 }  // namespace furrow

@@ -28,15 +28,16 @@ TEST_P(PrefsFloatText, IsShortestAndReadsBackBitForBit) {
     EXPECT_EQ(bits(*back), bits(c.value)) << text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, PrefsFloatText,
-    ::testing::Values(FloatCase{0.4f, "0.4"}, FloatCase{1.0f, "1"}, FloatCase{0.0f, "0"}, FloatCase{-0.0f, "-0"},
-                      FloatCase{0.1f, "0.1"}, FloatCase{0.5f, "0.5"}, FloatCase{1.0f / 3.0f, "0.33333334"},
-                      FloatCase{std::nextafter(1.0f, 2.0f), "1.0000001"}, FloatCase{1e-10f, "1e-10"},
-                      FloatCase{123456.79f, "123456.79"}, FloatCase{std::numeric_limits<float>::max(), "3.4028235e+38"},
-                      FloatCase{std::numeric_limits<float>::min(), "1.1754944e-38"},
-                      FloatCase{std::numeric_limits<float>::denorm_min(), "1e-45"},
-                      FloatCase{std::numeric_limits<float>::infinity(), "inf"}));
+INSTANTIATE_TEST_SUITE_P(Values, PrefsFloatText,
+                         ::testing::Values(FloatCase{0.4f, "0.4"}, FloatCase{1.0f, "1"}, FloatCase{0.0f, "0"},
+                                           FloatCase{-0.0f, "-0"}, FloatCase{0.1f, "0.1"}, FloatCase{0.5f, "0.5"},
+                                           FloatCase{1.0f / 3.0f, "0.33333334"},
+                                           FloatCase{std::nextafter(1.0f, 2.0f), "1.0000001"},
+                                           FloatCase{1e-10f, "1e-10"}, FloatCase{123456.79f, "123456.79"},
+                                           FloatCase{std::numeric_limits<float>::max(), "3.4028235e+38"},
+                                           FloatCase{std::numeric_limits<float>::min(), "1.1754944e-38"},
+                                           FloatCase{std::numeric_limits<float>::denorm_min(), "1e-45"},
+                                           FloatCase{std::numeric_limits<float>::infinity(), "inf"}));
 
 TEST(PrefsValueText, WholeTextMustBeANumber) {
     EXPECT_EQ(parsePrefsInt("-2147483648"), std::numeric_limits<int>::min());
@@ -81,17 +82,29 @@ TEST(PrefsFile, SkipsAByteOrderMarkAtTheStartOnly) {
     EXPECT_EQ(std::get<int>(r.entries[0].value), 4);
     EXPECT_EQ(parsePrefsFile("\xEF\xBB\xBF").entries.size(), 0u);
     // Anywhere else it is part of the text, and a value cannot hold it.
-    EXPECT_NE(parsePrefsFile("Level int \xEF\xBB\xBF" "4").error, "");
+    EXPECT_NE(parsePrefsFile("Level int \xEF\xBB\xBF"
+                             "4")
+                  .error,
+              "");
     // Nor can a key begin with one: as the first line it would come back without it.
-    EXPECT_NE(parsePrefsFile("\xEF\xBB\xBF\xEF\xBB\xBF" "Level int 4\n").error, "");
-    EXPECT_FALSE(isStorablePrefsKey("\xEF\xBB\xBF" "Level"));
-    const PrefsParseResult inside = parsePrefsFile("Lev\xEF\xBB\xBF" "el int 4\n");
+    EXPECT_NE(parsePrefsFile("\xEF\xBB\xBF\xEF\xBB\xBF"
+                             "Level int 4\n")
+                  .error,
+              "");
+    EXPECT_FALSE(
+        isStorablePrefsKey("\xEF\xBB\xBF"
+                           "Level"));
+    const PrefsParseResult inside = parsePrefsFile(
+        "Lev\xEF\xBB\xBF"
+        "el int 4\n");
     ASSERT_EQ(inside.error, "");
     EXPECT_EQ(parsePrefsFile(formatPrefsFile(inside.entries)).entries.at(0).key, inside.entries[0].key);
 }
 
 TEST(PrefsFile, ErrorQuotesWhatItFoundOnOneShortLine) {
-    for (const std::string& bad : {std::string("Level int 4\x1b[2J"), std::string("Level \x9b" "int 4"),
+    for (const std::string& bad : {std::string("Level int 4\x1b[2J"),
+                                   std::string("Level \x9b"
+                                               "int 4"),
                                    "Sound float " + std::string(100000, '9') + "x"}) {
         const std::string error = parsePrefsFile(bad).error;
         EXPECT_NE(error, "");
@@ -102,9 +115,9 @@ TEST(PrefsFile, ErrorQuotesWhatItFoundOnOneShortLine) {
 }
 
 TEST(PrefsFile, RefusesAnythingItCannotReadWhole) {
-    for (const char* bad : {"Level int", "Level int 1 2", "Level double 1", "Level int 1.5", "Sound float zero",
-                            "Level int 99999999999", "Level int 1\nLevel int 2", "\x7f\x45LF\x02\x01 \x01",
-                            "Level int 1\nSound"}) {
+    for (const char* bad :
+         {"Level int", "Level int 1 2", "Level double 1", "Level int 1.5", "Sound float zero", "Level int 99999999999",
+          "Level int 1\nLevel int 2", "\x7f\x45LF\x02\x01 \x01", "Level int 1\nSound"}) {
         const PrefsParseResult r = parsePrefsFile(bad);
         EXPECT_NE(r.error, "") << bad;
         EXPECT_TRUE(r.entries.empty()) << bad;

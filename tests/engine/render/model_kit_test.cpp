@@ -49,52 +49,130 @@ const Outline kL{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 3}, {0, 3}};  // concave: a
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, KitSolid,
-    ::testing::Values(
-        Solid{"box", [](ModelBuilder& b) { b.box(0, {1, 2, 3}, {2, 1, 4}); }, 8.0, 1e-4, {0, 1.5f, 1}, {2, 2.5f, 5}},
-        Solid{"turned_box",
-              [](ModelBuilder& b) { b.box(0, {}, {2, 1, 1}, Quat::axisAngle(Vec3::up(), 90)); }, 2.0,
-              1e-4, {-0.5f, -0.5f, -1}, {0.5f, 0.5f, 1}},
-        Solid{"cylinder", [](ModelBuilder& b) { b.cylinder(0, 1.0f, 2.0f, 16); }, polygonArea(1, 16) * 2, 1e-3,
-              {-1, -1, -1}, {1, 1, 1}},
-        Solid{"rod", [](ModelBuilder& b) { b.rod(0, {0, 0, 0}, {3, 0, 0}, 0.5f, 12); }, polygonArea(0.5, 12) * 3, 1e-3,
-              {0, -0.5f, -0.5f}, {3, 0.5f, 0.5f}},
-        Solid{"cone", [](ModelBuilder& b) { b.lathe(0, std::vector<Vec2>{{1, 0}, {0, 3}}, 16); },
-              polygonArea(1, 16) * 3 / 3, 1e-3, {-1, 0, -1}, {1, 3, 1}},
-        // A tyre's section: shoulders, tread and sidewalls, hollow in the middle.
-        Solid{"ring",
-              [](ModelBuilder& b) {
-                  b.lathe(0, std::vector<Vec2>{{0.5f, -0.4f}, {1.0f, -0.4f}, {1.0f, 0.4f}, {0.5f, 0.4f}, {0.5f, -0.4f}},
+    ::testing::
+        Values(
+            Solid{"box",
+                  [](ModelBuilder& b) {
+                      b.box(0, {1, 2, 3}, {2, 1, 4});
+                  },
+                  8.0,
+                  1e-4,
+                  {0, 1.5f, 1},
+                  {2, 2.5f, 5}},
+            Solid{"turned_box",
+                  [](ModelBuilder& b) {
+                      b.box(0, {}, {2, 1, 1}, Quat::axisAngle(Vec3::up(), 90));
+                  },
+                  2.0,
+                  1e-4,
+                  {-0.5f, -0.5f, -1},
+                  {0.5f, 0.5f, 1}},
+            Solid{"cylinder",
+                  [](ModelBuilder& b) { b.cylinder(0, 1.0f, 2.0f, 16); },
+                  polygonArea(1, 16) * 2,
+                  1e-3,
+                  {-1, -1, -1},
+                  {1, 1, 1}},
+            Solid{"rod",
+                  [](ModelBuilder& b) {
+                      b.rod(0, {0, 0, 0}, {3, 0, 0}, 0.5f, 12);
+                  },
+                  polygonArea(0.5, 12) * 3,
+                  1e-3,
+                  {0, -0.5f, -0.5f},
+                  {3, 0.5f, 0.5f}},
+            Solid{"cone",
+                  [](ModelBuilder& b) {
+                      b.lathe(0, std::vector<Vec2>{{1, 0}, {0, 3}}, 16);
+                  },
+                  polygonArea(1, 16) * 3 / 3,
+                  1e-3,
+                  {-1, 0, -1},
+                  {1, 3, 1}},
+            // A tyre's section: shoulders, tread and sidewalls, hollow in the middle.
+            Solid{"ring",
+                  [](ModelBuilder& b) {
+                      b.lathe(
+                          0, std::vector<Vec2>{{0.5f, -0.4f}, {1.0f, -0.4f}, {1.0f, 0.4f}, {0.5f, 0.4f}, {0.5f, -0.4f}},
                           24);
-              },
-              (polygonArea(1, 24) - polygonArea(0.5, 24)) * 0.8, 1e-3, {-1, -0.4f, -1}, {1, 0.4f, 1}},
-        // The same, with the profile given the other way round.
-        Solid{"reversed_ring",
-              [](ModelBuilder& b) {
-                  b.lathe(0, std::vector<Vec2>{{0.5f, -0.4f}, {0.5f, 0.4f}, {1.0f, 0.4f}, {1.0f, -0.4f}, {0.5f, -0.4f}},
+                  },
+                  (polygonArea(1, 24) - polygonArea(0.5, 24)) * 0.8,
+                  1e-3,
+                  {-1, -0.4f, -1},
+                  {1, 0.4f, 1}},
+            // The same, with the profile given the other way round.
+            Solid{"reversed_ring",
+                  [](ModelBuilder& b) {
+                      b.lathe(
+                          0, std::vector<Vec2>{{0.5f, -0.4f}, {0.5f, 0.4f}, {1.0f, 0.4f}, {1.0f, -0.4f}, {0.5f, -0.4f}},
                           24);
-              },
-              (polygonArea(1, 24) - polygonArea(0.5, 24)) * 0.8, 1e-3, {-1, -0.4f, -1}, {1, 0.4f, 1}},
-        Solid{"top_down_cylinder", [](ModelBuilder& b) { b.lathe(0, std::vector<Vec2>{{1, 1}, {1, -1}}, 16); },
-              polygonArea(1, 16) * 2, 1e-3, {-1, -1, -1}, {1, 1, 1}},
-        Solid{"sphere", [](ModelBuilder& b) { b.sphere(0, 2.0f, 24, 16); }, 4.0 / 3.0 * 3.14159265 * 8.0, 1.2,
-              {-2, -2, -2}, {2, 2, 2}},
-        Solid{"ellipsoid", [](ModelBuilder& b) { b.sphere(0, 1.0f, 24, 16, Pose{{}, {}, {2, 1, 0.5f}}); },
-              4.0 / 3.0 * 3.14159265, 0.15, {-2, -1, -0.5f}, {2, 1, 0.5f}},
-        Solid{"concave_extrusion", [](ModelBuilder& b) { b.extrude(0, kL, 2.0f); }, 8.0, 1e-4, {0, 0, -1}, {2, 3, 1}},
-        Solid{"clockwise_extrusion",
-              [](ModelBuilder& b) { b.extrude(0, Outline(kL.rbegin(), kL.rend()), 2.0f); }, 8.0, 1e-4, {0, 0, -1},
-              {2, 3, 1}},
-        // A frustum: a 2 x 2 square narrowing to 1 x 1 over a height of 3.
-        Solid{"tapered", [](ModelBuilder& b) { b.extrude(0, outlines::roundedRect(2, 2, 0), 3.0f, {}, {0.5f, 0.5f}); },
-              (4.0 + 1.0 + 2.0) * 3.0 / 3.0, 1e-3, {-1, -1, -1.5f}, {1, 1, 1.5f}},
-        Solid{"rounded_rect",
-              [](ModelBuilder& b) { b.extrude(0, outlines::roundedRect(2, 1, 0.25f, 4), 1.0f); }, 2.0 - (4 - 3.14159) * 0.0625,
-              1e-2, {-1, -0.5f, -0.5f}, {1, 0.5f, 0.5f}},
-        // A mirrored part is still outward.
-        Solid{"mirrored", [](ModelBuilder& b) { b.extrude(0, kL, 2.0f, Pose{{}, {}, {-1, 1, 1}}); }, 8.0, 1e-4,
-              {-2, 0, -1}, {0, 3, 1}},
-        Solid{"blob", [](ModelBuilder& b) { b.blob(0, 1.0f, 2, 0.0f, 7); }, 4.0 / 3.0 * 3.14159265, 0.15, {-1, -1, -1},
-              {1, 1, 1}, 0.06f}),
+                  },
+                  (polygonArea(1, 24) - polygonArea(0.5, 24)) * 0.8,
+                  1e-3,
+                  {-1, -0.4f, -1},
+                  {1, 0.4f, 1}},
+            Solid{"top_down_cylinder",
+                  [](ModelBuilder& b) {
+                      b.lathe(0, std::vector<Vec2>{{1, 1}, {1, -1}}, 16);
+                  },
+                  polygonArea(1, 16) * 2,
+                  1e-3,
+                  {-1, -1, -1},
+                  {1, 1, 1}},
+            Solid{"sphere",
+                  [](ModelBuilder& b) { b.sphere(0, 2.0f, 24, 16); },
+                  4.0 / 3.0 * 3.14159265 * 8.0,
+                  1.2,
+                  {-2, -2, -2},
+                  {2, 2, 2}},
+            Solid{"ellipsoid",
+                  [](ModelBuilder& b) {
+                      b.sphere(0, 1.0f, 24, 16, Pose{{}, {}, {2, 1, 0.5f}});
+                  },
+                  4.0 / 3.0 * 3.14159265,
+                  0.15,
+                  {-2, -1, -0.5f},
+                  {2, 1, 0.5f}},
+            Solid{
+                "concave_extrusion", [](ModelBuilder& b) { b.extrude(0, kL, 2.0f); }, 8.0, 1e-4, {0, 0, -1}, {2, 3, 1}},
+            Solid{"clockwise_extrusion",
+                  [](ModelBuilder& b) { b.extrude(0, Outline(kL.rbegin(), kL.rend()), 2.0f); },
+                  8.0,
+                  1e-4,
+                  {0, 0, -1},
+                  {2, 3, 1}},
+            // A frustum: a 2 x 2 square narrowing to 1 x 1 over a height of 3.
+            Solid{"tapered",
+                  [](ModelBuilder& b) {
+                      b.extrude(0, outlines::roundedRect(2, 2, 0), 3.0f, {}, {0.5f, 0.5f});
+                  },
+                  (4.0 + 1.0 + 2.0) * 3.0 / 3.0,
+                  1e-3,
+                  {-1, -1, -1.5f},
+                  {1, 1, 1.5f}},
+            Solid{"rounded_rect",
+                  [](ModelBuilder& b) { b.extrude(0, outlines::roundedRect(2, 1, 0.25f, 4), 1.0f); },
+                  2.0 - (4 - 3.14159) * 0.0625,
+                  1e-2,
+                  {-1, -0.5f, -0.5f},
+                  {1, 0.5f, 0.5f}},
+            // A mirrored part is still outward.
+            Solid{
+                "mirrored",
+                [](ModelBuilder& b) {
+                    b.extrude(0, kL, 2.0f, Pose{{}, {}, {-1, 1, 1}});
+                },
+                8.0,
+                1e-4,
+                {-2, 0, -1},
+                {0, 3, 1}},
+            Solid{"blob",
+                  [](ModelBuilder& b) { b.blob(0, 1.0f, 2, 0.0f, 7); },
+                  4.0 / 3.0 * 3.14159265,
+                  0.15,
+                  {-1, -1, -1},
+                  {1, 1, 1},
+                  0.06f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ModelKit, RoundSidesAreSmoothAndCapsStaySharp) {
@@ -132,8 +210,10 @@ TEST(ModelKit, GentleProfileBendsShareANormalAndSharpOnesSplit) {
     int up = 0, side = 0;
     for (const Vertex& v : m.vertices)
         if (std::abs(v.position.y - (1 + c)) < 1e-5f && v.position.x > 0.5f && std::abs(v.position.z) < 1e-5f) {
-            if (v.normal.y > 0.99f) ++up;
-            else if (std::abs(v.normal.y - s) < 1e-4f) ++side;
+            if (v.normal.y > 0.99f)
+                ++up;
+            else if (std::abs(v.normal.y - s) < 1e-4f)
+                ++side;
         }
     EXPECT_EQ(up, 2);
     EXPECT_EQ(side, 2);
@@ -189,7 +269,7 @@ TEST(ModelKit, PaletteSlotsShareTheFirstSubMeshWithTheirUvsOnTheirCells) {
         EXPECT_EQ(v.uv, v.position.x > 2.0f ? two : nine);
     }
     // The texture shows each colour where its cells' uvs point, over the whole cell.
-    const std::vector<Color> colours{{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}, {0, 0, 0, 1},
+    const std::vector<Color> colours{{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1},          {0, 0, 0, 1},
                                      {1, 1, 0, 1}, {0, 1, 1, 1}, {1, 0, 1, 1}, {0.5f, 0.5f, 0.5f, 1}, {0, 0.5f, 0, 1}};
     const Image img = palette::image(colours);
     ASSERT_EQ(img.width, palette::kColumns * palette::kCellTexels);

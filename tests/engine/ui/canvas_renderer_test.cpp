@@ -59,7 +59,8 @@ TEST_F(CanvasTest, AButtonIsARoundedPlateOfItsColourOnAShadow) {
         if (q.color != blue) continue;
         firstPlate = std::min(firstPlate, i);
         EXPECT_EQ(q.texture, assets.textures.resolve("ui/rounded"));
-        for (const Vec2 c : q.corners) x0 = std::min(x0, c.x), y0 = std::min(y0, c.y), x1 = std::max(x1, c.x), y1 = std::max(y1, c.y);
+        for (const Vec2 c : q.corners)
+            x0 = std::min(x0, c.x), y0 = std::min(y0, c.y), x1 = std::max(x1, c.x), y1 = std::max(y1, c.y);
     }
     EXPECT_FLOAT_EQ(x0, 540.0f);
     EXPECT_FLOAT_EQ(y0, 320.0f);

@@ -55,7 +55,7 @@ TEST(PlaceRect, TurnsAndScalesAboutThePivot) {
 TEST(CanvasScale, KeepsTheWholeReferenceOnScreen) {
     EXPECT_FLOAT_EQ(canvasScale({1280, 720}, {1280, 720}), 1.0f);
     EXPECT_FLOAT_EQ(canvasScale({1920, 1080}, {1280, 720}), 1.5f);
-    EXPECT_FLOAT_EQ(canvasScale({640, 1440}, {1280, 720}), 0.5f);  // half as wide, twice as tall
+    EXPECT_FLOAT_EQ(canvasScale({640, 1440}, {1280, 720}), 0.5f);   // half as wide, twice as tall
     EXPECT_FLOAT_EQ(canvasScale({2400, 1080}, {1280, 720}), 1.5f);  // wider: more room at the sides
     EXPECT_FLOAT_EQ(canvasScale({1024, 768}, {1280, 720}), 0.8f);   // 4:3: more room above and below
     EXPECT_FLOAT_EQ(canvasScale({0, 720}, {1280, 720}), 1.0f);
