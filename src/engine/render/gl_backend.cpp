@@ -126,7 +126,7 @@ bool GlRenderBackend::init(std::string& error) {
     for (GLuint a = 0; a < 2; ++a) {
         m_gl.EnableVertexAttribArray(a);
         m_gl.VertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleSprite),
-                                 reinterpret_cast<void*>(static_cast<std::uintptr_t>(a * 4 * sizeof(float))));
+                                 reinterpret_cast<void*>(std::uintptr_t{a} * 4 * sizeof(float)));
         m_gl.VertexAttribDivisor(a, 1);
     }
     m_gl.BindVertexArray(0);
