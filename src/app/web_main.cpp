@@ -192,10 +192,16 @@ int main(int argc, char** argv) {
     publishTime("opened");
     // A phone's GPU or the browser's software renderer may not keep up with the whole canvas:
     // the scene then shrinks under a full-size overlay. ?quality=full keeps the whole frame
-    // (benchmarks, pictures).
-    const bool fullQuality = EM_ASM_INT({ return new URLSearchParams(location.search).get("quality") == "full"; }) != 0;
-    page.game->renderer().setAdaptiveScale(!fullQuality);
-    publishSceneScale(1.0f);
+    // (benchmarks, pictures), ?quality=low the smallest scene (tests).
+    const int quality = EM_ASM_INT({
+        const q = new URLSearchParams(location.search).get("quality");
+        return q == "full" ? 1 : q == "low" ? 2 : 0;
+    });
+    furrow::GlRenderBackend& renderer = page.game->renderer();
+    renderer.setAdaptiveScale(quality == 0);
+    if (quality == 2) renderer.setSceneScale(furrow::SceneScale::kLevels.back());
+    publishSceneScale(renderer.sceneScale());
+    page.sceneScale = renderer.sceneScale();
     // Each change goes to the browser's storage at once; so does a store set aside as it opened.
     page.game->session().prefs().setSavedHook(commitStore);
     commitStore();
