@@ -178,11 +178,14 @@ void GlRenderBackend::draw(const FrameDrawList& frame) {
     }
     m_shadowTriangles = m_triangles;
 
-    const bool scaled = scene.hasCamera && m_sceneScale < 1.0f;
-    const int sceneWidth = scaled ? std::max(1, static_cast<int>(std::lround(frame.width * m_sceneScale))) : frame.width;
-    const int sceneHeight =
-        scaled ? std::max(1, static_cast<int>(std::lround(frame.height * m_sceneScale))) : frame.height;
-    const GLuint target = scaled ? sceneTarget(sceneWidth, sceneHeight) : 0;
+    GLuint target = 0;
+    int sceneWidth = frame.width, sceneHeight = frame.height;
+    if (scene.hasCamera && m_sceneScale < 1.0f) {
+        const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(frame.width) * m_sceneScale)));
+        const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(frame.height) * m_sceneScale)));
+        target = sceneTarget(w, h);
+        if (target != 0) sceneWidth = w, sceneHeight = h;
+    }
     m_gl.BindFramebuffer(GL_FRAMEBUFFER, target);
     m_gl.Viewport(0, 0, sceneWidth, sceneHeight);
     m_gl.DepthMask(GL_TRUE);

@@ -138,8 +138,8 @@ private:
     std::size_t prepareMeshes(const SceneDrawList& scene, const Mat4& viewProj);
     void drawMeshes(std::size_t first, std::size_t last, bool blended);
     void drawOverlay(const QuadList& quads, int width, int height);
-    // The frame buffer the scene is drawn into at `width` x `height`: the window's own at full
-    // size, else an offscreen one made (or remade) to fit.
+    // The offscreen frame buffer a scaled scene is drawn into, made (or remade) to `width` x
+    // `height`; 0, and the scale back at 1, when the driver cannot draw into it.
     GLuint sceneTarget(int width, int height);
     void adaptScale();
 
