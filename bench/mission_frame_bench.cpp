@@ -147,6 +147,8 @@ void MissionFrame(benchmark::State& state, Size size, const Mission& mission) {
     state.counters["reference_ms"] = median(reference);
     state.counters["ratio"] = median(game) / std::max(median(reference), 1e-9);
     state.counters["cpu_ratio"] = median(gameCpu) / std::max(median(referenceCpu), 1e-9);
+    state.counters["frame_cpu_ms"] = median(gameCpu);
+    state.counters["reference_cpu_ms"] = median(referenceCpu);
     state.counters["draw_calls"] = backend.drawCalls();
     state.counters["triangles"] = static_cast<double>(backend.triangles());
 }

@@ -1,6 +1,7 @@
 // The browser build's figures: the download of the whole site gzipped, the time from navigation
 // to the first frame on loopback (a first visit and a return one, with where the time went),
-// frames per second in tow mission 1 at 1280x720 in headless Chromium's software renderer, and
+// frames per second in tow mission 1 at 1280x720 in headless Chromium's software renderer (the
+// scene at the scale the game picks for it, and the whole frame as ?quality=full draws it), and
 // how long a change takes to reach IndexedDB. A benchmark, not a test: it prints and judges
 // nothing. Run it through scripts/web-bench, or as `node bench/web/site_figures.js [SITE] [RUNS]`.
 "use strict";
@@ -56,13 +57,14 @@ function describeLoad(label, loads) {
   console.log(`  files arrived at: ${files.join(", ")} ms`);
 }
 
-async function missionFps(browser, url, seconds) {
+async function missionFps(browser, url, seconds, query = "") {
   const page = await openPage(browser, viewport);
-  await page.goto(`${url}?campaign=tow`, { waitUntil: "load" });
+  await page.goto(`${url}?campaign=tow${query}`, { waitUntil: "load" });
   await waitForScene(page, "main", 30000);
   await startMission(page, 0);
   await page.evaluate(() => Module.ccall("furrow_autopilot", "number", ["number"], [1]));
-  await frames(page, 30);
+  // Time for the scene's scale to settle on this renderer.
+  await frames(page, 90);
   const fps = await page.evaluate(
     (ms) =>
       new Promise((resolve) => {
@@ -77,13 +79,14 @@ async function missionFps(browser, url, seconds) {
       }),
     seconds * 1000,
   );
+  const sceneScale = await page.evaluate(() => window.furrow.sceneScale);
   const renderer = await page.evaluate(() => {
     const gl = document.createElement("canvas").getContext("webgl2");
     const info = gl && gl.getExtension("WEBGL_debug_renderer_info");
     return info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : "unknown";
   });
   await page.close();
-  return { fps, renderer };
+  return { fps, renderer, sceneScale };
 }
 
 async function commitTime(browser, url) {
@@ -125,8 +128,11 @@ async function main() {
     describeLoad("first visit", first);
     describeLoad("return visit (service worker)", again);
 
-    const { fps, renderer } = await missionFps(browser, server.url, 10);
-    console.log(`tow mission 1 at ${viewport.width}x${viewport.height}, driving: ${fps.toFixed(1)} frames a second (${renderer})`);
+    const size = `${viewport.width}x${viewport.height}`;
+    const picked = await missionFps(browser, server.url, 10);
+    const full = await missionFps(browser, server.url, 10, "&quality=full");
+    console.log(`tow mission 1 at ${size}, driving: ${picked.fps.toFixed(1)} frames a second, the scene at ${Math.round(picked.sceneScale * 100)}% (${picked.renderer})`);
+    console.log(`  the whole frame (?quality=full): ${full.fps.toFixed(1)} frames a second`);
     console.log(`a setting reaches IndexedDB in ${(await commitTime(browser, server.url)).toFixed(1)} ms`);
   } finally {
     await browser.close();

@@ -30,6 +30,7 @@ struct Page {
     long frames = 0;
     std::string scene;
     bool advert = false;
+    float sceneScale = 1.0f;
 };
 
 // What the page (and its tests) can read of the game, on `window.furrow`.
@@ -59,6 +60,15 @@ void publishAdvert(bool up) {
     EM_ASM({ window.furrow.advert = $0 != 0; }, up);
 }
 
+void publishSceneScale(float scale) {
+    EM_ASM(
+        {
+            window.furrow.sceneScale = $0;
+            console.log("furrow: scene drawn at " + Math.round($0 * 100) + "% of the canvas");
+        },
+        scale);
+}
+
 // One frame of the game per frame of the page, at the real time that has passed.
 void pageFrame(void* data) {
     Page& page = *static_cast<Page*>(data);
@@ -71,6 +81,10 @@ void pageFrame(void* data) {
     if (page.game->engine().currentScene() != page.scene) {
         page.scene = page.game->engine().currentScene();
         publishScene(page.scene);
+    }
+    if (const float scale = page.game->renderer().sceneScale(); scale != page.sceneScale) {
+        page.sceneScale = scale;
+        publishSceneScale(scale);
     }
     if (const bool up = page.game->session().ads().fullScreenAdUp(); up != page.advert) {
         page.advert = up;
@@ -176,6 +190,18 @@ int main(int argc, char** argv) {
     page.game = furrow::WindowGame::open(options, config, std::cerr, furrow::openUrlInBrowser, status);
     if (!page.game) return status;
     publishTime("opened");
+    // A phone's GPU or the browser's software renderer may not keep up with the whole canvas:
+    // the scene then shrinks under a full-size overlay. ?quality=full keeps the whole frame
+    // (benchmarks, pictures), ?quality=low the smallest scene (tests).
+    const int quality = EM_ASM_INT({
+        const q = new URLSearchParams(location.search).get("quality");
+        return q == "full" ? 1 : q == "low" ? 2 : 0;
+    });
+    furrow::GlRenderBackend& renderer = page.game->renderer();
+    renderer.setAdaptiveScale(quality == 0);
+    if (quality == 2) renderer.setSceneScale(furrow::SceneScale::kLevels.back());
+    publishSceneScale(renderer.sceneScale());
+    page.sceneScale = renderer.sceneScale();
     // Each change goes to the browser's storage at once; so does a store set aside as it opened.
     page.game->session().prefs().setSavedHook(commitStore);
     commitStore();

@@ -28,6 +28,7 @@ public:
     [[nodiscard]] GameSession& session() { return *m_session; }
     [[nodiscard]] Window& window() { return m_view->window(); }
     [[nodiscard]] SdlInput& input() { return m_input->sdl(); }
+    [[nodiscard]] GlRenderBackend& renderer() { return m_view->graphics().backend(); }
 
 private:
     WindowGame() = default;

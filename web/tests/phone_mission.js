@@ -8,7 +8,9 @@ const { probe, waitFor, openPhone, intoFirstMission, driveMission, touchControls
   require("./player");
 
 run(async ({ url, browser, shot }) => {
-  const page = await openPhone(browser, url, { tapCampaign: true });
+  // Its screenshot is the README's picture: the whole frame, not the smaller scene a slow
+  // renderer gets.
+  const page = await openPhone(browser, `${url}?quality=full`, { tapCampaign: true });
   const fingers = page.fingers;
   const first = await probe(page);
   // The page is 915x412; its canvas is drawn at the pixel budget, not the full 2.6 ratio.

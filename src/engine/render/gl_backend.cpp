@@ -5,6 +5,8 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -53,6 +55,9 @@ GlRenderBackend::~GlRenderBackend() {
     m_gl.DeleteBuffers(1, &m_chunkIbo);
     m_gl.DeleteBuffers(1, &m_shadowInstanceVbo);
     if (m_shadowFbo != 0) m_gl.DeleteFramebuffers(1, &m_shadowFbo);
+    if (m_sceneFbo != 0) m_gl.DeleteFramebuffers(1, &m_sceneFbo);
+    if (m_sceneColor != 0) m_gl.DeleteRenderbuffers(1, &m_sceneColor);
+    if (m_sceneDepth != 0) m_gl.DeleteRenderbuffers(1, &m_sceneDepth);
     if (m_previousFrame != nullptr) m_gl.DeleteSync(m_previousFrame);
     if (m_shadowMap != 0) m_gl.DeleteTextures(1, &m_shadowMap);
 }
@@ -157,6 +162,7 @@ Vec2 GlRenderBackend::drawableSize() const { return m_window.drawableSize(); }
 
 void GlRenderBackend::draw(const FrameDrawList& frame) {
     limitFramesInFlight();
+    if (m_adaptive) adaptScale();
     m_width = frame.width;
     m_height = frame.height;
     m_drawCalls = 0;
@@ -172,8 +178,16 @@ void GlRenderBackend::draw(const FrameDrawList& frame) {
     }
     m_shadowTriangles = m_triangles;
 
-    m_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    m_gl.Viewport(0, 0, frame.width, frame.height);
+    GLuint target = 0;
+    int sceneWidth = frame.width, sceneHeight = frame.height;
+    if (scene.hasCamera && m_sceneScale < 1.0f) {
+        const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(frame.width) * m_sceneScale)));
+        const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(frame.height) * m_sceneScale)));
+        target = sceneTarget(w, h);
+        if (target != 0) sceneWidth = w, sceneHeight = h;
+    }
+    m_gl.BindFramebuffer(GL_FRAMEBUFFER, target);
+    m_gl.Viewport(0, 0, sceneWidth, sceneHeight);
     m_gl.DepthMask(GL_TRUE);
     m_gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     m_gl.ClearColor(env.sky.r, env.sky.g, env.sky.b, 1.0f);
@@ -190,6 +204,14 @@ void GlRenderBackend::draw(const FrameDrawList& frame) {
         drawMeshes(opaque, m_batches.size(), true);
         drawParticles(scene, viewProj);
     }
+    if (target != 0) {
+        m_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, target);
+        m_gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        m_gl.BlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
+                             GL_LINEAR);
+        m_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        m_gl.Viewport(0, 0, frame.width, frame.height);
+    }
     drawOverlay(frame.overlay, frame.width, frame.height);
 #ifndef __EMSCRIPTEN__
     // WebGL's error query waits for the browser's GPU process every time; the browser reports
@@ -198,6 +220,39 @@ void GlRenderBackend::draw(const FrameDrawList& frame) {
     for (GLenum e = m_gl.GetError(); e != GL_NO_ERROR; e = m_gl.GetError())
         if (m_frameError == GL_NO_ERROR) m_frameError = e;
 #endif
+}
+
+GLuint GlRenderBackend::sceneTarget(int width, int height) {
+    if (m_sceneFbo != 0 && m_sceneWidth == width && m_sceneHeight == height) return m_sceneFbo;
+    if (m_sceneFbo == 0) {
+        m_gl.GenFramebuffers(1, &m_sceneFbo);
+        m_gl.GenRenderbuffers(1, &m_sceneColor);
+        m_gl.GenRenderbuffers(1, &m_sceneDepth);
+    }
+    m_gl.BindRenderbuffer(GL_RENDERBUFFER, m_sceneColor);
+    m_gl.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    m_gl.BindRenderbuffer(GL_RENDERBUFFER, m_sceneDepth);
+    m_gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    m_gl.BindRenderbuffer(GL_RENDERBUFFER, 0);
+    m_gl.BindFramebuffer(GL_FRAMEBUFFER, m_sceneFbo);
+    m_gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_sceneColor);
+    m_gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_sceneDepth);
+    m_sceneWidth = width;
+    m_sceneHeight = height;
+    // A driver that cannot draw into it keeps the whole frame.
+    if (m_gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        m_sceneScale = 1.0f;
+        m_adaptive = false;
+        m_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        return 0;
+    }
+    return m_sceneFbo;
+}
+
+void GlRenderBackend::adaptScale() {
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (m_lastDrawSeconds > 0.0) m_sceneScale = m_scaleGovernor.frame(now - m_lastDrawSeconds);
+    m_lastDrawSeconds = now;
 }
 
 void GlRenderBackend::limitFramesInFlight() {

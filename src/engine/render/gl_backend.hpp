@@ -10,6 +10,7 @@
 #include "engine/render/gl_api.hpp"
 #include "engine/render/render_assets.hpp"
 #include "engine/render/render_backend.hpp"
+#include "engine/render/scene_scale.hpp"
 
 namespace furrow {
 
@@ -31,6 +32,13 @@ public:
     std::optional<Image> readFrame() override;
     void present() override;
     std::string rendererName() const override { return m_rendererName; }
+
+    // The 3D scene drawn at a fraction of the frame's size and stretched over it, under the 2D
+    // overlay at full size: for a GPU too weak for the whole frame. 1 draws it straight.
+    void setSceneScale(float scale) { m_sceneScale = scale; }
+    // Picks the scene's scale from the time between frames (SceneScale) instead.
+    void setAdaptiveScale(bool adaptive) { m_adaptive = adaptive; }
+    [[nodiscard]] float sceneScale() const { return m_sceneScale; }
 
     // Waits for the GPU to finish the frame; benchmarks use it to measure whole frames.
     void finish() const;
@@ -130,6 +138,10 @@ private:
     std::size_t prepareMeshes(const SceneDrawList& scene, const Mat4& viewProj);
     void drawMeshes(std::size_t first, std::size_t last, bool blended);
     void drawOverlay(const QuadList& quads, int width, int height);
+    // The offscreen frame buffer a scaled scene is drawn into, made (or remade) to `width` x
+    // `height`; 0, and the scale back at 1, when the driver cannot draw into it.
+    GLuint sceneTarget(int width, int height);
+    void adaptScale();
 
     Window& m_window;
     const GlApi& m_gl;
@@ -163,6 +175,15 @@ private:
     std::vector<ShadowCaster> m_chunkCasters;
     std::vector<std::pair<float, std::size_t>> m_transparent;
     std::vector<float> m_distances;  // from the camera, by draw
+    GLuint m_sceneFbo = 0;
+    GLuint m_sceneColor = 0;
+    GLuint m_sceneDepth = 0;
+    int m_sceneWidth = 0;
+    int m_sceneHeight = 0;
+    float m_sceneScale = 1.0f;
+    bool m_adaptive = false;
+    SceneScale m_scaleGovernor;
+    double m_lastDrawSeconds = 0.0;
     GLuint m_shadowFbo = 0;
     GLuint m_shadowMap = 0;
     int m_shadowSize = 1024;  // texels a side over 120 m

@@ -233,6 +233,39 @@ TEST_P(OffscreenRender, ABoxShadowsTheTerrainUnderItAndTheRestMatchesAnUnshadowe
     EXPECT_GT(compared, 1000);
 }
 
+// A weak GPU's frame: the scene at half size stretched over the window, the overlay on top at the
+// window's own size.
+TEST_P(OffscreenRender, AHalfSizeSceneLooksLikeTheWholeOneUnderAnOverlayAsSharpAsEver) {
+    buildField();
+    t.startScene();
+    FrameDrawList frame = system->buildFrame(t.engine);
+    frame.overlay.push_back(rectQuad(101, 40, 102, 80, {1, 1, 1, 1}));  // one pixel wide
+    backend->draw(frame);
+    const std::optional<Image> whole = backend->readFrame();
+    backend->setSceneScale(0.5f);
+    backend->draw(frame);
+    const std::optional<Image> half = backend->readFrame();
+    backend->setSceneScale(1.0f);
+    ASSERT_TRUE(whole && half);
+    ASSERT_EQ(half->width, kWidth);
+    EXPECT_EQ(backend->frameError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    EXPECT_TRUE(dominant(half->at(kWidth / 2, 2), 2)) << "sky is not blue at the top";
+    EXPECT_TRUE(dominant(half->at(kWidth / 2, kHeight - 3), 1)) << "ground is not green at the bottom";
+    const auto [bx, by] = pixelOf({0, 1.2f, 6});
+    EXPECT_TRUE(dominant(half->at(bx, by), 0)) << "box is not red where it should be";
+    long difference = 0;
+    for (std::size_t i = 0; i < whole->pixels.size(); ++i)
+        difference += std::abs(static_cast<int>(whole->pixels[i]) - static_cast<int>(half->pixels[i]));
+    EXPECT_LT(static_cast<double>(difference) / static_cast<double>(whole->pixels.size()), 4.0)
+        << "the half-size scene is not the same picture";
+    for (const int y : {40, 60, 79}) {
+        EXPECT_EQ(half->at(101, y)[0], 255) << "the overlay's line is not whole at " << y;
+        for (const int x : {100, 102})
+            for (int k = 0; k < 3; ++k) EXPECT_NE(half->at(x, y)[k], 255) << "the overlay's line spread to " << x;
+    }
+}
+
 TEST_P(OffscreenRender, OverlayQuadsLandInScreenPixels) {
     t.startScene();  // nothing 3D and no camera: sky colour and the overlay only
     FrameDrawList frame;
