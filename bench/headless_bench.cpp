@@ -70,6 +70,7 @@ void DemoFrame(benchmark::State& state) {
     }
     GameSession session(options, *setup, log);
     session.engine().setLogToStdout(false);
+    session.engine().setDrawn(false);
     session.launch();
     const std::uint64_t before = test::allocationCount();
     for (auto _ : state) session.frame(1.0 / 60.0);

@@ -21,6 +21,7 @@ int runHeadless(const furrow::Options& options) {
     const auto setup = furrow::loadSceneSetup(options, std::cerr);
     if (!setup) return 2;
     furrow::GameSession session(options, *setup, std::cerr);
+    session.engine().setDrawn(false);
     session.launch();
     // A fixed frame and no wall clock: the same run gives the same trace every time.
     constexpr double kFrame = 1.0 / 60.0;

@@ -23,6 +23,8 @@ GameSessionHost::GameSessionHost(const Options& options, SceneSetup setup, std::
 
 void GameSessionHost::prepare() {
     m_session = std::make_unique<GameSession>(m_options, m_setup, m_diagnostics);
+    // Headless for its timing, the session is still drawn when a view shows it.
+    m_session->engine().setDrawn(m_view != nullptr);
     if (m_view != nullptr) m_view->attach(*m_session);
     m_launched = false;
 }

@@ -6,6 +6,7 @@
 namespace furrow {
 
 void FaceCamera::lateUpdate() {
+    if (!app().drawn()) return;
     const SceneObject camera = app().mainCamera();
     const Transform parent = transform().parent();
     if (!camera || !parent) return;

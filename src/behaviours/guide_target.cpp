@@ -12,8 +12,9 @@ SceneObject guideTarget(SceneGraph& scene, Vec3 from) {
     SceneObject nearest;
     float best = std::numeric_limits<float>::max();
     for (const char* tag : {"Bus_Park", "comleting", "CubeFinish"})
-        for (const ObjectId id : scene.findAllWithTag(tag)) {
+        for (const ObjectId id : scene.tagged(tag)) {
             const SceneObject place(&scene, id);
+            if (!place.activeInHierarchy()) continue;
             const float d = groundDistance(from, place.transform().position());
             if (d < best) {
                 best = d;

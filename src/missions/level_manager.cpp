@@ -3,7 +3,7 @@
 namespace furrow {
 
 void LevelManager::update() {
-    vehicles = findAllWithTag("Vehicle");
+    findAllWithTag("Vehicle", vehicles);
     const OrbitCamera orbit(app().mainCamera());
     const Transform followed = orbit.target();
     for (const SceneObject& vehicle : vehicles) DriveController(vehicle).setEnabled(vehicle.transform() == followed);

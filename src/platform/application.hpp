@@ -61,6 +61,8 @@ public:
     [[nodiscard]] virtual SceneObject mainCamera() = 0;
     // A ray from the main camera through a screen point, of unlimited length.
     [[nodiscard]] virtual std::optional<RaycastHit> raycastFromCamera(Vec2 screenPoint) = 0;
+    // Whether anything shows the frames; without a picture, what only a picture needs is skipped.
+    [[nodiscard]] virtual bool drawn() const = 0;
 
     [[nodiscard]] virtual BannerAdSdk& bannerAds() = 0;
     [[nodiscard]] virtual VideoAdSdk& videoAds() = 0;

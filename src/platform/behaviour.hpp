@@ -97,9 +97,15 @@ protected:
     }
     std::vector<SceneObject> findAllWithTag(std::string_view tag) const {
         std::vector<SceneObject> out;
-        if (SceneGraph* g = m_object.graph())
-            for (ObjectId id : g->findAllWithTag(tag)) out.emplace_back(g, id);
+        findAllWithTag(tag, out);
         return out;
+    }
+    // The same into `out`, whose memory is kept from one search to the next.
+    void findAllWithTag(std::string_view tag, std::vector<SceneObject>& out) const {
+        out.clear();
+        if (SceneGraph* g = m_object.graph())
+            for (ObjectId id : g->tagged(tag))
+                if (g->activeInHierarchy(id)) out.emplace_back(g, id);
     }
 
     // Registers a handler under its bound name, so that buttons and sliders reach it.

@@ -62,6 +62,8 @@ public:
     // Searches see active objects only (an inactive parent hides its children).
     [[nodiscard]] virtual ObjectId find(std::string_view name) const = 0;
     [[nodiscard]] virtual std::vector<ObjectId> findAllWithTag(std::string_view tag) const = 0;
+    // Every object tagged `tag`, active or not, in scene order: a search that takes no memory.
+    [[nodiscard]] virtual std::span<const ObjectId> tagged(std::string_view tag) const = 0;
 };
 
 class Transform;

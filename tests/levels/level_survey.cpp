@@ -126,6 +126,7 @@ MissionRun playMission(const std::string& campaign, int level) {
     {
         GameSession session(options, *setup, diagnostics);
         session.engine().setLogToStdout(false);
+        session.engine().setDrawn(false);
         // The mission is the highest open one, which the demo driver picks from the level map.
         session.prefs().setInt(keys::MissionCheck, level);
         std::string ignored;

@@ -49,6 +49,8 @@ public:
     void setLogToStdout(bool on) { m_logToStdout = on; }
     void setViewport(Vec2 size) { m_viewport = size; }
     [[nodiscard]] Vec2 viewport() const { return m_viewport; }
+    void setDrawn(bool on) { m_drawn = on; }
+    [[nodiscard]] bool drawn() const override { return m_drawn; }
 
     void registerScene(std::string name, SceneBuilder builder);
     // Loads the first scene at once, outside any frame.
@@ -142,6 +144,7 @@ private:
     bool m_mainCameraKnown = false;
     std::uint64_t m_physicsSteps = 0;
     bool m_logToStdout = false;
+    bool m_drawn = true;
     bool m_quit = false;
     bool m_away = false;
     bool m_pauseRequested = false;

@@ -104,7 +104,7 @@ public:
         const auto it = m_named.find(name);
         return it == m_named.end() ? std::span<const ObjectId>{} : std::span<const ObjectId>(it->second);
     }
-    [[nodiscard]] std::span<const ObjectId> tagged(std::string_view tag) const {
+    [[nodiscard]] std::span<const ObjectId> tagged(std::string_view tag) const override {
         const auto it = m_tagged.find(tag);
         return it == m_tagged.end() ? std::span<const ObjectId>{} : std::span<const ObjectId>(it->second);
     }

@@ -156,6 +156,8 @@ void ChaseCamera::start() {
 }
 
 void ChaseCamera::lateUpdate() {
+    // Following is for the picture: its rays are a good part of a headless frame.
+    if (!app().drawn()) return;
     const SceneObject followed = currentTarget();
     if (!followed) return;
     refreshSettings(followed);

@@ -141,6 +141,25 @@ TEST(ChaseCamera, FollowsTheTargetItsObjectsChaseCameraDataNames) {
     EXPECT_EQ(cam.transform().position(), before);
 }
 
+TEST(ChaseCamera, WithNothingDrawnStaysWhereItWasPlacedAndFollowsOnceDrawn) {
+    test::PhysicsWorld w;
+    SceneObject target = w.t.create("Tractor1");
+    SceneObject cam = w.t.create("VehicleCamera");
+    w.t.add<ChaseCamera>(cam, w.physics, w.t.world(), target, ChaseCameraSettings{8.0f, 5.0f, 1.0f, 4.0f, 0.5f});
+    w.t.engine.setDrawn(false);
+    w.t.startScene();
+    w.t.frame();
+    const Vec3 placed = cam.transform().position();
+    EXPECT_NEAR(placed.z, -8.0f, 1e-3f);
+    target.transform().setPosition({30, 0, 0});
+    w.t.frames(30);
+    EXPECT_EQ(cam.transform().position(), placed);
+
+    w.t.engine.setDrawn(true);
+    w.t.seconds(5.0);
+    EXPECT_NEAR(cam.transform().position().x, 30.0f, 1e-2f);
+}
+
 TEST(OrbitCamera, CirclesItsTargetAtItsDistanceAndHeight) {
     const Pose target = facing({3, 1, 3}, 0);
     for (float angle : {0.0f, 90.0f, 200.0f}) {
