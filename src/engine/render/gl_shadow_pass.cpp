@@ -61,7 +61,8 @@ void GlRenderBackend::drawShadowPass(const SceneDrawList& scene, const Mat4& lig
     m_instances.clear();
     m_batches.clear();
     m_chunks.clear();
-    makeBatches(scene, m_order, true);
+    // Faces are not culled here.
+    makeBatches(scene, m_order, {.sort = true, .winding = false});
     // Two texels round each caster's box: the lit shader's filter reaches a texel and a half.
     const float margin = 4.0f / static_cast<float>(m_shadowSize);
     for (const std::size_t i : m_order) {
