@@ -105,7 +105,8 @@ private:
     GLuint texture(TextureId id);
     // Uploaded first if the library's copy is newer.
     const GpuTexture& gpuTexture(TextureId id);
-    void drawShadowPass(const SceneDrawList& scene, const Mat4& lightViewProj);
+    // Draws the casters whose shadow can fall in the camera's view (`viewProj`).
+    void drawShadowPass(const SceneDrawList& scene, const Mat4& lightViewProj, const Mat4& viewProj);
     struct Batching {
         // Reorders the draws to group them; otherwise only neighbours in the given order merge,
         // which an instanced draw keeps.
@@ -201,5 +202,7 @@ private:
 
 // The lit view of a frame's sun over the area the camera looks at: the shadow map's projection.
 [[nodiscard]] Mat4 shadowViewProjection(const CameraView& camera, Vec3 sunDirection, float radius, int mapSize);
+// The camera's projection times its view.
+[[nodiscard]] Mat4 cameraViewProjection(const CameraView& camera, float aspect);
 
 }  // namespace furrow
