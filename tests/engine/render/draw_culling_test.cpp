@@ -93,19 +93,12 @@ TEST(DrawCulling, AShadowsReachIsWidenedByTheMargin) {
     EXPECT_TRUE(underCaster(light, lo, hi, std::span(&wide, 1)));
 }
 
-struct SweepCase {
-    const char* what;
-    Vec3 centre;
-    float radius;
-    bool reaches;
-};
-
 // The camera at the origin looking along +z as above, 100 m deep; the sun comes down at 45 degrees
 // towards +z, its shadows swept 20 m along the light.
 TEST(DrawCulling, ACasterIsKeptWhileItsShadowCanFallInTheView) {
     const auto planes = frustumPlanes(Mat4::perspective(60.0f, 16.0f / 9.0f, 0.3f, 100.0f) * Mat4::view({}, Quat{}));
     const Vec3 travel = normalize(Vec3{0, -1, 1}) * 20.0f;
-    const SweepCase cases[] = {
+    const CullCase cases[] = {
         {"in the view", {0, 0, 10}, 0.5f, true},
         {"behind the camera, its shadow thrown forwards into the view", {0, 3, -2}, 0.5f, true},
         {"above the view, its shadow falling into it", {0, 10, 10}, 0.5f, true},
@@ -114,8 +107,8 @@ TEST(DrawCulling, ACasterIsKeptWhileItsShadowCanFallInTheView) {
         {"beyond the far plane, its shadow thrown further away", {0, 0, 105}, 1.0f, false},
         {"below the view, its shadow going further down", {0, -15, 10}, 1.0f, false},
     };
-    for (const SweepCase& c : cases)
-        EXPECT_EQ(shadowReachesView(planes, {c.centre, c.radius}, travel), c.reaches) << c.what;
+    for (const CullCase& c : cases)
+        EXPECT_EQ(shadowReachesView(planes, {c.centre, c.radius}, travel), c.seen) << c.what;
 }
 
 }  // namespace
