@@ -51,6 +51,17 @@ inline bool visible(const std::array<Plane, 6>& planes, const Sphere& s) {
     return true;
 }
 
+// Whether the sphere, swept along `travel`, reaches into the view: only then can its shadow fall
+// on anything seen.
+inline bool shadowReachesView(const std::array<Plane, 6>& planes, const Sphere& s, Vec3 travel) {
+    const Vec3 end = s.centre + travel;
+    for (const Plane& p : planes)
+        if (p.a * s.centre.x + p.b * s.centre.y + p.c * s.centre.z + p.d < -s.radius &&
+            p.a * end.x + p.b * end.y + p.c * end.z + p.d < -s.radius)
+            return false;
+    return true;
+}
+
 // A caster's reach in the shadow map: its box seen along the light, as a rectangle in the light's
 // clip space (x and y run -1..1 across the map).
 struct ShadowCaster {

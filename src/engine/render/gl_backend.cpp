@@ -172,9 +172,10 @@ void GlRenderBackend::draw(const FrameDrawList& frame) {
     const float aspect = frame.height > 0 ? static_cast<float>(frame.width) / static_cast<float>(frame.height) : 1.0f;
     const bool shadows = scene.hasCamera && env.shadows && m_shadowFbo != 0;
     m_casters.clear();
+    const Mat4 viewProj = cameraViewProjection(scene.camera, aspect);
     if (shadows) {
         m_lightViewProj = shadowViewProjection(scene.camera, env.sunDirection, 60.0f, m_shadowSize);
-        drawShadowPass(scene, m_lightViewProj);
+        drawShadowPass(scene, m_lightViewProj, viewProj);
     }
     m_shadowTriangles = m_triangles;
 
@@ -193,9 +194,6 @@ void GlRenderBackend::draw(const FrameDrawList& frame) {
     m_gl.ClearColor(env.sky.r, env.sky.g, env.sky.b, 1.0f);
     m_gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (scene.hasCamera) {
-        const Mat4 viewProj =
-            Mat4::perspective(scene.camera.fieldOfView, aspect, scene.camera.nearPlane, scene.camera.farPlane) *
-            Mat4::view(scene.camera.position, scene.camera.rotation);
         const std::size_t opaque = prepareMeshes(scene, viewProj);
         drawMeshes(0, opaque, false);
         // Behind everything opaque, so the depth test spares the pixels the land covers; before

@@ -113,12 +113,20 @@ private:
     GLuint texture(TextureId id);
     // Uploaded first if the library's copy is newer.
     const GpuTexture& gpuTexture(TextureId id);
-    void drawShadowPass(const SceneDrawList& scene, const Mat4& lightViewProj);
-    // Groups draws that differ only in pose and colour; fills m_instances and m_batches. With
-    // `nearFirst`, a height field's chunks go nearest first (by m_distances), so that the depth
-    // test spares what the near ones hide.
-    void makeBatches(const SceneDrawList& scene, std::vector<std::size_t>& order, bool sortForBatching,
-                     bool nearFirst = false);
+    // Draws the casters whose shadow can fall in the camera's view (`viewProj`).
+    void drawShadowPass(const SceneDrawList& scene, const Mat4& lightViewProj, const Mat4& viewProj);
+    struct Batching {
+        // Reorders the draws to group them; otherwise only neighbours in the given order merge,
+        // which an instanced draw keeps.
+        bool sort = true;
+        // A height field's chunks go nearest first (by m_distances), so that the depth test
+        // spares what the near ones hide.
+        bool nearFirst = false;
+        // With faces culled, a mirrored pose turns the winding round and so needs a draw of its own.
+        bool winding = true;
+    };
+    // Groups draws that differ only in pose and colour; fills m_instances and m_batches.
+    void makeBatches(const SceneDrawList& scene, std::vector<std::size_t>& order, Batching how);
     void uploadInstances(GLuint buffer);
     // Binds the batch's mesh, with the instance attributes reading its instances.
     const GpuMesh& bindBatch(const Batch& batch, GLuint instanceBuffer);
@@ -215,5 +223,7 @@ private:
 
 // The lit view of a frame's sun over the area the camera looks at: the shadow map's projection.
 [[nodiscard]] Mat4 shadowViewProjection(const CameraView& camera, Vec3 sunDirection, float radius, int mapSize);
+// The camera's projection times its view.
+[[nodiscard]] Mat4 cameraViewProjection(const CameraView& camera, float aspect);
 
 }  // namespace furrow

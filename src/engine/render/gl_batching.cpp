@@ -19,9 +19,9 @@ bool sameGround(const MeshDraw& a, const MeshDraw& b) {
 }
 
 // Draws that can share one instanced call.
-bool sameBatch(const MeshDraw& a, const MeshDraw& b) {
+bool sameBatch(const MeshDraw& a, const MeshDraw& b, bool winding) {
     return a.mesh == b.mesh && a.subMesh == b.subMesh && a.texture == b.texture && a.secondTexture == b.secondTexture &&
-           a.secondScale == b.secondScale && (a.model.det3() < 0.0f) == (b.model.det3() < 0.0f);
+           a.secondScale == b.secondScale && (!winding || (a.model.det3() < 0.0f) == (b.model.det3() < 0.0f));
 }
 
 // The ground after what stands on it, which hides some of it from the depth test; then textures:
@@ -40,13 +40,12 @@ bool batchOrder(const MeshDraw& a, const MeshDraw& b, float placeA, float placeB
 
 }  // namespace
 
-void GlRenderBackend::makeBatches(const SceneDrawList& scene, std::vector<std::size_t>& order, bool sortForBatching,
-                                  bool nearFirst) {
+void GlRenderBackend::makeBatches(const SceneDrawList& scene, std::vector<std::size_t>& order, Batching how) {
     const auto place = [&](std::size_t i) {
         const MeshDraw& d = scene.draws[i];
-        return nearFirst && d.mesh->mesh.heightField() ? m_distances[i] : static_cast<float>(d.subMesh);
+        return how.nearFirst && d.mesh->mesh.heightField() ? m_distances[i] : static_cast<float>(d.subMesh);
     };
-    if (sortForBatching)
+    if (how.sort)
         std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
             return batchOrder(scene.draws[a], scene.draws[b], place(a), place(b));
         });
@@ -57,8 +56,7 @@ void GlRenderBackend::makeBatches(const SceneDrawList& scene, std::vector<std::s
         inst.normal = d.model.normalMatrix();
         inst.color = {d.color.r, d.color.g, d.color.b, d.color.a};
         inst.textureTransform = d.textureTransform;
-        if (!m_batches.empty() && sortForBatching && m_batches.back().count == 1 &&
-            sameGround(*m_batches.back().draw, d)) {
+        if (!m_batches.empty() && how.sort && m_batches.back().count == 1 && sameGround(*m_batches.back().draw, d)) {
             Batch& b = m_batches.back();
             if (b.chunks == 1) {
                 b.chunkFirst = m_chunks.size();
@@ -68,8 +66,7 @@ void GlRenderBackend::makeBatches(const SceneDrawList& scene, std::vector<std::s
             ++b.chunks;
             continue;
         }
-        if (!m_batches.empty() && sortForBatching && m_batches.back().chunks == 1 &&
-            sameBatch(*m_batches.back().draw, d))
+        if (!m_batches.empty() && m_batches.back().chunks == 1 && sameBatch(*m_batches.back().draw, d, how.winding))
             ++m_batches.back().count;
         else
             m_batches.push_back({&d, m_instances.size(), 1});

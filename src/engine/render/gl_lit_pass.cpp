@@ -30,14 +30,14 @@ std::size_t GlRenderBackend::prepareMeshes(const SceneDrawList& scene, const Mat
     m_instances.clear();
     m_batches.clear();
     m_chunks.clear();
-    makeBatches(scene, m_order, true, true);
+    makeBatches(scene, m_order, {.sort = true, .nearFirst = true});
     const std::size_t opaqueBatches = m_batches.size();
-    // Blended draws go back to front, one by one.
+    // Blended draws go back to front.
     std::sort(m_transparent.begin(), m_transparent.end(),
               [](const auto& a, const auto& b) { return a.first > b.first; });
     m_order.clear();
     for (const auto& t : m_transparent) m_order.push_back(t.second);
-    makeBatches(scene, m_order, false);
+    makeBatches(scene, m_order, {.sort = false});
     if (m_batches.empty()) return 0;
     uploadInstances(m_instanceVbo);
 

@@ -6,13 +6,25 @@
 
 namespace furrow {
 
+namespace {
+
+// How far the light's box reaches along the light: no shadow is cast further.
+constexpr float kShadowDepth = 400.0f;
+
+}  // namespace
+
+Mat4 cameraViewProjection(const CameraView& camera, float aspect) {
+    return Mat4::perspective(camera.fieldOfView, aspect, camera.nearPlane, camera.farPlane) *
+           Mat4::view(camera.position, camera.rotation);
+}
+
 Mat4 shadowViewProjection(const CameraView& camera, Vec3 sunDirection, float radius, int mapSize) {
     const Vec3 forward = camera.rotation * Vec3::forward();
     const Vec3 flat = normalize(Vec3{forward.x, 0, forward.z});
     const Vec3 centre = camera.position + flat * (radius * 0.6f);
     const Quat lightRotation =
         Quat::lookRotation(sunDirection, std::abs(sunDirection.y) > 0.99f ? Vec3::forward() : Vec3::up());
-    const float depth = 400.0f;
+    const float depth = kShadowDepth;
     Mat4 view = Mat4::view({}, lightRotation);
     // Move the box in whole texels so that edges do not crawl as the camera moves.
     const Vec3 lc = view.transformPoint(centre);
@@ -49,19 +61,28 @@ void GlRenderBackend::createShadowMap() {
     m_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlRenderBackend::drawShadowPass(const SceneDrawList& scene, const Mat4& lightViewProj) {
+void GlRenderBackend::drawShadowPass(const SceneDrawList& scene, const Mat4& lightViewProj, const Mat4& viewProj) {
     const auto planes = frustumPlanes(lightViewProj);
+    const auto view = frustumPlanes(viewProj);
+    const Vec3 travel = scene.environment.sunDirection * kShadowDepth;
+    // A caster's depth reaches the lit shader's filter two texels round it.
+    const float mapWidth = 2.0f / length(Vec3{lightViewProj.at(0, 0), lightViewProj.at(0, 1), lightViewProj.at(0, 2)});
+    const float filterReach = 2.0f * mapWidth / static_cast<float>(m_shadowSize);
     m_order.clear();
     for (std::size_t i = 0; i < scene.draws.size(); ++i) {
         const MeshDraw& d = scene.draws[i];
         // Height fields only receive: the ground casting onto itself is mostly acne.
         if (!drawable(d) || d.color.a < 0.5f || d.mesh->mesh.heightField()) continue;
-        if (visible(planes, worldSphere(d))) m_order.push_back(i);
+        Sphere s = worldSphere(d);
+        if (!visible(planes, s)) continue;
+        s.radius += filterReach;
+        if (shadowReachesView(view, s, travel)) m_order.push_back(i);
     }
     m_instances.clear();
     m_batches.clear();
     m_chunks.clear();
-    makeBatches(scene, m_order, true);
+    // Faces are not culled here.
+    makeBatches(scene, m_order, {.sort = true, .winding = false});
     // Two texels round each caster's box: the lit shader's filter reaches a texel and a half.
     const float margin = 4.0f / static_cast<float>(m_shadowSize);
     for (const std::size_t i : m_order) {

@@ -93,5 +93,23 @@ TEST(DrawCulling, AShadowsReachIsWidenedByTheMargin) {
     EXPECT_TRUE(underCaster(light, lo, hi, std::span(&wide, 1)));
 }
 
+// The camera at the origin looking along +z as above, 100 m deep; the sun comes down at 45 degrees
+// towards +z, its shadows swept 20 m along the light.
+TEST(DrawCulling, ACasterIsKeptWhileItsShadowCanFallInTheView) {
+    const auto planes = frustumPlanes(Mat4::perspective(60.0f, 16.0f / 9.0f, 0.3f, 100.0f) * Mat4::view({}, Quat{}));
+    const Vec3 travel = normalize(Vec3{0, -1, 1}) * 20.0f;
+    const CullCase cases[] = {
+        {"in the view", {0, 0, 10}, 0.5f, true},
+        {"behind the camera, its shadow thrown forwards into the view", {0, 3, -2}, 0.5f, true},
+        {"above the view, its shadow falling into it", {0, 10, 10}, 0.5f, true},
+        {"behind the camera, its shadow ending short of the view", {0, 5, -20}, 0.5f, false},
+        {"ahead but far to the side", {40, 0, 20}, 1.0f, false},
+        {"beyond the far plane, its shadow thrown further away", {0, 0, 105}, 1.0f, false},
+        {"below the view, its shadow going further down", {0, -15, 10}, 1.0f, false},
+    };
+    for (const CullCase& c : cases)
+        EXPECT_EQ(shadowReachesView(planes, {c.centre, c.radius}, travel), c.seen) << c.what;
+}
+
 }  // namespace
 }  // namespace furrow

@@ -266,6 +266,22 @@ TEST_P(OffscreenRender, AHalfSizeSceneLooksLikeTheWholeOneUnderAnOverlayAsSharpA
     }
 }
 
+// A box behind the camera, its shadow falling straight down behind it too, stays out of the
+// shadow map; three glass balls side by side, blended back to front, go in one draw.
+TEST_P(OffscreenRender, UnseenShadowsAreNotDrawnAndNeighbouringBlendedDrawsShareOne) {
+    buildField();
+    Environment env;
+    env.sunDirection = {0, -1, 0};
+    system->setEnvironment(env);
+    object("Behind", "box", {0, 1.2f, -10}, {1.5f, 1.5f, 1.5f}, {0.9f, 0.1f, 0.1f, 1});
+    for (const float x : {2.5f, 4.5f, 6.5f})
+        object("Glass", "sphere", {x, 0.5f, 12}, {1, 1, 1}, {0.6f, 0.8f, 1.0f, 0.4f});
+    (void)draw();
+    EXPECT_EQ(backend->frameError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(backend->shadowTriangles(), 2 + 12) << "the ground's plane and the box ahead";
+    EXPECT_EQ(backend->drawCalls(), 6) << "the plane and the box into the shadow map, then lit, the sky, the balls";
+}
+
 TEST_P(OffscreenRender, OverlayQuadsLandInScreenPixels) {
     t.startScene();  // nothing 3D and no camera: sky colour and the overlay only
     FrameDrawList frame;
