@@ -1,5 +1,7 @@
 #include "engine/render/scene_scale.hpp"
 
+#include <algorithm>
+
 namespace furrow {
 
 float SceneScale::frame(double seconds) {
@@ -9,13 +11,25 @@ float SceneScale::frame(double seconds) {
     const double mean = m_seconds / static_cast<double>(m_frames);
     m_frames = 0;
     m_seconds = 0.0;
-    if (mean > m_budget && m_level + 1 < kLevels.size()) {
-        ++m_level;
+    const bool tried = m_trying;
+    m_trying = false;
+    if (mean > m_budget) {
+        m_calm = 0;
+        if (tried) m_wait = std::min(m_wait * 2, kLongestWait);
+        if (m_level + 1 < kLevels.size()) ++m_level;
     } else if (m_level > 0) {
-        // The scene's cost goes with its pixels; the rest of the frame does not shrink, so the
-        // guess is generous and the margin wide.
+        // The scene's cost goes with its pixels at most; the rest of the frame does not shrink.
         const float up = kLevels[m_level - 1] / kLevels[m_level];
-        if (mean * static_cast<double>(up * up) < m_budget * 0.9) --m_level;
+        if (mean * static_cast<double>(up * up) < m_budget * 0.9) {
+            --m_level;
+            m_calm = 0;
+        } else if (mean < m_budget * 0.75 && ++m_calm >= m_wait) {
+            --m_level;
+            m_calm = 0;
+            m_trying = true;
+        } else if (mean >= m_budget * 0.75) {
+            m_calm = 0;
+        }
     }
     return scale();
 }

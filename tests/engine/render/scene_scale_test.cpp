@@ -42,6 +42,32 @@ TEST(SceneScale, GoesBackUpOnlyWhenTheLargerSceneWouldFit) {
     }
 }
 
+// A load's slow frames step the scene down; once it runs comfortably, the larger scene is tried,
+// kept when it holds, and left again at once when it does not, with a longer wait each time.
+TEST(SceneScale, TriesTheLargerSceneAfterComfortableFramesAndBacksOffWhenItIsTooSlow) {
+    const std::size_t w = SceneScale::kWindow;
+    {
+        SceneScale s(kBudget);
+        ASSERT_EQ(run(s, 0.08, w), 0.75f);  // the load
+        EXPECT_EQ(run(s, 0.021, (SceneScale::kFirstTry - 1) * w), 0.75f) << "tried before its wait";
+        EXPECT_EQ(run(s, 0.021, w), 1.0f);
+        EXPECT_EQ(run(s, 0.022, 10 * w), 1.0f) << "a try that holds is kept";
+    }
+    {
+        SceneScale s(kBudget);
+        ASSERT_EQ(run(s, 0.08, w), 0.75f);
+        ASSERT_EQ(run(s, 0.021, SceneScale::kFirstTry * w), 1.0f);
+        EXPECT_EQ(run(s, 0.036, w), 0.75f) << "a try that proves too slow is left after one window";
+        EXPECT_EQ(run(s, 0.021, (2 * SceneScale::kFirstTry - 1) * w), 0.75f) << "the next try waits twice as long";
+        EXPECT_EQ(run(s, 0.021, w), 1.0f);
+    }
+    {
+        SceneScale s(kBudget);  // just inside the budget: never comfortable, never tried
+        ASSERT_EQ(run(s, 0.08, w), 0.75f);
+        EXPECT_EQ(run(s, 0.030, 40 * w), 0.75f);
+    }
+}
+
 TEST(SceneScale, LongPausesAreNotFrames) {
     SceneScale s(kBudget);
     EXPECT_EQ(run(s, 3.0, 5 * SceneScale::kWindow), 1.0f) << "a hidden page's gaps counted as slow frames";
