@@ -31,11 +31,11 @@ bool insideTrigger(SceneObject object, Vec3 point) {
 
 bool chassisInWater(SceneObject vehicle, const RaycastVehicle& v, const std::vector<SceneObject>& water) {
     const Transform body = vehicle.transform();
-    const VehicleSpec& spec = v.design();
-    const Vec3 half = spec.chassisSize / 2;
+    const VehicleSpec& design = v.design();
+    const Vec3 half = design.chassisSize / 2;
     for (const float x : {-half.x, half.x})
         for (const float z : {-half.z, half.z}) {
-            const Vec3 corner = body.position() + body.rotation() * (spec.chassisCenter + Vec3{x, -half.y, z});
+            const Vec3 corner = body.position() + body.rotation() * (design.chassisCenter + Vec3{x, -half.y, z});
             for (const SceneObject& w : water)
                 if (insideTrigger(w, corner)) return true;
         }

@@ -110,18 +110,18 @@ void VehicleEffects::exhaust(const Transform& body, const RaycastVehicle& v, flo
 }
 
 void VehicleEffects::wheels(const Transform& body, const RaycastVehicle& v, float seconds) {
-    const VehicleSpec& spec = v.design();
+    const VehicleSpec& design = v.design();
     const float speed = std::abs(v.forwardSpeed());
-    const float pace = std::clamp(speed / std::max(spec.topSpeed, 0.1f), 0.0f, 1.0f);
+    const float pace = std::clamp(speed / std::max(design.topSpeed, 0.1f), 0.0f, 1.0f);
     const Vec3 forward = body.rotation() * Vec3::forward(), right = body.rotation() * Vec3::right();
     const Vec3 behind = forward * (v.forwardSpeed() >= 0 ? -1.0f : 1.0f);
     for (std::size_t k = 0; k < std::size(kWheels); ++k) {
         const WheelPlace& w = kWheels[k];
         if (!v.grounded(w.wheel)) continue;
-        const float radius = w.rear ? spec.rearRadius : spec.frontRadius;
-        const Vec3 local{w.side * (w.rear ? spec.rearTrack : spec.frontTrack) / 2,
-                         (w.rear ? spec.rearAxleY : spec.frontAxleY) - radius - spec.suspensionRest * 0.5f,
-                         w.rear ? spec.rearAxleZ : spec.frontAxleZ};
+        const float radius = w.rear ? design.rearRadius : design.frontRadius;
+        const Vec3 local{w.side * (w.rear ? design.rearTrack : design.frontTrack) / 2,
+                         (w.rear ? design.rearAxleY : design.frontAxleY) - radius - design.suspensionRest * 0.5f,
+                         w.rear ? design.rearAxleZ : design.frontAxleZ};
         const Vec3 contact = body.position() + body.rotation() * local;
         bool inMud = false;
         for (const SceneObject& m : m_mud) inMud = inMud || insideTrigger(m, contact + Vec3{0, 0.5f, 0});
@@ -166,13 +166,13 @@ void VehicleEffects::wheels(const Transform& body, const RaycastVehicle& v, floa
 }
 
 void VehicleEffects::splash(const Transform& body, const RaycastVehicle& v) {
-    const VehicleSpec& spec = v.design();
-    const float pace = std::clamp(std::abs(v.forwardSpeed()) / std::max(spec.topSpeed, 0.1f), 0.0f, 1.0f);
+    const VehicleSpec& design = v.design();
+    const float pace = std::clamp(std::abs(v.forwardSpeed()) / std::max(design.topSpeed, 0.1f), 0.0f, 1.0f);
     const Vec3 forward = body.rotation() * Vec3::forward();
     // Ahead of the middle as fast as it goes in: the nose hits the water first.
     const Vec3 centre =
-        body.position() + forward * (spec.chassisSize.z * 0.35f * pace * (v.forwardSpeed() >= 0 ? 1.0f : -1.0f));
-    const float reach = spec.chassisSize.z * 0.55f;
+        body.position() + forward * (design.chassisSize.z * 0.35f * pace * (v.forwardSpeed() >= 0 ? 1.0f : -1.0f));
+    const float reach = design.chassisSize.z * 0.55f;
     // Sheets of drops thrown out and up all round, and mist hanging over them.
     const int drops = 110 + static_cast<int>(60 * pace);
     for (int n = 0; n < drops; ++n) {
