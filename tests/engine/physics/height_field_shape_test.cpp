@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionShapes/btTriangleCallback.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "engine/physics/height_field_shape.hpp"
@@ -81,6 +82,35 @@ TEST(HeightFieldShape, HandsOnExactlyTheTrianglesOfThePlainShape) {
         EXPECT_TRUE(expected.seen == got.seen) << b.what;
         EXPECT_EQ(b.touches, !got.seen.empty()) << b.what;
     }
+}
+
+TEST(HeightFieldShape, BoxesAllOverTheFieldMeetTheSameTrianglesAsThePlainShape) {
+    const HeightField f = rollingGround();
+    const btVector3 scaling(f.cellSize, 0.75f, f.cellSize);
+    HeightFieldShape blocked(f, -4.7f, 6.7f, scaling);
+    btHeightfieldTerrainShape plain(f.columns, f.rows, f.heights.data(), 1.0f, -4.7f, 6.7f, 1, PHY_FLOAT, false);
+    plain.setLocalScaling(scaling);
+    for (int z = 0; z < f.rows; ++z)
+        for (int x = 0; x < f.columns; ++x) {
+            btVector3 v;
+            plain.getVertex(x, z, v);
+            ASSERT_EQ(v.y(), blocked.localHeight(f.heights[static_cast<std::size_t>(z * f.columns + x)]));
+        }
+    // Chassis-sized and larger boxes, flat to tall, at every kind of height.
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> across(-45.0f, 45.0f), height(-9.0f, 9.0f), size(0.0f, 6.0f);
+    int touching = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const btVector3 min(across(random), height(random), across(random));
+        const btVector3 max = min + btVector3(size(random), size(random) * 0.5f, size(random));
+        Collect expected, got;
+        plain.processAllTriangles(&expected, min, max);
+        blocked.processAllTriangles(&got, min, max);
+        ASSERT_TRUE(expected.seen == got.seen) << "box " << i;
+        touching += !got.seen.empty();
+    }
+    EXPECT_GT(touching, 200);
+    EXPECT_LT(touching, 1800);
 }
 
 TEST(HeightFieldShape, RescalingRebuildsTheBlocks) {
