@@ -216,6 +216,17 @@ TEST(Lifecycle, DestroyedObjectGoesAtEndOfFrameAndItsHandlesReadEmpty) {
     SceneObject fresh = t.create("Fresh");
     EXPECT_FALSE(copy == fresh);
     EXPECT_FALSE(copy.valid());
+    copy.transform().setPosition({5, 6, 7});
+    copy.transform().setLocalRotation(Quat::euler(0, 90, 0));
+    copy.transform().setLocalScale({2, 2, 2});
+    EXPECT_EQ(fresh.transform().position(), Vec3{});
+    EXPECT_EQ(fresh.transform().localRotation(), Quat{});
+    EXPECT_EQ(fresh.transform().localScale(), (Vec3{1, 1, 1}));
+    EXPECT_EQ(copy.transform().position(), Vec3{});
+    EXPECT_EQ(copy.transform().rotation(), Quat{});
+    EXPECT_EQ(copy.transform().localScale(), (Vec3{1, 1, 1}));
+    EXPECT_EQ(copy.components(), nullptr);
+    EXPECT_FALSE(copy.activeInHierarchy());
 }
 
 TEST(Lifecycle, ContactsArriveOnPhysicsStepsInEnterStayCollisionOrder) {
