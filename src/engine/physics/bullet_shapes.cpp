@@ -72,9 +72,10 @@ std::unique_ptr<btCollisionShape> ShapeBuilder::makeShape(const ColliderData& c,
             const auto [lo, hi] = std::minmax_element(field->heights.begin(), field->heights.end());
             const float minH = *lo;
             const float maxH = std::max(*hi, *lo + 1e-3f);
-            auto shape = std::make_unique<HeightFieldShape>(
-                *field, minH, maxH,
-                btVector3(field->cellSize * std::fabs(scale.x), std::fabs(scale.y), field->cellSize * std::fabs(scale.z)));
+            auto shape =
+                std::make_unique<HeightFieldShape>(*field, minH, maxH,
+                                                   btVector3(field->cellSize * std::fabs(scale.x), std::fabs(scale.y),
+                                                             field->cellSize * std::fabs(scale.z)));
             // Bullet centres the grid on its bounds; ours starts at the object's origin.
             const Vec3 corner{0.5f * static_cast<float>(field->columns - 1) * field->cellSize, 0.5f * (minH + maxH),
                               0.5f * static_cast<float>(field->rows - 1) * field->cellSize};

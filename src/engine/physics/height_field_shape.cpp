@@ -4,8 +4,7 @@
 
 namespace furrow {
 
-HeightFieldShape::HeightFieldShape(const HeightField& field, float minHeight, float maxHeight,
-                                   const btVector3& scaling)
+HeightFieldShape::HeightFieldShape(const HeightField& field, float minHeight, float maxHeight, const btVector3& scaling)
     : btHeightfieldTerrainShape(field.columns, field.rows, field.heights.data(), 1.0f, minHeight, maxHeight, 1,
                                 PHY_FLOAT, false),
       m_field(field) {
@@ -33,7 +32,7 @@ void HeightFieldShape::buildBlocks() {
                     high = std::max(high, stored(x, z));
                 }
             m_blocks[static_cast<std::size_t>(bz) * static_cast<std::size_t>(m_blocksX) + bx] = {localHeight(low),
-                                                                                                  localHeight(high)};
+                                                                                                 localHeight(high)};
         }
 }
 

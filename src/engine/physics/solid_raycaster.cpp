@@ -35,9 +35,7 @@ bool inside(const btVector3& p, const btVector3& min, const btVector3& max) {
 }  // namespace
 
 SolidRaycaster::SolidRaycaster(btCollisionWorld& world, const btCollisionObject& chassis)
-    : m_world(world),
-      m_broadphase(dynamic_cast<btDbvtBroadphase*>(world.getBroadphase())),
-      m_owner(ownerOf(chassis)) {}
+    : m_world(world), m_broadphase(dynamic_cast<btDbvtBroadphase*>(world.getBroadphase())), m_owner(ownerOf(chassis)) {}
 
 void SolidRaycaster::gather(const btVector3& from, const btVector3& to) {
     const btVector3 reach(kReach, kReach, kReach);

@@ -23,7 +23,9 @@ struct Triangle {
 
 struct Collect final : btTriangleCallback {
     std::vector<Triangle> seen;
-    void processTriangle(btVector3* t, int part, int index) override { seen.push_back({{t[0], t[1], t[2]}, part, index}); }
+    void processTriangle(btVector3* t, int part, int index) override {
+        seen.push_back({{t[0], t[1], t[2]}, part, index});
+    }
 };
 
 // Rolling ground with a ridge and a pit, on 40 x 30 cells: enough blocks for a box to fall
