@@ -64,9 +64,9 @@ int runScenarioFile(const Options& options, std::ostream& out, std::ostream& err
         err << parsed.error << '\n';
         return 2;
     }
-    const auto setup = loadSceneSetup(options, err);
+    auto setup = loadSceneSetup(options, err);
     if (!setup) return 2;
-    GameSessionHost host(options, *setup, err, view);
+    GameSessionHost host(options, std::move(*setup), err, view);
     ScenarioRunner runner(host, out, err);
     return runner.run(parsed.script);
 }

@@ -91,8 +91,8 @@ public:
     void setActive(bool active) const {
         if (valid()) m_graph->setActive(m_id, active);
     }
-    [[nodiscard]] bool activeSelf() const { return valid() && m_graph->activeSelf(m_id); }
-    [[nodiscard]] bool activeInHierarchy() const { return valid() && m_graph->activeInHierarchy(m_id); }
+    [[nodiscard]] bool activeSelf() const { return m_graph != nullptr && m_graph->activeSelf(m_id); }
+    [[nodiscard]] bool activeInHierarchy() const { return m_graph != nullptr && m_graph->activeInHierarchy(m_id); }
     // Takes effect at the end of the frame.
     void destroy() const {
         if (valid()) m_graph->destroy(m_id);
@@ -102,7 +102,7 @@ public:
     }
 
     [[nodiscard]] Transform transform() const;
-    [[nodiscard]] Components* components() const { return valid() ? m_graph->components(m_id) : nullptr; }
+    [[nodiscard]] Components* components() const { return m_graph != nullptr ? m_graph->components(m_id) : nullptr; }
 
     template <class T>
     [[nodiscard]] T* behaviour() const;
@@ -120,7 +120,8 @@ private:
     ObjectId m_id;
 };
 
-// The pose and place in the hierarchy of one object; shares the object's handle.
+// The pose and place in the hierarchy of one object; shares the object's handle. The graph answers
+// a dead id with an empty value itself, so the plain reads and writes ask it once, not twice.
 class Transform {
 public:
     Transform() = default;
@@ -131,32 +132,32 @@ public:
     explicit operator bool() const { return valid(); }
     friend bool operator==(const Transform& a, const Transform& b) { return a.m_object == b.m_object; }
 
-    [[nodiscard]] Vec3 position() const { return valid() ? g()->position(id()) : Vec3{}; }
-    [[nodiscard]] Quat rotation() const { return valid() ? g()->rotation(id()) : Quat{}; }
+    [[nodiscard]] Vec3 position() const { return g() ? g()->position(id()) : Vec3{}; }
+    [[nodiscard]] Quat rotation() const { return g() ? g()->rotation(id()) : Quat{}; }
     void setPosition(Vec3 p) const {
-        if (valid()) g()->setPosition(id(), p);
+        if (g()) g()->setPosition(id(), p);
     }
     void setRotation(Quat q) const {
-        if (valid()) g()->setRotation(id(), q);
+        if (g()) g()->setRotation(id(), q);
     }
-    [[nodiscard]] Vec3 localPosition() const { return valid() ? g()->localPosition(id()) : Vec3{}; }
-    [[nodiscard]] Quat localRotation() const { return valid() ? g()->localRotation(id()) : Quat{}; }
-    [[nodiscard]] Vec3 localScale() const { return valid() ? g()->localScale(id()) : Vec3{1, 1, 1}; }
+    [[nodiscard]] Vec3 localPosition() const { return g() ? g()->localPosition(id()) : Vec3{}; }
+    [[nodiscard]] Quat localRotation() const { return g() ? g()->localRotation(id()) : Quat{}; }
+    [[nodiscard]] Vec3 localScale() const { return g() ? g()->localScale(id()) : Vec3{1, 1, 1}; }
     void setLocalPosition(Vec3 p) const {
-        if (valid()) g()->setLocalPosition(id(), p);
+        if (g()) g()->setLocalPosition(id(), p);
     }
     void setLocalRotation(Quat q) const {
-        if (valid()) g()->setLocalRotation(id(), q);
+        if (g()) g()->setLocalRotation(id(), q);
     }
     void setLocalScale(Vec3 s) const {
-        if (valid()) g()->setLocalScale(id(), s);
+        if (g()) g()->setLocalScale(id(), s);
     }
 
     [[nodiscard]] Transform parent() const { return valid() ? Transform({g(), g()->parent(id())}) : Transform{}; }
     void setParent(Transform parent, bool keepWorldPose = true) const {
         if (valid()) g()->setParent(id(), parent.m_object.id(), keepWorldPose);
     }
-    [[nodiscard]] int childCount() const { return valid() ? g()->childCount(id()) : 0; }
+    [[nodiscard]] int childCount() const { return g() ? g()->childCount(id()) : 0; }
     [[nodiscard]] Transform child(int index) const {
         return valid() ? Transform({g(), g()->child(id(), index)}) : Transform{};
     }

@@ -44,10 +44,19 @@ struct Reader {
     }
 
     bool number(const json& j, const std::string& field, float& out, float lo = -1e4f, float hi = 1e4f) {
-        if (!j.is_number()) return fail(field, "expected a number");
+        return number(j, field, std::string::npos, out, lo, hi);
+    }
+
+    // Entry `index` of the list at `field`; its path is spelt out only for an error.
+    bool number(const json& j, const std::string& field, std::size_t index, float& out, float lo = -1e4f,
+                float hi = 1e4f) {
+        const auto where = [&] {
+            return index == std::string::npos ? field : field + "[" + std::to_string(index) + "]";
+        };
+        if (!j.is_number()) return fail(where(), "expected a number");
         const double v = j.get<double>();
         if (!std::isfinite(v) || v < lo || v > hi)
-            return fail(field, "expected a number from " + trim(lo) + " to " + trim(hi));
+            return fail(where(), "expected a number from " + trim(lo) + " to " + trim(hi));
         out = static_cast<float>(v);
         return true;
     }
@@ -61,9 +70,9 @@ struct Reader {
     bool pose(const json& j, const std::string& field, GroundPose& out, bool needYaw) {
         if (!j.is_array() || (j.size() != 2 && j.size() != 3) || (needYaw && j.size() != 3))
             return fail(field, needYaw ? "expected [x, z, yaw]" : "expected [x, z] or [x, z, yaw]");
-        if (!number(j[0], field + "[0]", out.x) || !number(j[1], field + "[1]", out.z)) return false;
+        if (!number(j[0], field, 0, out.x) || !number(j[1], field, 1, out.z)) return false;
         out.yaw = 0;
-        return j.size() == 2 || number(j[2], field + "[2]", out.yaw, -360, 360);
+        return j.size() == 2 || number(j[2], field, 2, out.yaw, -360, 360);
     }
 
     bool optionalPose(const json& level, const char* key, const std::string& at, std::optional<GroundPose>& out,
@@ -99,7 +108,7 @@ struct Reader {
         std::size_t k = 0;
         auto range = ranges.begin();
         for (float* v : out) {
-            if (!number(j[k], field + "[" + std::to_string(k) + "]", *v, range->first, range->second)) return false;
+            if (!number(j[k], field, k, *v, range->first, range->second)) return false;
             ++k;
             ++range;
         }

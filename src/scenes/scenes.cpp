@@ -1,5 +1,7 @@
 #include "scenes/scenes.hpp"
 
+#include <memory>
+
 #include "ads/ads_script.hpp"
 #include "hud/progress_bar.hpp"
 #include "menu/loading.hpp"
@@ -37,12 +39,14 @@ void buildLoading(World& world, const SceneSetup& setup) {
 }  // namespace
 
 void registerScenes(Engine& engine, const SceneSetup& setup, BulletPhysics& physics) {
-    const auto menu = [setup](World& world) { buildMenuScene(world, setup); };
-    engine.registerScene(std::string(scenes::Loading), [setup](World& world) { buildLoading(world, setup); });
+    // One copy of the campaign's data for all the builders.
+    const auto shared = std::make_shared<const SceneSetup>(setup);
+    const auto menu = [shared](World& world) { buildMenuScene(world, *shared); };
+    engine.registerScene(std::string(scenes::Loading), [shared](World& world) { buildLoading(world, *shared); });
     engine.registerScene(std::string(scenes::MainMenu), menu);
     engine.registerScene(std::string(scenes::MainMenuFromNext), menu);
-    engine.registerScene(std::string(scenes::NewGame), [setup, &engine, &physics](World& world) {
-        buildGameplayScene(world, setup, SceneServices{engine, physics});
+    engine.registerScene(std::string(scenes::NewGame), [shared, &engine, &physics](World& world) {
+        buildGameplayScene(world, *shared, SceneServices{engine, physics});
     });
 }
 

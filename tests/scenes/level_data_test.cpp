@@ -81,6 +81,8 @@ TEST(LevelData, ErrorsNameTheFileAndTheField) {
         {nullptr, "levels[0].streams[0].bridges[1]: expected a point on the stream's path"},
         {nullptr, "levels[0].name: expected a text of at most 60 characters"},
         {nullptr, "levels[0].light: expected \"day\" or \"evening\""},
+        {nullptr, "levels[0].end[2]: expected a number from -360 to 360"},
+        {nullptr, "levels[0].checkpoints[1][0]: expected a number"},
     };
     const std::string bodies[] = {
         "",
@@ -100,6 +102,8 @@ TEST(LevelData, ErrorsNameTheFileAndTheField) {
         withField(R"("streams": [{"path": [[-50, 5], [50, 5]], "width": 4, "bridges": [[0, 6], [0, 9]]}])"),
         withField(R"("name": ")" + std::string(61, 'x') + "\""),
         withField(R"("light": "night")"),
+        R"({"time": 60, "start": [0,0,0], "checkpoints": [], "end": [0,10,400], "water": [[20,20,5,5]]})",
+        R"({"time": 60, "start": [0,0,0], "checkpoints": [[1,2], ["a",2]], "end": [0,10,0], "water": [[20,20,5,5]]})",
     };
     const auto path = std::filesystem::temp_directory_path() / "furrow-level-data-test.json";
     for (std::size_t k = 0; k < std::size(cases); ++k) {

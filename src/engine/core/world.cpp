@@ -115,8 +115,8 @@ void World::startScene() {
 }
 
 template <class F>
-void World::visitBehaviours(ObjectId id, F& f) {
-    for (std::size_t i = 0;; ++i) {
+void World::visitBehaviours(ObjectId id, F& f, std::size_t from) {
+    for (std::size_t i = from;; ++i) {
         const Record* r = get(id);
         if (r == nullptr || !r->activeInHierarchy || i >= r->behaviours.size()) break;
         Behaviour& b = *r->behaviours[i];
@@ -126,27 +126,30 @@ void World::visitBehaviours(ObjectId id, F& f) {
 
 template <class F>
 void World::forActiveBehaviours(F&& f) {
-    if (m_activeVersion != m_structureVersion) {
-        m_active.clear();
-        for (const ObjectId id : m_withBehaviours)
-            if (activeInHierarchy(id)) m_active.push_back(id);
-        m_activeVersion = m_structureVersion;
+    if (m_passVersion != m_structureVersion) {
+        m_pass.clear();
+        for (const ObjectId id : m_withBehaviours) {
+            const Record* r = get(id);
+            if (r == nullptr || !r->activeInHierarchy) continue;
+            for (std::size_t i = 0; i < r->behaviours.size(); ++i)
+                m_pass.push_back({r->behaviours[i].get(), id, i, r->sequence});
+        }
+        m_passObjects = m_withBehaviours;
+        m_passVersion = m_structureVersion;
     }
     // A pass reaches the objects that carried behaviours when it began, in scene order, each if
-    // it is active when its turn comes. While no call changes the scene, those are the active
-    // ones; after a change the rest of the pass goes through them all.
-    m_snapshot = m_withBehaviours;
-    m_activeSnapshot = m_active;
+    // it is active when its turn comes. While no call changes the scene, those are the behaviours
+    // of the active ones; after a change the rest of the pass goes through them all.
     const std::uint64_t version = m_structureVersion;
-    std::uint64_t reached = 0;
-    for (const ObjectId id : m_activeSnapshot) {
-        if (m_structureVersion != version) break;
-        reached = get(id)->sequence;
-        visitBehaviours(id, f);
+    for (std::size_t k = 0; k < m_pass.size(); ++k) {
+        const PassEntry e = m_pass[k];
+        if (e.behaviour->lifecycle().awoken) f(*e.behaviour);
+        if (m_structureVersion == version) continue;
+        visitBehaviours(e.object, f, e.index + 1);
+        for (const ObjectId id : m_passObjects)
+            if (const Record* r = get(id); r != nullptr && r->sequence > e.sequence) visitBehaviours(id, f);
+        return;
     }
-    if (m_structureVersion == version) return;
-    for (const ObjectId id : m_snapshot)
-        if (const Record* r = get(id); r != nullptr && r->sequence > reached) visitBehaviours(id, f);
 }
 
 void World::callFixedUpdate() {

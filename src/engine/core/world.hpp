@@ -161,7 +161,7 @@ private:
     void free(ObjectId id);
     void markDestroy(ObjectId id);
     template <class F>
-    void visitBehaviours(ObjectId id, F& f);
+    void visitBehaviours(ObjectId id, F& f, std::size_t from = 0);
     template <class F>
     void forActiveBehaviours(F&& f);
 
@@ -174,10 +174,17 @@ private:
     std::vector<ObjectId> m_withBehaviours;
     std::vector<ObjectId> m_pendingDestroy;
     std::vector<ObjectId> m_snapshot;
-    // The active objects among those with behaviours, as of m_activeVersion.
-    std::vector<ObjectId> m_active;
-    std::vector<ObjectId> m_activeSnapshot;
-    std::uint64_t m_activeVersion = ~std::uint64_t{0};
+    // The behaviours of the active objects among those with behaviours, in scene order, and those
+    // objects, as of m_passVersion: what a pass walks while nothing changes.
+    struct PassEntry {
+        Behaviour* behaviour;
+        ObjectId object;
+        std::size_t index;
+        std::uint64_t sequence;
+    };
+    std::vector<PassEntry> m_pass;
+    std::vector<ObjectId> m_passObjects;
+    std::uint64_t m_passVersion = ~std::uint64_t{0};
     // Some behaviour has had its scene-start call but not yet its first frame.
     bool m_startPending = false;
     std::uint64_t m_created = 0;

@@ -84,6 +84,14 @@ void applyFrozen(Body& b, std::uint8_t frozen) {
     b.frozen = frozen;
 }
 
+// A part without a rigid body that nothing moved, scaled or reshaped since the last sync: what
+// the full sync would leave as it is, told apart cheaply since most parts stay so on every step.
+bool untouchedStatic(World& w, const Body& b) {
+    if (b.rigid) return false;
+    const Components* c = w.components(b.id);
+    return c && !c->rigidBody && w.poseStamp(b.id) == b.poseStamp && sameColliders(b.colliders, c->colliders);
+}
+
 bool sameShape(const Body& b, const Components& c, Vec3 scale) {
     if (b.hasRigidBody != c.rigidBody.has_value() || !(b.scale == scale) || !sameColliders(b.colliders, c.colliders))
         return false;
@@ -276,7 +284,10 @@ void BulletPhysics::Impl::syncBodies(World& w) {
         // can need one changed.
         std::size_t kept = 0;
         for (Body* b : live)
-            if (Body* now = syncBody(w, b->id, false)) live[kept++] = now;
+            if (untouchedStatic(w, *b))
+                live[kept++] = b;
+            else if (Body* now = syncBody(w, b->id, false))
+                live[kept++] = now;
         live.resize(kept);
         return;
     }

@@ -1,12 +1,11 @@
 #include "engine/physics/bullet_shapes.hpp"
 
-#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
-
 #include <algorithm>
 #include <cmath>
 #include <iostream>
 
 #include "engine/physics/bullet_math.hpp"
+#include "engine/physics/height_field_shape.hpp"
 
 namespace furrow {
 
@@ -73,10 +72,10 @@ std::unique_ptr<btCollisionShape> ShapeBuilder::makeShape(const ColliderData& c,
             const auto [lo, hi] = std::minmax_element(field->heights.begin(), field->heights.end());
             const float minH = *lo;
             const float maxH = std::max(*hi, *lo + 1e-3f);
-            auto shape = std::make_unique<btHeightfieldTerrainShape>(field->columns, field->rows, field->heights.data(),
-                                                                     1.0f, minH, maxH, 1, PHY_FLOAT, false);
-            shape->setLocalScaling(btVector3(field->cellSize * std::fabs(scale.x), std::fabs(scale.y),
-                                             field->cellSize * std::fabs(scale.z)));
+            auto shape =
+                std::make_unique<HeightFieldShape>(*field, minH, maxH,
+                                                   btVector3(field->cellSize * std::fabs(scale.x), std::fabs(scale.y),
+                                                             field->cellSize * std::fabs(scale.z)));
             // Bullet centres the grid on its bounds; ours starts at the object's origin.
             const Vec3 corner{0.5f * static_cast<float>(field->columns - 1) * field->cellSize, 0.5f * (minH + maxH),
                               0.5f * static_cast<float>(field->rows - 1) * field->cellSize};

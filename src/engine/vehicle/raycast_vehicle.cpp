@@ -107,6 +107,7 @@ void RaycastVehicle::beforeStep(World& world, float dt) {
         m_effort = {};
         return;
     }
+    m_raycaster->beginStep();
     drive(world, input, dt);
     if (drag > 0.0f) {
         // Mud pulls against the motion over the ground, harder the faster the vehicle goes.

@@ -8,9 +8,10 @@
 #include "engine/vehicle/vehicle_spec.hpp"
 
 class btRaycastVehicle;
-class btVehicleRaycaster;
 
 namespace furrow {
+
+class SolidRaycaster;
 
 enum class Wheel : std::uint8_t { FrontLeft, FrontRight, RearLeft, RearRight };
 
@@ -64,7 +65,7 @@ private:
     float m_steer = 0.0f;
     btDiscreteDynamicsWorld* m_world = nullptr;
     btRigidBody* m_body = nullptr;
-    std::unique_ptr<btVehicleRaycaster> m_raycaster;
+    std::unique_ptr<SolidRaycaster> m_raycaster;
     std::unique_ptr<btRaycastVehicle> m_vehicle;
     bool m_acting = false;
 };

@@ -130,6 +130,55 @@ TEST(Lifecycle, ObjectSwitchedOnByAnEarlierUpdateGetsItsUpdateInTheSameFrame) {
     EXPECT_EQ(rec.updates, 2);
 }
 
+// Switches one object on and another off from its per-frame call, once.
+class Swap : public Behaviour {
+public:
+    Swap(SceneObject on, SceneObject off) : m_on(on), m_off(off) {}
+    std::string_view className() const override { return "Swap"; }
+    void update() override {
+        if (!armed) return;
+        armed = false;
+        m_on.setActive(true);
+        m_off.setActive(false);
+    }
+    bool armed = false;
+
+private:
+    SceneObject m_on, m_off;
+};
+
+TEST(Lifecycle, SceneChangedHalfwayThroughAPassReachesEachLaterActiveObjectOnce) {
+    test::TestWorld t;
+    std::vector<std::string> journal;
+    SceneObject before = t.create("Before");
+    SceneObject swapper = t.create("Swapper");
+    SceneObject off = t.create("Off");
+    SceneObject after = t.create("After");
+    auto& early = t.add<Recorder>(before, journal, "B");
+    auto& swap = t.add<Swap>(swapper, before, off);
+    auto& beside = t.add<Recorder>(swapper, journal, "S");
+    auto& gone = t.add<Recorder>(off, journal, "O");
+    auto& late = t.add<Recorder>(after, journal, "A");
+    t.startScene();
+    t.frame();
+    before.setActive(false);
+    t.frame();
+    ASSERT_EQ(early.updates, 1);
+    ASSERT_EQ(gone.updates, 2);
+    swap.armed = true;
+    t.frame();
+    // Its turn had passed when it came back; the swapper's own next behaviour and the objects
+    // after it that are still on each get the frame's call once.
+    EXPECT_EQ(early.updates, 1);
+    EXPECT_EQ(beside.updates, 3);
+    EXPECT_EQ(gone.updates, 2);
+    EXPECT_EQ(late.updates, 3);
+    t.frame();
+    EXPECT_EQ(early.updates, 2);
+    EXPECT_EQ(gone.updates, 2);
+    EXPECT_EQ(late.updates, 4);
+}
+
 TEST(Lifecycle, BehaviourEnabledAfterItsSceneStartGetsItsFirstFrameThen) {
     test::TestWorld t;
     std::vector<std::string> journal;
@@ -167,6 +216,17 @@ TEST(Lifecycle, DestroyedObjectGoesAtEndOfFrameAndItsHandlesReadEmpty) {
     SceneObject fresh = t.create("Fresh");
     EXPECT_FALSE(copy == fresh);
     EXPECT_FALSE(copy.valid());
+    copy.transform().setPosition({5, 6, 7});
+    copy.transform().setLocalRotation(Quat::euler(0, 90, 0));
+    copy.transform().setLocalScale({2, 2, 2});
+    EXPECT_EQ(fresh.transform().position(), Vec3{});
+    EXPECT_EQ(fresh.transform().localRotation(), Quat{});
+    EXPECT_EQ(fresh.transform().localScale(), (Vec3{1, 1, 1}));
+    EXPECT_EQ(copy.transform().position(), Vec3{});
+    EXPECT_EQ(copy.transform().rotation(), Quat{});
+    EXPECT_EQ(copy.transform().localScale(), (Vec3{1, 1, 1}));
+    EXPECT_EQ(copy.components(), nullptr);
+    EXPECT_FALSE(copy.activeInHierarchy());
 }
 
 TEST(Lifecycle, ContactsArriveOnPhysicsStepsInEnterStayCollisionOrder) {

@@ -303,6 +303,24 @@ TEST(Teleport, MovingAStaticColliderMovesItsZone) {
     EXPECT_EQ(log.count("enter Zone"), 1);
 }
 
+TEST(Teleport, MovingTheParentOfAStaticColliderMovesItsZone) {
+    PhysicsWorld w;
+    w.ground();
+    SceneObject holder = w.t.create("Holder");
+    holder.transform().setPosition({50, 0, 0});
+    w.object("Zone", {50, 1, 0}, {boxCollider({2, 2, 2}, true)}, std::nullopt, holder);
+    SceneObject crate = w.object("Crate", {0, 0.5f, 0}, {boxCollider({1, 1, 1})}, PhysicsWorld::dynamic());
+    auto& log = w.t.add<ContactLog>(crate);
+    w.t.startScene();
+    w.steps(5);
+    ASSERT_EQ(log.count("enter Zone"), 0);
+    const std::uint64_t version = w.t.world().structureVersion();
+    holder.transform().setPosition({0, 0, 0});
+    ASSERT_EQ(w.t.world().structureVersion(), version);
+    w.step();
+    EXPECT_EQ(log.count("enter Zone"), 1);
+}
+
 struct Resting {
     const char* what;
     ColliderData collider;

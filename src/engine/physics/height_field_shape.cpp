@@ -1,0 +1,89 @@
+#include "engine/physics/height_field_shape.hpp"
+
+#include <algorithm>
+
+namespace furrow {
+
+HeightFieldShape::HeightFieldShape(const HeightField& field, float minHeight, float maxHeight, const btVector3& scaling)
+    : btHeightfieldTerrainShape(field.columns, field.rows, field.heights.data(), 1.0f, minHeight, maxHeight, 1,
+                                PHY_FLOAT, false),
+      m_field(field) {
+    setLocalScaling(scaling);
+}
+
+void HeightFieldShape::setLocalScaling(const btVector3& scaling) {
+    btHeightfieldTerrainShape::setLocalScaling(scaling);
+    buildBlocks();
+}
+
+void HeightFieldShape::buildBlocks() {
+    const int cellsX = m_heightStickWidth - 1, cellsZ = m_heightStickLength - 1;
+    m_blocksX = (cellsX + kBlock - 1) / kBlock;
+    m_blocksZ = (cellsZ + kBlock - 1) / kBlock;
+    m_blocks.assign(static_cast<std::size_t>(m_blocksX) * static_cast<std::size_t>(m_blocksZ), {});
+    for (int bz = 0; bz < m_blocksZ; ++bz)
+        for (int bx = 0; bx < m_blocksX; ++bx) {
+            const int x0 = bx * kBlock, z0 = bz * kBlock;
+            const int x1 = std::min(x0 + kBlock, cellsX), z1 = std::min(z0 + kBlock, cellsZ);
+            float low = stored(x0, z0), high = low;
+            for (int z = z0; z <= z1; ++z)
+                for (int x = x0; x <= x1; ++x) {
+                    low = std::min(low, stored(x, z));
+                    high = std::max(high, stored(x, z));
+                }
+            m_blocks[static_cast<std::size_t>(bz) * static_cast<std::size_t>(m_blocksX) + bx] = {localHeight(low),
+                                                                                                 localHeight(high)};
+        }
+}
+
+bool HeightFieldShape::someBlockReaches(int x0, int x1, int z0, int z1, const Range& up) const {
+    for (int bz = z0 / kBlock; bz <= z1 / kBlock; ++bz)
+        for (int bx = x0 / kBlock; bx <= x1 / kBlock; ++bx)
+            if (m_blocks[static_cast<std::size_t>(bz) * static_cast<std::size_t>(m_blocksX) + bx].overlaps(up))
+                return true;
+    return false;
+}
+
+void HeightFieldShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
+                                           const btVector3& aabbMax) const {
+    // Local heights grow with stored ones only under a positive scale, and only the plain split
+    // of each cell is walked here.
+    if (m_flipQuadEdges || m_useDiamondSubdivision || m_useZigzagSubdivision || m_flipTriangleWinding ||
+        !(m_localScaling.y() > 0)) {
+        btHeightfieldTerrainShape::processAllTriangles(callback, aabbMin, aabbMax);
+        return;
+    }
+    // The cells Bullet's walk covers: the box in grid units, rounded, clamped and widened by one.
+    const btVector3& s = m_localScaling;
+    const btVector3 inGrid(1.f / s[0], 1.f / s[1], 1.f / s[2]);
+    int lo[3], hi[3];
+    quantizeWithClamp(lo, aabbMin * inGrid + m_localOrigin, 0);
+    quantizeWithClamp(hi, aabbMax * inGrid + m_localOrigin, 1);
+    const int x0 = std::max(lo[0] - 1, 0), x1 = std::min(hi[0] + 1, m_heightStickWidth - 1);
+    const int z0 = std::max(lo[2] - 1, 0), z1 = std::min(hi[2] + 1, m_heightStickLength - 1);
+    if (x0 >= x1 || z0 >= z1) return;
+    const Range up(aabbMin.y(), aabbMax.y());
+    if (!someBlockReaches(x0, x1 - 1, z0, z1 - 1, up)) return;
+
+    for (int z = z0; z < z1; ++z)
+        for (int x = x0; x < x1; ++x) {
+            // Both triangles' height ranges lie within the cell's.
+            const float a = stored(x, z), b = stored(x, z + 1), c = stored(x + 1, z), d = stored(x + 1, z + 1);
+            const Range cell(localHeight(std::min({a, b, c, d})), localHeight(std::max({a, b, c, d})));
+            if (!cell.overlaps(up)) continue;
+            // The cell's first triangle, then its second on the far corner; Bullet tests the
+            // second against the heights of all four corners.
+            btVector3 v[3];
+            getVertex(x, z, v[0]);
+            getVertex(x, z + 1, v[1]);
+            getVertex(x + 1, z, v[2]);
+            Range range(std::min({v[0].y(), v[1].y(), v[2].y()}), std::max({v[0].y(), v[1].y(), v[2].y()}));
+            if (range.overlaps(up)) callback->processTriangle(v, 2 * x, z);
+            v[0] = v[2];
+            getVertex(x + 1, z + 1, v[2]);
+            range = Range(std::min(range.min, v[2].y()), std::max(range.max, v[2].y()));
+            if (range.overlaps(up)) callback->processTriangle(v, 2 * x + 1, z);
+        }
+}
+
+}  // namespace furrow
