@@ -194,7 +194,7 @@ private:
     double m_lastDrawSeconds = 0.0;
     GLuint m_shadowFbo = 0;
     GLuint m_shadowMap = 0;
-    int m_shadowSize = 1024;  // texels a side over 120 m
+    int m_shadowSize = 640;  // texels a side over 120 m: 19 cm, blurred by the sampler's filter
     float m_anisotropy = 0.0f;
     std::unordered_map<const MeshLibrary::Entry*, GpuMesh> m_meshes;
     std::vector<GpuTexture> m_gpuTextures;

@@ -134,19 +134,14 @@ out vec4 fragColor;
 
 #ifndef SUNLIT
 uniform sampler2DShadow u_shadowMap;
-uniform float u_shadowTexel;
 
-// The map's border texels keep the far depth, so what lies outside the map samples them and is
-// lit, without a branch.
+// One tap, compared and filtered by the sampler over 2x2 texels: on a coarse map as soft as four
+// taps on a fine one, at a quarter of the fetches. The map's border texels keep the far depth, so
+// what lies outside the map samples them and is lit, without a branch.
 float sunVisibility(float ndl) {
     vec3 p = v_shadow;
     float d = p.z - (0.0015 + 0.003 * (1.0 - ndl));
-    float s = 0.0;
-    s += texture(u_shadowMap, vec3(p.xy + vec2(-0.5, -0.5) * u_shadowTexel, d));
-    s += texture(u_shadowMap, vec3(p.xy + vec2(0.5, -0.5) * u_shadowTexel, d));
-    s += texture(u_shadowMap, vec3(p.xy + vec2(-0.5, 0.5) * u_shadowTexel, d));
-    s += texture(u_shadowMap, vec3(p.xy + vec2(0.5, 0.5) * u_shadowTexel, d));
-    return s * 0.25;
+    return texture(u_shadowMap, vec3(p.xy, d));
 }
 #endif
 
