@@ -198,7 +198,7 @@ void GlRenderBackend::draw(const FrameDrawList& frame) {
         drawMeshes(0, opaque, false);
         // Behind everything opaque, so the depth test spares the pixels the land covers; before
         // the blended draws, which show it through.
-        drawSky(scene, aspect);
+        drawSky(scene, aspect, sceneWidth, sceneHeight);
         drawMeshes(opaque, m_batches.size(), true);
         drawParticles(scene, viewProj);
     }

@@ -139,7 +139,7 @@ private:
     // Records the level of a visible height field chunk, for gatherGround's skirts.
     void noteGroundLevels(const MeshDraw& d);
     [[nodiscard]] const std::vector<std::int8_t>& groundLevels(const MeshDraw& d) const;
-    void drawSky(const SceneDrawList& scene, float aspect);
+    void drawSky(const SceneDrawList& scene, float aspect, int width, int height);
     void drawParticles(const SceneDrawList& scene, const Mat4& viewProj);
     // Culls and batches the scene's draws and sets the lit programs up for the frame; returns
     // how many of m_batches are opaque (the blended ones follow them, back to front).
