@@ -196,6 +196,7 @@ private:
     GLuint m_shadowMap = 0;
     int m_shadowSize = 640;  // texels a side over 120 m: 19 cm, blurred by the sampler's filter
     float m_anisotropy = 0.0f;
+    bool m_blendMips = true;  // trilinear; a software rasteriser reads one level, at half the fetches
     std::unordered_map<const MeshLibrary::Entry*, GpuMesh> m_meshes;
     std::vector<GpuTexture> m_gpuTextures;
     std::vector<std::uint8_t> m_quadScratch;
