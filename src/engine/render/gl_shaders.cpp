@@ -73,8 +73,9 @@ uniform vec2 u_secondScale;
 uniform vec3 u_cameraPos;
 uniform vec2 u_fog;
 uniform vec3 u_toSun;
-// Few outputs: a software rasteriser sets up every one of them for every triangle.
-out vec4 v_color;
+// Few outputs: a software rasteriser sets up every one of them for every triangle. The colour is
+// the instance's, the same at every corner: flat, it is not interpolated for every pixel.
+flat out vec4 v_color;
 out vec2 v_light;        // the sun's cosine on the surface; how much it faces up
 out vec4 v_uv;           // the main texture's uv, then the second layer's
 out vec2 v_splatAndFog;  // the second layer's weight; the fog's
@@ -101,7 +102,7 @@ void main() {
 // With SUNLIT defined, no shadow map: for what no shadow can reach. A software
 // rasteriser runs both sides of every branch, so these are separate programs.
 const char* const kLitFragment = R"(
-in vec4 v_color;
+flat in vec4 v_color;
 in vec2 v_light;
 in vec4 v_uv;
 in vec2 v_splatAndFog;
