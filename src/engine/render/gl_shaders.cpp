@@ -295,8 +295,9 @@ void main() {
 }
 )";
 
-// Dust, smoke, mud and spray: each a soft disc facing the camera, from a corner of the unit
-// square and its particle's place, size and colour.
+// Dust, smoke, mud and spray: each a soft disc facing the camera, from its particle's place, size
+// and colour. Drawn as an octagon round the part of the disc the fragment shader keeps, a strip of
+// eight corners: a faint puff's shows less, and puffs near the camera fill much of the screen.
 const char* const kParticleVertex = R"(
 layout(location = 0) in vec4 i_place;  // position, radius
 layout(location = 1) in vec4 i_color;
@@ -309,7 +310,12 @@ out vec2 v_corner;
 out vec4 v_color;
 out float v_fog;
 void main() {
-    vec2 c = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
+    // The strip's corners zigzag round the octagon: 0, 1, 7, 2, 6, 3, 5, 4.
+    int k = gl_VertexID == 0 ? 0 : (gl_VertexID & 1) == 1 ? (gl_VertexID + 1) / 2 : 8 - gl_VertexID / 2;
+    float angle = (float(k) + 0.5) * 0.785398;
+    // Where alpha * (1 - r^2)^2 stays at or above the fragment shader's 0.004, with a hair to spare.
+    float kept = sqrt(max(1.0 - sqrt(0.004 / max(i_color.a, 0.004)), 0.0)) * 1.01;
+    vec2 c = vec2(cos(angle), sin(angle)) * (kept / 0.92388);
     vec3 p = i_place.xyz + (u_right * c.x + u_up * c.y) * i_place.w;
     float fog = clamp((length(p - u_cameraPos) - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
     v_corner = c;
