@@ -187,7 +187,6 @@ void main() {
 )";
 
 // On the far plane, drawn after the opaque meshes: only pixels that nothing covers are shaded.
-// The pass keeps it to the rows above the land's edge.
 const char* const kSkyVertex = R"(
 out vec2 v_ndc;
 void main() {

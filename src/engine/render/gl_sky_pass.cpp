@@ -32,8 +32,8 @@ std::optional<LandBox> landBox(const SceneDrawList& scene) {
 
 }  // namespace
 
-// On the far plane after the opaque meshes, and only over the rows where the land can leave it
-// showing: a pixel the depth test refuses still costs a software rasteriser.
+// Only over the rows where the land can leave the sky showing: a pixel the depth test refuses
+// still costs a software rasteriser.
 void GlRenderBackend::drawSky(const SceneDrawList& scene, float aspect, int width, int height) {
     const Environment& env = scene.environment;
     const CameraView& cam = scene.camera;

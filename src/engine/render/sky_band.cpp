@@ -66,8 +66,9 @@ float skySlope(const CameraView& camera, int width, int height, const LandBox& l
 }  // namespace
 
 int skyBandBottom(const CameraView& camera, int width, int height, const LandBox& land) {
+    if (width <= 0 || height <= 0) return 0;
     const float slope = skySlope(camera, width, height, land);
-    if (slope < 0.0f || width <= 0 || height <= 0) return 0;
+    if (slope < 0.0f) return 0;
     const float tanY = std::tan(camera.fieldOfView * kDegToRad * 0.5f);
     const Vec3 forward = camera.rotation * Vec3::forward();
     const Vec3 up = camera.rotation * Vec3::up() * tanY;
