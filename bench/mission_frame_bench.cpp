@@ -5,10 +5,14 @@
 // `ratio` is the median game frame over the median reference frame: the figure that holds on
 // any machine, where the milliseconds depend on the machine and its load. `cpu_ratio` is the same
 // in the CPU time of every thread of the process, which a busy machine disturbs less.
+// `bench_mission_frame --screenshots=FOLDER` saves the frame each measurement starts from as a PNG there
+// instead of measuring, named like `tow0_1280x720.png`.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -78,10 +82,10 @@ struct Rig {
     [[nodiscard]] bool ok() const { return host != nullptr; }
 
     // A first launch driven into `mission`, so that every run measures the same frames.
-    bool into(const Mission& mission) {
+    bool into(const Mission& mission, const std::string& then = {}) {
         std::filesystem::remove(prefs);
         host->relaunch();
-        const ScriptParse parsed = parseScript(mission.script, "bench.scn");
+        const ScriptParse parsed = parseScript(mission.script + then, "bench.scn");
         std::ostringstream out, err;
         ScenarioRunner runner(*host, out, err);
         if (runner.run(parsed.script) == 0) return true;
@@ -153,9 +157,30 @@ void MissionFrame(benchmark::State& state, Size size, const Mission& mission) {
     state.counters["triangles"] = static_cast<double>(backend.triangles());
 }
 
+constexpr Size kSizes[] = {{1280, 720}, {2400, 1080}};
+const Mission* const kMissions[] = {&kTow0, &kTow13};
+
+std::string caseName(Size size, const Mission& mission) {
+    return std::string(mission.name) + "_" + std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+int saveScreenshots(const std::filesystem::path& folder) {
+    for (const Size size : kSizes)
+        for (const Mission* mission : kMissions) {
+            Rig& r = rig(size);
+            const std::string path = (folder / (caseName(size, *mission) + ".png")).string();
+            if (!r.ok() || !r.into(*mission, "screenshot " + path + "\n")) {
+                std::fprintf(stderr, "%s\n", r.error.c_str());
+                return 1;
+            }
+            std::printf("%s\n", path.c_str());
+        }
+    return 0;
+}
+
 void registerAll() {
-    for (const Size size : {Size{1280, 720}, Size{2400, 1080}})
-        for (const Mission* mission : {&kTow0, &kTow13}) {
+    for (const Size size : kSizes)
+        for (const Mission* mission : kMissions) {
             const std::string name = std::string("MissionFrame/") + mission->name + "/" + std::to_string(size.width) +
                                      "x" + std::to_string(size.height);
             benchmark::RegisterBenchmark(name.c_str(), MissionFrame, size, *mission)
@@ -168,6 +193,8 @@ void registerAll() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--screenshots=", 14) == 0) return saveScreenshots(argv[i] + 14);
     benchmark::Initialize(&argc, argv);
     if (const Rig& r = rig({1280, 720}); r.ok()) {
         const GlRenderBackend& backend = r.gameView->graphics().backend();

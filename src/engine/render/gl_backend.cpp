@@ -142,6 +142,7 @@ bool GlRenderBackend::init(std::string& error) {
     const bool software = m_rendererName.find("llvmpipe") != std::string::npos ||
                           m_rendererName.find("softpipe") != std::string::npos ||
                           m_rendererName.find("SwiftShader") != std::string::npos;
+    m_blendMips = !software;
     GLint extensions = 0;
     m_gl.GetIntegerv(GL_NUM_EXTENSIONS, &extensions);
     for (GLint i = 0; i < extensions && !software; ++i) {
@@ -198,7 +199,7 @@ void GlRenderBackend::draw(const FrameDrawList& frame) {
         drawMeshes(0, opaque, false);
         // Behind everything opaque, so the depth test spares the pixels the land covers; before
         // the blended draws, which show it through.
-        drawSky(scene, aspect);
+        drawSky(scene, aspect, sceneWidth, sceneHeight);
         drawMeshes(opaque, m_batches.size(), true);
         drawParticles(scene, viewProj);
     }

@@ -139,7 +139,7 @@ private:
     // Records the level of a visible height field chunk, for gatherGround's skirts.
     void noteGroundLevels(const MeshDraw& d);
     [[nodiscard]] const std::vector<std::int8_t>& groundLevels(const MeshDraw& d) const;
-    void drawSky(const SceneDrawList& scene, float aspect);
+    void drawSky(const SceneDrawList& scene, float aspect, int width, int height);
     void drawParticles(const SceneDrawList& scene, const Mat4& viewProj);
     // Culls and batches the scene's draws and sets the lit programs up for the frame; returns
     // how many of m_batches are opaque (the blended ones follow them, back to front).
@@ -194,8 +194,9 @@ private:
     double m_lastDrawSeconds = 0.0;
     GLuint m_shadowFbo = 0;
     GLuint m_shadowMap = 0;
-    int m_shadowSize = 1024;  // texels a side over 120 m
+    int m_shadowSize = 640;  // texels a side over 120 m: 19 cm, blurred by the sampler's filter
     float m_anisotropy = 0.0f;
+    bool m_blendMips = true;  // trilinear; a software rasteriser reads one level, at half the fetches
     std::unordered_map<const MeshLibrary::Entry*, GpuMesh> m_meshes;
     std::vector<GpuTexture> m_gpuTextures;
     std::vector<std::uint8_t> m_quadScratch;

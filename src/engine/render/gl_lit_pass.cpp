@@ -59,7 +59,6 @@ std::size_t GlRenderBackend::prepareMeshes(const SceneDrawList& scene, const Mat
         m_gl.Uniform3f(p->at("u_sky"), env.sky.r, env.sky.g, env.sky.b);
         m_gl.Uniform2f(p->at("u_fog"), env.fogStart, env.fogEnd);
         m_gl.Uniform3f(p->at("u_cameraPos"), eye.x, eye.y, eye.z);
-        m_gl.Uniform1f(p->at("u_shadowTexel"), 1.0f / static_cast<float>(m_shadowSize));
     }
     return opaqueBatches;
 }

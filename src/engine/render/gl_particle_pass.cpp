@@ -30,10 +30,10 @@ void GlRenderBackend::drawParticles(const SceneDrawList& scene, const Mat4& view
     m_gl.BindVertexArray(m_particleVao);
     m_gl.BindBuffer(GL_ARRAY_BUFFER, m_particleVbo);
     m_gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sprites.size_bytes()), sprites.data(), GL_STREAM_DRAW);
-    m_gl.DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(sprites.size()));
+    m_gl.DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 8, static_cast<GLsizei>(sprites.size()));
     m_gl.BindVertexArray(0);
     ++m_drawCalls;
-    m_triangles += static_cast<long>(sprites.size()) * 2;
+    m_triangles += static_cast<long>(sprites.size()) * 6;
     m_gl.Disable(GL_BLEND);
     m_gl.DepthMask(GL_TRUE);
 }

@@ -103,7 +103,9 @@ const GlRenderBackend::GpuTexture& GlRenderBackend::gpuTexture(TextureId id) {
         }
     }
     const GLint mag = e.options.smooth ? GL_LINEAR : GL_NEAREST;
-    const GLint min = mips ? (e.options.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : mag;
+    const GLint min = mips ? (e.options.smooth ? (m_blendMips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST)
+                                               : GL_NEAREST_MIPMAP_NEAREST)
+                           : mag;
     m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
     m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
     const GLint wrap = e.options.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;

@@ -73,8 +73,9 @@ uniform vec2 u_secondScale;
 uniform vec3 u_cameraPos;
 uniform vec2 u_fog;
 uniform vec3 u_toSun;
-// Few outputs: a software rasteriser sets up every one of them for every triangle.
-out vec4 v_color;
+// Few outputs: a software rasteriser sets up every one of them for every triangle. The colour is
+// the instance's, the same at every corner: flat, it is not interpolated for every pixel.
+flat out vec4 v_color;
 out vec2 v_light;        // the sun's cosine on the surface; how much it faces up
 out vec4 v_uv;           // the main texture's uv, then the second layer's
 out vec2 v_splatAndFog;  // the second layer's weight; the fog's
@@ -101,7 +102,7 @@ void main() {
 // With SUNLIT defined, no shadow map: for what no shadow can reach. A software
 // rasteriser runs both sides of every branch, so these are separate programs.
 const char* const kLitFragment = R"(
-in vec4 v_color;
+flat in vec4 v_color;
 in vec2 v_light;
 in vec4 v_uv;
 in vec2 v_splatAndFog;
@@ -134,19 +135,14 @@ out vec4 fragColor;
 
 #ifndef SUNLIT
 uniform sampler2DShadow u_shadowMap;
-uniform float u_shadowTexel;
 
-// The map's border texels keep the far depth, so what lies outside the map samples them and is
-// lit, without a branch.
+// One tap, compared and filtered by the sampler over 2x2 texels: on a coarse map as soft as four
+// taps on a fine one, at a quarter of the fetches. The map's border texels keep the far depth, so
+// what lies outside the map samples them and is lit, without a branch.
 float sunVisibility(float ndl) {
     vec3 p = v_shadow;
     float d = p.z - (0.0015 + 0.003 * (1.0 - ndl));
-    float s = 0.0;
-    s += texture(u_shadowMap, vec3(p.xy + vec2(-0.5, -0.5) * u_shadowTexel, d));
-    s += texture(u_shadowMap, vec3(p.xy + vec2(0.5, -0.5) * u_shadowTexel, d));
-    s += texture(u_shadowMap, vec3(p.xy + vec2(-0.5, 0.5) * u_shadowTexel, d));
-    s += texture(u_shadowMap, vec3(p.xy + vec2(0.5, 0.5) * u_shadowTexel, d));
-    return s * 0.25;
+    return texture(u_shadowMap, vec3(p.xy, d));
 }
 #endif
 
@@ -298,8 +294,9 @@ void main() {
 }
 )";
 
-// Dust, smoke, mud and spray: each a soft disc facing the camera, from a corner of the unit
-// square and its particle's place, size and colour.
+// Dust, smoke, mud and spray: each a soft disc facing the camera, from its particle's place, size
+// and colour. Drawn as an octagon round the part of the disc the fragment shader keeps, a strip of
+// eight corners: a faint puff's shows less, and puffs near the camera fill much of the screen.
 const char* const kParticleVertex = R"(
 layout(location = 0) in vec4 i_place;  // position, radius
 layout(location = 1) in vec4 i_color;
@@ -312,7 +309,12 @@ out vec2 v_corner;
 out vec4 v_color;
 out float v_fog;
 void main() {
-    vec2 c = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
+    // The strip's corners zigzag round the octagon: 0, 1, 7, 2, 6, 3, 5, 4.
+    int k = gl_VertexID == 0 ? 0 : (gl_VertexID & 1) == 1 ? (gl_VertexID + 1) / 2 : 8 - gl_VertexID / 2;
+    float angle = (float(k) + 0.5) * 0.785398;
+    // Where alpha * (1 - r^2)^2 stays at or above the fragment shader's 0.004, with a hair to spare.
+    float kept = sqrt(max(1.0 - sqrt(0.004 / max(i_color.a, 0.004)), 0.0)) * 1.01;
+    vec2 c = vec2(cos(angle), sin(angle)) * (kept / 0.92388);
     vec3 p = i_place.xyz + (u_right * c.x + u_up * c.y) * i_place.w;
     float fog = clamp((length(p - u_cameraPos) - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
     v_corner = c;

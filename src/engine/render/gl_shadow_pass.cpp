@@ -65,7 +65,7 @@ void GlRenderBackend::drawShadowPass(const SceneDrawList& scene, const Mat4& lig
     const auto planes = frustumPlanes(lightViewProj);
     const auto view = frustumPlanes(viewProj);
     const Vec3 travel = scene.environment.sunDirection * kShadowDepth;
-    // A caster's depth reaches the lit shader's filter two texels round it.
+    // A caster's depth reaches the lit shader's filter a texel round it; two are allowed.
     const float mapWidth = 2.0f / length(Vec3{lightViewProj.at(0, 0), lightViewProj.at(0, 1), lightViewProj.at(0, 2)});
     const float filterReach = 2.0f * mapWidth / static_cast<float>(m_shadowSize);
     m_order.clear();
@@ -83,7 +83,7 @@ void GlRenderBackend::drawShadowPass(const SceneDrawList& scene, const Mat4& lig
     m_chunks.clear();
     // Faces are not culled here.
     makeBatches(scene, m_order, {.sort = true, .winding = false});
-    // Two texels round each caster's box: the lit shader's filter reaches a texel and a half.
+    // Two texels round each caster's box: the lit shader's filter reaches one.
     const float margin = 4.0f / static_cast<float>(m_shadowSize);
     for (const std::size_t i : m_order) {
         const MeshDraw& d = scene.draws[i];
