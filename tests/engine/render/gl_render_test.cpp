@@ -65,6 +65,20 @@ protected:
         camera.transform().setLocalRotation(Quat::euler(8, 0, 0));
     }
 
+    // Flat ground of `samples` x `samples` 1 m cells' corners, its first corner at `at`.
+    SceneObject flatGround(int samples, Vec3 at) {
+        HeightField f;
+        f.columns = f.rows = samples;
+        f.cellSize = 1.0f;
+        f.heights.assign(static_cast<std::size_t>(samples * samples), 0.0f);
+        EXPECT_TRUE(assets.meshes.addHeightField("ground", f));
+        SceneObject ground = t.create("Terrain");
+        ground.transform().setLocalPosition(at);
+        ground.components()->renderer = RendererData{true, "ground", {}};
+        ground.components()->terrain = TerrainData{{{{"grass"}, {4, 4}}}};
+        return ground;
+    }
+
     Image draw() {
         t.startScene();
         system->drawFrame(t.engine);
@@ -189,15 +203,7 @@ struct GroundViewCase {
 // 512 triangles of ground and 128 of skirts. Only the cells that reach into the view are sent,
 // and what is sent still covers the lower part of the frame wherever the chunk lies under it.
 TEST_P(OffscreenRender, GroundCellsOutOfViewAreNotSent) {
-    HeightField f;
-    f.columns = f.rows = 17;
-    f.cellSize = 1.0f;
-    f.heights.assign(17 * 17, 0.0f);
-    ASSERT_TRUE(assets.meshes.addHeightField("ground", f));
-    SceneObject ground = t.create("Terrain");
-    ground.transform().setLocalPosition({-8, 0, -8});
-    ground.components()->renderer = RendererData{true, "ground", {}};
-    ground.components()->terrain = TerrainData{{{{"grass"}, {4, 4}}}};
+    flatGround(17, {-8, 0, -8});
     camera = t.create("Camera");
     camera.components()->camera = CameraData{60, 0};
     Environment env;
@@ -229,15 +235,7 @@ TEST_P(OffscreenRender, GroundCellsOutOfViewAreNotSent) {
 // shadow map; where no shadow falls the two must give the same colour. The box's shadow does not
 // line up with the ground's 1 m cells, so the cells it touches hold unshadowed ground too.
 TEST_P(OffscreenRender, ABoxShadowsTheTerrainUnderItAndTheRestMatchesAnUnshadowedFrame) {
-    HeightField f;
-    f.columns = f.rows = 97;
-    f.cellSize = 1.0f;
-    f.heights.assign(97 * 97, 0.0f);
-    ASSERT_TRUE(assets.meshes.addHeightField("ground", f));
-    SceneObject ground = t.create("Terrain");
-    ground.transform().setLocalPosition({-48, 0, -20});
-    ground.components()->renderer = RendererData{true, "ground", {}};
-    ground.components()->terrain = TerrainData{{{{"grass"}, {4, 4}}}};
+    flatGround(97, {-48, 0, -20});
     const Vec3 box{0.5f, 3, 8.5f};
     object("Floater", "box", box, {1.5f, 0.3f, 1.5f}, {0.9f, 0.9f, 0.9f, 1});
     camera = t.create("Camera");
