@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <span>
 
 #include "engine/render/draw_list.hpp"
@@ -49,6 +50,26 @@ inline bool visible(const std::array<Plane, 6>& planes, const Sphere& s) {
     for (const Plane& p : planes)
         if (p.a * s.centre.x + p.b * s.centre.y + p.c * s.centre.z + p.d < -s.radius) return false;
     return true;
+}
+
+// Where a box [lo, hi] in a model's space lies against a frustum's planes.
+enum class BoxSide : std::uint8_t { Outside, Crossing, Inside };
+
+inline BoxSide boxSide(const std::array<Plane, 6>& planes, const Mat4& model, Vec3 lo, Vec3 hi) {
+    const Vec3 c = model.transformPoint((lo + hi) * 0.5f);
+    const Vec3 e = (hi - lo) * 0.5f;
+    BoxSide side = BoxSide::Inside;
+    for (const Plane& p : planes) {
+        // The plane's normal in the model's space gives the box's reach across it.
+        const auto reach = [&](int col) {
+            return std::abs(p.a * model.at(0, col) + p.b * model.at(1, col) + p.c * model.at(2, col));
+        };
+        const float r = reach(0) * e.x + reach(1) * e.y + reach(2) * e.z;
+        const float d = p.a * c.x + p.b * c.y + p.c * c.z + p.d;
+        if (d < -r) return BoxSide::Outside;
+        if (d < r) side = BoxSide::Crossing;
+    }
+    return side;
 }
 
 // Whether the sphere, swept along `travel`, reaches into the view: only then can its shadow fall

@@ -174,6 +174,7 @@ void GlRenderBackend::draw(const FrameDrawList& frame) {
     const bool shadows = scene.hasCamera && env.shadows && m_shadowFbo != 0;
     m_casters.clear();
     const Mat4 viewProj = cameraViewProjection(scene.camera, aspect);
+    m_viewPlanes = frustumPlanes(viewProj);
     if (shadows) {
         m_lightViewProj = shadowViewProjection(scene.camera, env.sunDirection, 60.0f, m_shadowSize);
         drawShadowPass(scene, m_lightViewProj, viewProj);

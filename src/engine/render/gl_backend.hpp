@@ -131,10 +131,10 @@ private:
     // Binds the batch's mesh, with the instance attributes reading its instances.
     const GpuMesh& bindBatch(const Batch& batch, GLuint instanceBuffer);
     void drawBatch(const Batch& batch, GLuint instanceBuffer);
-    // Copies the indices of a height field batch's chunks into m_chunkIbo: first the cells that
-    // lie under a caster seen from the sun (m_casters), then the rest, which no shadow reaches;
-    // each with the skirts that the chunks' neighbours' levels of detail call for. Returns the
-    // two index counts.
+    // Copies the indices of a height field batch's chunks, of their cells in view, into
+    // m_chunkIbo: first the cells that lie under a caster seen from the sun (m_casters), then the
+    // rest, which no shadow reaches; each with the skirts that the chunks' neighbours' levels of
+    // detail call for. Returns the two index counts.
     std::pair<GLsizei, GLsizei> gatherGround(const Batch& batch, const GpuMesh& g);
     // Records the level of a visible height field chunk, for gatherGround's skirts.
     void noteGroundLevels(const MeshDraw& d);
@@ -179,6 +179,7 @@ private:
     std::vector<IndexRun> m_sunRuns;
     std::vector<GroundLevels> m_groundLevels;
     Mat4 m_lightViewProj;
+    std::array<Plane, 6> m_viewPlanes{};  // the camera's frustum this frame
     std::vector<ShadowCaster> m_casters;  // what the frame's shadow map holds
     std::vector<ShadowCaster> m_chunkCasters;
     std::vector<std::pair<float, std::size_t>> m_transparent;

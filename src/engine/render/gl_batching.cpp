@@ -139,38 +139,64 @@ std::pair<GLsizei, GLsizei> GlRenderBackend::gatherGround(const Batch& batch, co
     };
     const auto levels = static_cast<std::uint32_t>(std::max(field.lodLevels, 1));
     const std::vector<std::int8_t>& drawnLevels = groundLevels(*batch.draw);
+    const Mat4& model = batch.draw->model;
     for (std::size_t k = 0; k < batch.chunks; ++k) {
         const std::uint32_t sub = batch.chunks == 1 ? batch.draw->subMesh : m_chunks[batch.chunkFirst + k];
         const SubMesh& sm = field.subMeshes[sub];
         const meshes::ChunkCells cells = meshes::chunkCells(field, sub);
         const Vec3 groundMin{sm.boundsMin.x, sm.groundLow, sm.boundsMin.z};
         const bool underShadow = underCaster(toLight, groundMin, sm.boundsMax, m_casters);
-        if (!underShadow) {
+        // A software rasteriser shades every vertex sent: the cells of a chunk that the view
+        // only partly takes in are sent only where they reach into it.
+        const bool whole = boxSide(m_viewPlanes, model, sm.boundsMin, sm.boundsMax) == BoxSide::Inside;
+        const auto cellBox = [&](int column, int row, float low) {
+            const Vec3 lo{sm.boundsMin.x + static_cast<float>(column) * cells.size, low,
+                          sm.boundsMin.z + static_cast<float>(row) * cells.size};
+            return std::pair{lo, Vec3{std::min(lo.x + cells.size, sm.boundsMax.x), sm.boundsMax.y,
+                                      std::min(lo.z + cells.size, sm.boundsMax.z)}};
+        };
+        const auto seen = [&](int column, int row) {
+            if (whole) return true;
+            const auto [lo, hi] = cellBox(column, row, sm.boundsMin.y);
+            return boxSide(m_viewPlanes, model, lo, hi) != BoxSide::Outside;
+        };
+        if (!underShadow && whole) {
             add(m_sunRuns, sm.first, 6u * static_cast<std::uint32_t>(cells.columns * cells.rows));
         } else {
             // Cell by cell, against the casters over this chunk alone.
             m_chunkCasters.clear();
-            for (const ShadowCaster& c : m_casters)
-                if (underCaster(toLight, groundMin, sm.boundsMax, std::span(&c, 1))) m_chunkCasters.push_back(c);
+            if (underShadow)
+                for (const ShadowCaster& c : m_casters)
+                    if (underCaster(toLight, groundMin, sm.boundsMax, std::span(&c, 1))) m_chunkCasters.push_back(c);
             std::uint32_t at = sm.first;
             for (int row = 0; row < cells.rows; ++row)
                 for (int column = 0; column < cells.columns; ++column, at += 6) {
-                    const Vec3 lo{sm.boundsMin.x + static_cast<float>(column) * cells.size, sm.groundLow,
-                                  sm.boundsMin.z + static_cast<float>(row) * cells.size};
-                    const Vec3 hi{std::min(lo.x + cells.size, sm.boundsMax.x), sm.boundsMax.y,
-                                  std::min(lo.z + cells.size, sm.boundsMax.z)};
-                    add(underCaster(toLight, lo, hi, m_chunkCasters) ? m_shadowRuns : m_sunRuns, at, 6);
+                    if (!seen(column, row)) continue;
+                    const auto [lo, hi] = cellBox(column, row, sm.groundLow);
+                    add(underShadow && underCaster(toLight, lo, hi, m_chunkCasters) ? m_shadowRuns : m_sunRuns, at, 6);
                 }
         }
         // A skirt only hides the crack that opens where the chunk across its edge is drawn at
-        // another level of detail, or not at all.
+        // another level of detail, or not at all; and only under cells in view.
         const auto chunk = static_cast<int>(sub / levels);
         for (const meshes::ChunkEdge edge :
              {meshes::ChunkEdge::NearZ, meshes::ChunkEdge::FarZ, meshes::ChunkEdge::NearX, meshes::ChunkEdge::FarX}) {
             const int across = meshes::neighbourChunk(field, chunk, edge);
             if (across >= 0 && drawnLevels[static_cast<std::size_t>(across)] == static_cast<int>(sub % levels))
                 continue;
-            add(underShadow ? m_shadowRuns : m_sunRuns, sm.first + cells.skirtFirst(edge), cells.skirtCount(edge));
+            std::vector<IndexRun>& runs = underShadow ? m_shadowRuns : m_sunRuns;
+            const std::uint32_t first = sm.first + cells.skirtFirst(edge);
+            if (whole) {
+                add(runs, first, cells.skirtCount(edge));
+                continue;
+            }
+            const bool alongX = edge == meshes::ChunkEdge::NearZ || edge == meshes::ChunkEdge::FarZ;
+            const int line = edge == meshes::ChunkEdge::FarZ   ? cells.rows - 1
+                             : edge == meshes::ChunkEdge::FarX ? cells.columns - 1
+                                                               : 0;
+            for (std::uint32_t i = 0; 6 * i < cells.skirtCount(edge); ++i)
+                if (alongX ? seen(static_cast<int>(i), line) : seen(line, static_cast<int>(i)))
+                    add(runs, first + 6 * i, 6);
         }
     }
     std::size_t shadowCount = 0, total = 0;

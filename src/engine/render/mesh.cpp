@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/render/guide_meshes.hpp"
 
@@ -249,12 +250,32 @@ std::uint32_t ChunkCells::skirtCount(ChunkEdge edge) const {
     return 6u * static_cast<std::uint32_t>(edge == ChunkEdge::NearZ || edge == ChunkEdge::FarZ ? columns : rows);
 }
 
+namespace {
+int chunksAlong(const MeshData& field, float extent) {
+    const int cells = static_cast<int>(std::lround(extent / field.cellSize));
+    return (cells + kChunkCells - 1) / kChunkCells;
+}
+}  // namespace
+
+std::optional<float> lowestUnder(const MeshData& field, Vec2 lo, Vec2 hi) {
+    if (!field.heightField() || lo.x < 0.0f || lo.y < 0.0f || hi.x > field.uvWorldSize.x || hi.y > field.uvWorldSize.y)
+        return std::nullopt;
+    const float size = field.cellSize * static_cast<float>(kChunkCells);
+    const int across = chunksAlong(field, field.uvWorldSize.x), down = chunksAlong(field, field.uvWorldSize.y);
+    const auto chunk = [&](float at, int count) { return std::min(static_cast<int>(at / size), count - 1); };
+    const auto levels = static_cast<std::size_t>(std::max(field.lodLevels, 1));
+    float low = std::numeric_limits<float>::max();
+    for (int z = chunk(lo.y, down); z <= chunk(hi.y, down); ++z)
+        for (int x = chunk(lo.x, across); x <= chunk(hi.x, across); ++x) {
+            const std::size_t sub = static_cast<std::size_t>(z * across + x) * levels;
+            if (sub >= field.subMeshes.size()) return std::nullopt;
+            low = std::min(low, field.subMeshes[sub].groundLow);
+        }
+    return low;
+}
+
 int neighbourChunk(const MeshData& field, int chunk, ChunkEdge edge) {
-    const auto chunksAlong = [&](float extent) {
-        const int cells = static_cast<int>(std::lround(extent / field.cellSize));
-        return (cells + kChunkCells - 1) / kChunkCells;
-    };
-    const int across = chunksAlong(field.uvWorldSize.x), down = chunksAlong(field.uvWorldSize.y);
+    const int across = chunksAlong(field, field.uvWorldSize.x), down = chunksAlong(field, field.uvWorldSize.y);
     const int x = chunk % across, z = chunk / across;
     switch (edge) {
         case ChunkEdge::NearZ:
@@ -369,6 +390,7 @@ MeshData heightField(const HeightField& f, std::span<const float> splat) {
         }
     m.lodLevels = kLevels;
     m.cellSize = d;
+    m.skirt = skirt;
     m.computeBounds();
     m.uvWorldSize = {static_cast<float>(f.columns - 1) * d, static_cast<float>(f.rows - 1) * d};
     return m;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,6 +45,7 @@ struct MeshData {
     // (0 the finest), each coarser level with half the cells a side.
     int lodLevels = 1;
     float cellSize = 0.0f;  // height fields: distance between samples
+    float skirt = 0.0f;     // height fields: how far the skirts hang below the chunks' edges
     bool water = false;     // drawn as a water surface
 
     // The whole mesh's box, and each sub-mesh's.
@@ -98,6 +100,9 @@ struct ChunkCells {
 // The chunk across `edge` of chunk number `chunk` (its sub-mesh over lodLevels), or -1 at the
 // field's border.
 [[nodiscard]] int neighbourChunk(const MeshData& field, int chunk, ChunkEdge edge);
+// The lowest sample of the chunks under the rectangle [lo, hi] of x and z in the field's own
+// space; nothing where the rectangle reaches off the field.
+[[nodiscard]] std::optional<float> lowestUnder(const MeshData& field, Vec2 lo, Vec2 hi);
 }  // namespace meshes
 
 // Meshes by name. Each entry has a version that grows when it is replaced, so a GPU copy can

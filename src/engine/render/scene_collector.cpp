@@ -1,9 +1,11 @@
 #include "engine/render/scene_collector.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 #include "engine/core/world.hpp"
 
@@ -11,8 +13,8 @@ namespace furrow {
 
 namespace {
 
-// From `eye` to the nearest point of the world box round a model-space box; zero inside it.
-float distanceToBox(const Mat4& model, Vec3 lo, Vec3 hi, Vec3 eye) {
+// The world box round a model-space box.
+std::pair<Vec3, Vec3> worldBox(const Mat4& model, Vec3 lo, Vec3 hi) {
     Vec3 wlo = model.transformPoint(lo), whi = wlo;
     for (int i = 1; i < 8; ++i) {
         const Vec3 p =
@@ -20,9 +22,70 @@ float distanceToBox(const Mat4& model, Vec3 lo, Vec3 hi, Vec3 eye) {
         wlo = {std::min(wlo.x, p.x), std::min(wlo.y, p.y), std::min(wlo.z, p.z)};
         whi = {std::max(whi.x, p.x), std::max(whi.y, p.y), std::max(whi.z, p.z)};
     }
-    const Vec3 nearest{std::clamp(eye.x, wlo.x, whi.x), std::clamp(eye.y, wlo.y, whi.y),
-                       std::clamp(eye.z, wlo.z, whi.z)};
+    return {wlo, whi};
+}
+
+// From `eye` to the nearest point of a world box; zero inside it.
+float distanceToBox(Vec3 lo, Vec3 hi, Vec3 eye) {
+    const Vec3 nearest{std::clamp(eye.x, lo.x, hi.x), std::clamp(eye.y, lo.y, hi.y), std::clamp(eye.z, lo.z, hi.z)};
     return distance(nearest, eye);
+}
+
+// Whether a world box [lo, hi] seen from `eye` is lost in the fog: wholly past the fog's end,
+// where it shows in the fog's colour alone, with the ground `ground` (a height field's draw)
+// behind it along every ray through it, which the fog colours the same. Against the sky it
+// would still show.
+bool hiddenInFog(const MeshDraw& ground, Vec3 eye, Vec3 lo, Vec3 hi, float fogEnd) {
+    const MeshData& field = ground.mesh->mesh;
+    // The fog is worked out at the ground's corners: every corner of the coarsest cell (or its
+    // skirt) round a point of ground behind the box lies past the fog's end too.
+    const float cell = field.cellSize * static_cast<float>(1 << (std::max(field.lodLevels, 1) - 1));
+    const float rise = field.boundsMax.y - field.boundsMin.y;
+    if (distanceToBox(lo, hi, eye) < fogEnd + std::sqrt(2.0f * cell * cell + rise * rise) + field.skirt) return false;
+    const Vec3 origin = ground.model.transformPoint({});
+    const std::array<Vec3, 4> top{Vec3{lo.x, hi.y, lo.z}, Vec3{hi.x, hi.y, lo.z}, Vec3{lo.x, hi.y, hi.z},
+                                  Vec3{hi.x, hi.y, hi.z}};
+    float across = 1e9f;
+    for (const Vec3& c : top) across = std::min(across, std::hypot(c.x - eye.x, c.z - eye.z));
+    // Past the box, a few metres at a time: once the rays through its top corners all run under
+    // the lowest sample of the ground round them, so does every ray through the box, and each
+    // has met the ground on the way.
+    const float step = std::max(field.cellSize * 4.0f, 1e-3f) / std::max(across, 1e-3f);
+    for (float t = 1.0f + step; t < 1e4f; t += step) {
+        Vec2 rlo{1e9f, 1e9f}, rhi{-1e9f, -1e9f};
+        float highest = -1e9f;
+        for (const Vec3& c : top) {
+            const Vec3 p = eye + (c - eye) * t - origin;
+            rlo = {std::min(rlo.x, p.x), std::min(rlo.y, p.z)};
+            rhi = {std::max(rhi.x, p.x), std::max(rhi.y, p.z)};
+            highest = std::max(highest, p.y);
+        }
+        const std::optional<float> low = meshes::lowestUnder(field, rlo, rhi);
+        if (!low) return false;
+        if (highest < *low) return true;
+    }
+    return false;
+}
+
+// Leaves out of `list` what the fog hides in front of its first height field.
+void dropFogged(SceneDrawList& list, Vec3 eye) {
+    // The ground is drawn chunk by chunk with one pose; only a ground that is moved, not turned
+    // or scaled, is looked along.
+    const auto ground = std::find_if(list.draws.begin(), list.draws.end(), [](const MeshDraw& d) {
+        const Mat4& m = d.model;
+        return d.mesh->mesh.heightField() && m.at(0, 0) == 1.0f && m.at(1, 1) == 1.0f && m.at(2, 2) == 1.0f &&
+               m.at(0, 1) == 0.0f && m.at(0, 2) == 0.0f && m.at(1, 0) == 0.0f && m.at(1, 2) == 0.0f &&
+               m.at(2, 0) == 0.0f && m.at(2, 1) == 0.0f;
+    });
+    if (ground == list.draws.end()) return;
+    const MeshDraw terrain = *ground;
+    const float fogEnd = list.environment.fogEnd;
+    std::erase_if(list.draws, [&](const MeshDraw& d) {
+        if (d.mesh->mesh.heightField() || d.subMesh >= d.mesh->mesh.subMeshes.size()) return false;
+        const SubMesh& sm = d.mesh->mesh.subMeshes[d.subMesh];
+        const auto [lo, hi] = worldBox(d.model, sm.boundsMin, sm.boundsMax);
+        return hiddenInFog(terrain, eye, lo, hi, fogEnd);
+    });
 }
 
 }  // namespace
@@ -95,7 +158,8 @@ SceneDrawList SceneCollector::collect(World& world, SceneObject camera, const En
             if (levels > 1 && eye) {
                 const SubMesh& sm = mesh.subMeshes[first];
                 const float cell = length(model.transformDirection({mesh.cellSize, 0, 0}));
-                const float dist = distanceToBox(model, sm.boundsMin, sm.boundsMax, *eye);
+                const auto [lo, hi] = worldBox(model, sm.boundsMin, sm.boundsMax);
+                const float dist = distanceToBox(lo, hi, *eye);
                 i += static_cast<std::uint32_t>(meshes::heightFieldLod(dist, cell, static_cast<int>(levels)));
             }
             // A height field's chunks all take the first material.
@@ -133,6 +197,7 @@ SceneDrawList SceneCollector::collect(World& world, SceneObject camera, const En
         list.camera.rotation = world.rotation(camera.id());
         list.camera.fieldOfView = camera.components()->camera->fieldOfView;
     }
+    if (eye) dropFogged(list, *eye);
     return list;
 }
 

@@ -54,6 +54,36 @@ TEST(DrawCulling, AScaledMeshIsBoundedByItsLongestAxis) {
     EXPECT_FALSE(drawable(pole)) << "the box has one sub-mesh";
 }
 
+struct BoxCase {
+    const char* what;
+    Mat4 model;
+    Vec3 lo, hi;
+    BoxSide side;
+};
+
+// The same camera as above. A box is turned and scaled by its model, so a model that turns it
+// round must be followed: a box 1 m across at x = 9..10 in model space, turned half round about
+// y, lies behind the camera.
+TEST(DrawCulling, ABoxIsInsideCrossingOrOutsideTheView) {
+    const auto planes = frustumPlanes(Mat4::perspective(60.0f, 16.0f / 9.0f, 0.3f, 100.0f) * Mat4::view({}, Quat{}));
+    const Mat4 none = Mat4::translation({});
+    const Mat4 aboutFace = Mat4::trs({}, Quat::euler(0, 180, 0), {1, 1, 1});
+    const BoxCase cases[] = {
+        {"ahead", none, {-1, -1, 9}, {1, 1, 11}, BoxSide::Inside},
+        {"across the right edge", none, {9, -1, 9}, {12, 1, 11}, BoxSide::Crossing},
+        {"past the right edge", none, {11, -1, 9}, {12, 1, 10}, BoxSide::Outside},
+        {"across the near plane", none, {-1, -1, -1}, {1, 1, 1}, BoxSide::Crossing},
+        {"behind the camera", none, {-1, -1, -3}, {1, 1, -1}, BoxSide::Outside},
+        {"across the far plane", none, {-1, -1, 99}, {1, 1, 101}, BoxSide::Crossing},
+        {"turned from ahead to behind", aboutFace, {-1, -1, 9}, {1, 1, 11}, BoxSide::Outside},
+        {"turned from behind to ahead", aboutFace, {-1, -1, -11}, {1, 1, -9}, BoxSide::Inside},
+        // A box whose corners all lie outside a plane each, but whose middle is in view.
+        {"wider than the view", none, {-30, -20, 5}, {30, 20, 6}, BoxSide::Crossing},
+        {"stretched into the view", Mat4::trs({}, Quat{}, {20, 1, 1}), {0.5f, -1, 9}, {0.6f, 1, 11}, BoxSide::Crossing},
+    };
+    for (const BoxCase& c : cases) EXPECT_EQ(boxSide(planes, c.model, c.lo, c.hi), c.side) << c.what;
+}
+
 struct ReachCase {
     const char* what;
     Vec3 lo, hi;  // a piece of ground

@@ -65,6 +65,20 @@ protected:
         camera.transform().setLocalRotation(Quat::euler(8, 0, 0));
     }
 
+    // Flat ground of `samples` x `samples` 1 m cells' corners, its first corner at `at`.
+    SceneObject flatGround(int samples, Vec3 at) {
+        HeightField f;
+        f.columns = f.rows = samples;
+        f.cellSize = 1.0f;
+        f.heights.assign(static_cast<std::size_t>(samples * samples), 0.0f);
+        EXPECT_TRUE(assets.meshes.addHeightField("ground", f));
+        SceneObject ground = t.create("Terrain");
+        ground.transform().setLocalPosition(at);
+        ground.components()->renderer = RendererData{true, "ground", {}};
+        ground.components()->terrain = TerrainData{{{{"grass"}, {4, 4}}}};
+        return ground;
+    }
+
     Image draw() {
         t.startScene();
         system->drawFrame(t.engine);
@@ -178,19 +192,50 @@ TEST_P(OffscreenRender, SkirtsCloseTheGapsWhereDetailLevelsMeet) {
     EXPECT_EQ(sky, 0) << "sky showing through the ground";
 }
 
+struct GroundViewCase {
+    const char* what;
+    Vec3 eye;
+    Quat look;
+    long fewest, most;  // triangles of the ground sent
+};
+
+// One flat chunk of 16 x 16 cells, 1 m each, from (-8, -8) to (8, 8), with its skirts all round:
+// 512 triangles of ground and 128 of skirts. Only the cells that reach into the view are sent,
+// and what is sent still covers the lower part of the frame wherever the chunk lies under it.
+TEST_P(OffscreenRender, GroundCellsOutOfViewAreNotSent) {
+    flatGround(17, {-8, 0, -8});
+    camera = t.create("Camera");
+    camera.components()->camera = CameraData{60, 0};
+    Environment env;
+    env.shadows = false;
+    system->setEnvironment(env);
+    const GroundViewCase cases[] = {
+        {"above, looking straight down on all of it", {0, 20, 0}, Quat::euler(90, 0, 0), 640, 640},
+        // The half behind the camera and the cells beside its feet are out of view.
+        {"standing in the middle, looking along +z", {0, 2, 0}, Quat::euler(20, 0, 0), 1, 384},
+        // Close enough that the chunk's bounding sphere still reaches in front.
+        {"at the near edge, looking away", {0, 2, -9}, Quat::euler(10, 180, 0), 0, 0},
+    };
+    for (const GroundViewCase& c : cases) {
+        camera.transform().setLocalPosition(c.eye);
+        camera.transform().setLocalRotation(c.look);
+        const Image img = draw();
+        EXPECT_EQ(backend->frameError(), static_cast<GLenum>(GL_NO_ERROR)) << c.what;
+        EXPECT_GE(backend->triangles(), c.fewest) << c.what;
+        EXPECT_LE(backend->triangles(), c.most) << c.what;
+        if (c.most == 0) continue;
+        // The chunk reaches 8 m ahead, 2 m below the eye: it fills the frame's lower quarter.
+        for (int y = kHeight * 3 / 4; y < kHeight; y += 2)
+            for (int x = 0; x < kWidth; x += 2)
+                ASSERT_FALSE(dominant(img.at(x, y), 2)) << c.what << ": sky at " << x << ", " << y;
+    }
+}
+
 // The ground under a caster is drawn by the shadowed programs, the rest by those without the
 // shadow map; where no shadow falls the two must give the same colour. The box's shadow does not
 // line up with the ground's 1 m cells, so the cells it touches hold unshadowed ground too.
 TEST_P(OffscreenRender, ABoxShadowsTheTerrainUnderItAndTheRestMatchesAnUnshadowedFrame) {
-    HeightField f;
-    f.columns = f.rows = 97;
-    f.cellSize = 1.0f;
-    f.heights.assign(97 * 97, 0.0f);
-    ASSERT_TRUE(assets.meshes.addHeightField("ground", f));
-    SceneObject ground = t.create("Terrain");
-    ground.transform().setLocalPosition({-48, 0, -20});
-    ground.components()->renderer = RendererData{true, "ground", {}};
-    ground.components()->terrain = TerrainData{{{{"grass"}, {4, 4}}}};
+    flatGround(97, {-48, 0, -20});
     const Vec3 box{0.5f, 3, 8.5f};
     object("Floater", "box", box, {1.5f, 0.3f, 1.5f}, {0.9f, 0.9f, 0.9f, 1});
     camera = t.create("Camera");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/render_system.hpp"
 #include "engine/render/scene_collector.hpp"
 #include "test_world.hpp"
@@ -116,6 +118,64 @@ TEST_F(CollectorTest, TerrainLayersTileByTheirSizeAndChunksPickDetailByDistance)
     EXPECT_EQ(level(4), 2u);  // 60.8
     EXPECT_EQ(level(7), 3u);  // 108.5
     EXPECT_EQ(level(255), 3u);
+}
+
+struct FogCase {
+    const char* what;
+    Vec3 at;  // the bottom of a box 1 m across
+    float height;
+    bool kept;
+};
+
+// Flat ground 512 m long, cells of 4 m, rising to a ridge 30 m high from 440 m out; the camera
+// 2 m up at its near end, looking along it, the fog ending at 200 m. A box lost in the fog is
+// left out only where the ground behind it hides the sky along every ray through it, and far
+// enough past the fog's end that the corners of the coarse cells behind it are fogged too
+// (67 m: the coarsest cell's diagonal in the rise of the ground, and the skirts).
+TEST_F(CollectorTest, WhatTheFogHidesInFrontOfTheGroundIsLeftOut) {
+    HeightField f;
+    f.columns = f.rows = 129;
+    f.cellSize = 4.0f;
+    for (int z = 0; z < f.rows; ++z)
+        for (int x = 0; x < f.columns; ++x) f.heights.push_back(z * 4 >= 440 ? 30.0f : 0.0f);
+    ASSERT_TRUE(assets.meshes.addHeightField("ground", f));
+    SceneObject ground = t.create("Ground");
+    ground.transform().setLocalPosition({-256, 0, 0});
+    ground.components()->renderer = RendererData{true, "ground", {}};
+    SceneObject cam = camera(0);
+    cam.transform().setLocalPosition({0, 2, 0});
+    const FogCase cases[] = {
+        {"in the fog, short of its end", {0, 0, 150}, 1, true},
+        {"past the fog's end by less than the margin", {0, 0, 250}, 1, true},
+        {"past the fog's end and the margin, the ground behind", {0, 0, 300}, 1, false},
+        {"as far, to one side", {-60, 0, 300}, 1, false},
+        {"as far, tall enough to stand against the sky over the ridge", {0, 0, 300}, 60, true},
+        {"on the ridge, the sky behind", {0, 30, 470}, 1, true},
+        {"off the ground's far end", {0, 0, 560}, 1, true},
+    };
+    std::vector<std::pair<const FogCase*, SceneObject>> boxes;
+    for (const FogCase& c : cases) {
+        SceneObject b = box(c.what);
+        b.transform().setLocalPosition(c.at + Vec3{0, c.height / 2, 0});
+        b.transform().setLocalScale({1, c.height, 1});
+        boxes.emplace_back(&c, b);
+    }
+    t.startScene();
+    Environment env;
+    env.fogStart = 50;
+    env.fogEnd = 200;
+    const SceneDrawList list = collector.collect(t.world(), t.engine.mainCamera(), env);
+    for (const auto& [c, b] : boxes) {
+        const Vec3 centre = c->at + Vec3{0, c->height / 2, 0};
+        const bool drawn = std::any_of(list.draws.begin(), list.draws.end(), [&](const MeshDraw& d) {
+            return !d.mesh->mesh.heightField() && distance(d.model.transformPoint({}), centre) < 1e-3f;
+        });
+        EXPECT_EQ(drawn, c->kept) << c->what;
+    }
+    // Without a height field to stand in front of, nothing is left out.
+    ground.components()->renderer->enabled = false;
+    const SceneDrawList bare = collector.collect(t.world(), t.engine.mainCamera(), env);
+    EXPECT_EQ(bare.draws.size(), std::size(cases));
 }
 
 TEST_F(CollectorTest, TheSunShinesAlongTheLightObject) {
