@@ -20,7 +20,7 @@ void HeightFieldShape::buildBlocks() {
     const int cellsX = m_heightStickWidth - 1, cellsZ = m_heightStickLength - 1;
     m_blocksX = (cellsX + kBlock - 1) / kBlock;
     m_blocksZ = (cellsZ + kBlock - 1) / kBlock;
-    m_blocks.assign(static_cast<std::size_t>(m_blocksX) * static_cast<std::size_t>(m_blocksZ), {});
+    m_blocks.assign(static_cast<std::size_t>(m_blocksX) * static_cast<std::size_t>(m_blocksZ), Range(0, 0));
     for (int bz = 0; bz < m_blocksZ; ++bz)
         for (int bx = 0; bx < m_blocksX; ++bx) {
             const int x0 = bx * kBlock, z0 = bz * kBlock;
