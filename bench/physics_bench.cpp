@@ -66,7 +66,7 @@ void BM_FurrowStep(benchmark::State& state) {
     }
     SceneObject chassis = t.create("Tractor1");
     chassis.transform().setPosition({0, 1.6f, 0});
-    const VehicleSpec design = VehicleSpec::tractor();
+    const VehicleDesign design = VehicleDesign::tractor();
     const VehicleRig rig = rigVehicle(t.world(), chassis, design);
     RaycastVehicle vehicle(design);
     vehicle.attach(physics, chassis, rig.wheels);
@@ -145,7 +145,7 @@ void BM_BareBulletStep(benchmark::State& state) {
         zones.push_back(std::move(z));
     }
 
-    const VehicleSpec design = VehicleSpec::tractor();
+    const VehicleDesign design = VehicleDesign::tractor();
     btBoxShape chassisBox(toBt(design.chassisSize * 0.5f));
     btCompoundShape chassisShape;
     chassisShape.addChildShape(btTransform(btQuaternion::getIdentity(), toBt(design.chassisCenter)), &chassisBox);

@@ -31,7 +31,7 @@ bool insideTrigger(SceneObject object, Vec3 point) {
 
 bool chassisInWater(SceneObject vehicle, const RaycastVehicle& v, const std::vector<SceneObject>& water) {
     const Transform body = vehicle.transform();
-    const VehicleSpec& design = v.design();
+    const VehicleDesign& design = v.design();
     const Vec3 half = design.chassisSize / 2;
     for (const float x : {-half.x, half.x})
         for (const float z : {-half.z, half.z}) {

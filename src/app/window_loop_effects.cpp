@@ -110,7 +110,7 @@ void VehicleEffects::exhaust(const Transform& body, const RaycastVehicle& v, flo
 }
 
 void VehicleEffects::wheels(const Transform& body, const RaycastVehicle& v, float seconds) {
-    const VehicleSpec& design = v.design();
+    const VehicleDesign& design = v.design();
     const float speed = std::abs(v.forwardSpeed());
     const float pace = std::clamp(speed / std::max(design.topSpeed, 0.1f), 0.0f, 1.0f);
     const Vec3 forward = body.rotation() * Vec3::forward(), right = body.rotation() * Vec3::right();
@@ -166,7 +166,7 @@ void VehicleEffects::wheels(const Transform& body, const RaycastVehicle& v, floa
 }
 
 void VehicleEffects::splash(const Transform& body, const RaycastVehicle& v) {
-    const VehicleSpec& design = v.design();
+    const VehicleDesign& design = v.design();
     const float pace = std::clamp(std::abs(v.forwardSpeed()) / std::max(design.topSpeed, 0.1f), 0.0f, 1.0f);
     const Vec3 forward = body.rotation() * Vec3::forward();
     // Ahead of the middle as fast as it goes in: the nose hits the water first.

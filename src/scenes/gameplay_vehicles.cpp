@@ -28,7 +28,7 @@ constexpr ChaseCameraSettings kRigView{18.0f, 9.0f, 1.5f, 3.0f, 0.5f, 6.0f};
 
 // The tractor's body, and a tyre on each wheel object that rolls as the tractor moves and, in
 // front, turns as it steers.
-void tractorShape(Builder& b, const VehicleRig& rig, const VehicleSpec& design, int index) {
+void tractorShape(Builder& b, const VehicleRig& rig, const VehicleDesign& design, int index) {
     World& world = b.world;
     b.model(rig.chassis, "Body", models::tractor(index), {});
     std::array<SceneObject, 4> shown;
@@ -56,7 +56,7 @@ void tractorShape(Builder& b, const VehicleRig& rig, const VehicleSpec& design, 
     for (const SceneObject& tyre : shown) world.addBehaviour<WheelRotation>(tyre);
 }
 
-void buildTractor(Builder& b, Vehicles& out, const Hud& hud, int index, const VehicleSpec& design) {
+void buildTractor(Builder& b, Vehicles& out, const Hud& hud, int index, const VehicleDesign& design) {
     World& world = b.world;
     SceneObject car = world.create("Car[" + std::to_string(index) + "]", {}, false);
     world.setTag(car, "Player");
@@ -118,7 +118,7 @@ void buildCargo(Builder& b, Vehicles& out) {
 // The tractor-and-car rig that a hitched tow mission is finished with.
 void buildRig(Builder& b, Vehicles& out, const Hud& hud, const Levels& levels) {
     World& world = b.world;
-    const VehicleSpec design = VehicleSpec::tractor();
+    const VehicleDesign design = VehicleDesign::tractor();
     out.join1 = world.create("join1", {}, false);
     world.setTag(out.join1, "Vehicle");
     VehicleRig rig = rigVehicle(world, out.join1, design);
@@ -154,8 +154,8 @@ void buildRig(Builder& b, Vehicles& out, const Hud& hud, const Levels& levels) {
 
 Vehicles buildVehicles(Builder& b, const Hud& hud, const Levels& levels) {
     Vehicles out;
-    buildTractor(b, out, hud, 0, VehicleSpec::tractor());
-    buildTractor(b, out, hud, 1, VehicleSpec::heavyTractor());
+    buildTractor(b, out, hud, 0, VehicleDesign::tractor());
+    buildTractor(b, out, hud, 1, VehicleDesign::heavyTractor());
     out.camera1 = followingCamera(b, out, "Camera1", kCloseView);
     out.camera2 = followingCamera(b, out, "Camera2", kHighView);
     if (b.cargo)

@@ -30,7 +30,7 @@ constexpr float kTurnSpeed = 24.0f;  // degrees per second
 
 // What sets the garage's two tractors apart, from their designs: top speed and the pull of the
 // rear wheels.
-std::string statsLine(const VehicleSpec& s) {
+std::string statsLine(const VehicleDesign& s) {
     char line[64];
     std::snprintf(line, sizeof line, "%ld km/h top speed \u00b7 %.0f kN pull", std::lround(s.topSpeed * 3.6f),
                   s.engineTorque * s.driveRatio / s.rearRadius / 1000.0f);
@@ -180,7 +180,7 @@ struct MenuBuilder {
 
     // A tractor on show: its model turning on the turntable behind the canvas, and over it, at
     // the foot of the card, its name and figures.
-    SceneObject tractorCard(std::string name, int index, const char* label, const VehicleSpec& design) {
+    SceneObject tractorCard(std::string name, int index, const char* label, const VehicleDesign& design) {
         SceneObject card =
             ui.panel(std::move(name), menu.VechilePannel, {{0.5f, 0.5f}, {0, -5}, {520, 400}}, colours::Clear);
         ui.panel("Plate", card, {{0.5f, 0.5f}, {0, -117}, {520, 100}}, Color{0.16f, 0.22f, 0.15f, 0.9f});
@@ -213,8 +213,8 @@ struct MenuBuilder {
         menu.VechilePannel = ui.panel("VechilePannel", controller, colours::Clear, false);
         title(menu.VechilePannel, "GARAGE");
         garageStage();
-        menu.Tractor1 = tractorCard("Tractor1", 0, "FIELD HAND", VehicleSpec::tractor());
-        menu.Tractor2 = tractorCard("Tractor2", 1, "BIG RED", VehicleSpec::heavyTractor());
+        menu.Tractor1 = tractorCard("Tractor1", 0, "FIELD HAND", VehicleDesign::tractor());
+        menu.Tractor2 = tractorCard("Tractor2", 1, "BIG RED", VehicleDesign::heavyTractor());
         menu.Tractor2.setActive(false);
         // Each tractor carries its own drive button; the lock switches the second one's off.
         button("DriveButton", menu.Tractor1, {{0.5f, 0.0f}, {0, -60}, kWide}, "DRIVE", "PlayGame", {}, colours::Green);

@@ -62,7 +62,7 @@ TEST(Mud, SlowsATractorDrivingThroughAndLetsGoBeyondIt) {
     mud.size = {20, 40};
     SceneObject chassis = w.t.create("Tractor1");
     chassis.transform().setPosition({0, 1.6f, 0});
-    const VehicleSpec design = VehicleSpec::tractor();
+    const VehicleDesign design = VehicleDesign::tractor();
     const VehicleRig rig = rigVehicle(w.t.world(), chassis, design);
     DriveInput controls{1, 0, 0, false};
     auto& tractor = w.t.add<TractorController>(chassis, w.physics, design, controls, rig.wheels);

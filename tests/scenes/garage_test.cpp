@@ -74,11 +74,11 @@ TEST_F(Garage, EachTractorShowsItsNameAndTheTopSpeedAndPullOfItsDesign) {
     struct Case {
         const char* card;
         const char* name;
-        VehicleSpec design;
+        VehicleDesign design;
         const char* press;  // what brings the card on
     };
-    for (const Case& c : {Case{"Tractor1", "FIELD HAND", VehicleSpec::tractor(), "ActiveGarage"},
-                          Case{"Tractor2", "BIG RED", VehicleSpec::heavyTractor(), "NextCar"}}) {
+    for (const Case& c : {Case{"Tractor1", "FIELD HAND", VehicleDesign::tractor(), "ActiveGarage"},
+                          Case{"Tractor2", "BIG RED", VehicleDesign::heavyTractor(), "NextCar"}}) {
         run(std::string(c.press == std::string("ActiveGarage") ? "wait 2.6\n" : "") + "press " + c.press +
             "\nframes 1\n");
         const SceneObject card = named(engine(), c.card);

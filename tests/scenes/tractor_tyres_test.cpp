@@ -55,7 +55,7 @@ TEST_F(TractorTyres, EveryTyreTurnsAsFarAsItRolls) {
     intoMission();
     run("drive 1 0\nwait 2\n");
     const SceneObject car = named(engine(), "Car[0]");
-    const VehicleSpec design = VehicleSpec::tractor();
+    const VehicleDesign design = VehicleDesign::tractor();
     struct Wheel {
         const char* name;
         float radius;

@@ -21,7 +21,7 @@ struct HandlingTrack {
 
     // Ground of the given height at each point; the vehicle starts above `start`, turned
     // `yawDegrees` from +z towards +x, and settles on its wheels.
-    HandlingTrack(const VehicleSpec& design, const std::function<float(float x, float z)>& ground, Vec3 start,
+    HandlingTrack(const VehicleDesign& design, const std::function<float(float x, float z)>& ground, Vec3 start,
                   float yawDegrees = 0.0f)
         : vehicle(design) {
         t.engine.setPhysics(physics);
@@ -48,7 +48,7 @@ struct HandlingTrack {
         steps({0, 0, 1, false}, 50);
     }
     // Flat ground, or ground rising towards +z at `slopeDegrees`.
-    explicit HandlingTrack(const VehicleSpec& design, float slopeDegrees = 0.0f, Vec3 start = {0, 0, -250},
+    explicit HandlingTrack(const VehicleDesign& design, float slopeDegrees = 0.0f, Vec3 start = {0, 0, -250},
                            float yawDegrees = 0.0f)
         : HandlingTrack(design, slope(slopeDegrees), start, yawDegrees) {}
 
@@ -95,7 +95,7 @@ struct HandlingTrack {
 };
 
 // Drives the manoeuvre behind each figure of the handling table, each from a fresh track.
-inline HandlingFigures measureHandling(const VehicleSpec& design) {
+inline HandlingFigures measureHandling(const VehicleDesign& design) {
     constexpr DriveInput kAhead{1, 0, 0, false};
     constexpr float kStep = HandlingTrack::kStep;
     HandlingFigures f{};

@@ -7,7 +7,7 @@ std::span<const HandlingRow> handlingTable() {
     // in the turns and longer to stop.
     static const std::array<HandlingRow, 2> table{{
         {"FIELD HAND",
-         VehicleSpec::tractor(),
+         VehicleDesign::tractor(),
          {{
              {8.7f, 9.3f},    // top speed, m/s
              {1.8f, 3.0f},    // 0 to top speed, s
@@ -19,7 +19,7 @@ std::span<const HandlingRow> handlingTable() {
              {0.1f, 0.24f},   // steering response, s
          }}},
         {"BIG RED",
-         VehicleSpec::heavyTractor(),
+         VehicleDesign::heavyTractor(),
          {{
              {10.1f, 10.9f},
              {2.2f, 3.3f},

@@ -51,7 +51,7 @@ struct Band {
 // One vehicle of the garage, its build and the band each of its figures must lie in.
 struct HandlingRow {
     std::string_view vehicle;
-    VehicleSpec spec;
+    VehicleDesign design;
     std::array<Band, kFigureCount> bands;
 };
 

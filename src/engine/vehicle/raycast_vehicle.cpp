@@ -30,7 +30,7 @@ float taper(float speed, float limit) { return std::clamp((limit - speed) / (0.1
 constexpr int index(Wheel w) { return static_cast<int>(w); }
 }  // namespace
 
-RaycastVehicle::RaycastVehicle(VehicleSpec design) : m_spec(design) {}
+RaycastVehicle::RaycastVehicle(VehicleDesign design) : m_spec(design) {}
 
 RaycastVehicle::~RaycastVehicle() { leavePhysics(); }
 

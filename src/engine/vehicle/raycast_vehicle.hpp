@@ -28,7 +28,7 @@ struct DriveEffort {
 // vehicle) the wheels take no part.
 class RaycastVehicle final : public BodyHook {
 public:
-    explicit RaycastVehicle(VehicleSpec design);
+    explicit RaycastVehicle(VehicleDesign design);
     ~RaycastVehicle() override;
 
     // Rides on the chassis object's rigid body; the wheel objects (any may be empty) get the
@@ -36,7 +36,7 @@ public:
     void attach(BulletPhysics& physics, SceneObject chassis, std::array<SceneObject, 4> wheels);
     void setInput(const DriveInput& input) { m_input = input; }
 
-    [[nodiscard]] const VehicleSpec& design() const { return m_spec; }
+    [[nodiscard]] const VehicleDesign& design() const { return m_spec; }
     // Metres per second along the chassis' forward axis; negative when reversing.
     [[nodiscard]] float forwardSpeed() const;
     // Degrees the front wheels are turned, positive to the right.
@@ -57,7 +57,7 @@ private:
     void drive(World& world, const DriveInput& input, float dt);
     void hold(float dt);
 
-    VehicleSpec m_spec;
+    VehicleDesign m_spec;
     SceneObject m_chassis;
     std::array<SceneObject, 4> m_wheels;
     DriveInput m_input;

@@ -2,7 +2,7 @@
 
 namespace furrow {
 
-VehicleBehaviour::VehicleBehaviour(BulletPhysics& physics, VehicleSpec design, const DriveInput& controls,
+VehicleBehaviour::VehicleBehaviour(BulletPhysics& physics, VehicleDesign design, const DriveInput& controls,
                                    std::array<SceneObject, 4> wheels)
     : m_physics(physics), m_controls(controls), m_wheels(wheels), m_vehicle(design) {}
 

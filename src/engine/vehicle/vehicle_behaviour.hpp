@@ -11,7 +11,7 @@ namespace furrow {
 // hands it the driving input every physics step, as the kind of controller decides.
 class VehicleBehaviour : public Behaviour {
 public:
-    VehicleBehaviour(BulletPhysics& physics, VehicleSpec design, const DriveInput& controls,
+    VehicleBehaviour(BulletPhysics& physics, VehicleDesign design, const DriveInput& controls,
                      std::array<SceneObject, 4> wheels = {});
     void awake() override;
 

@@ -2,7 +2,7 @@
 
 namespace furrow {
 
-VehicleRig rigVehicle(World& world, SceneObject chassis, const VehicleSpec& design) {
+VehicleRig rigVehicle(World& world, SceneObject chassis, const VehicleDesign& design) {
     VehicleRig rig{chassis, {}};
     Components& c = *chassis.components();
     RigidBodyData body;

@@ -14,6 +14,6 @@ struct VehicleRig {
 
 // Gives `chassis` the rigid body, body collider and engine torque of the design, and creates its
 // four wheel objects as children named "FL", "FR", "RL" and "RR" at their wheels' places.
-VehicleRig rigVehicle(World& world, SceneObject chassis, const VehicleSpec& design);
+VehicleRig rigVehicle(World& world, SceneObject chassis, const VehicleDesign& design);
 
 }  // namespace furrow

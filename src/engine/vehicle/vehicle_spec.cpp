@@ -2,10 +2,10 @@
 
 namespace furrow {
 
-VehicleSpec VehicleSpec::tractor() { return VehicleSpec{}; }
+VehicleDesign VehicleDesign::tractor() { return VehicleDesign{}; }
 
-VehicleSpec VehicleSpec::heavyTractor() {
-    VehicleSpec s;
+VehicleDesign VehicleDesign::heavyTractor() {
+    VehicleDesign s;
     s.mass = 4200.0f;
     s.chassisSize = {2.1f, 1.6f, 4.4f};
     s.chassisCenter = {0, 0.5f, 0.25f};
@@ -30,8 +30,8 @@ VehicleSpec VehicleSpec::heavyTractor() {
     return s;
 }
 
-VehicleSpec VehicleSpec::car() {
-    VehicleSpec s;
+VehicleDesign VehicleDesign::car() {
+    VehicleDesign s;
     s.mass = 1100.0f;
     s.chassisSize = {1.7f, 1.1f, 4.0f};
     s.chassisCenter = {0, 0.35f, 0};

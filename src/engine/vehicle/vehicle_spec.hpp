@@ -6,7 +6,7 @@ namespace furrow {
 
 // The build of one raycast vehicle. Positions are in the chassis frame, whose origin is the
 // centre of mass: +z forward, +y up, +x right.
-struct VehicleSpec {
+struct VehicleDesign {
     float mass = 2500.0f;                // kg
     Vec3 chassisSize{1.8f, 1.4f, 3.8f};  // full extents of the body box
     Vec3 chassisCenter{0, 0.45f, 0.2f};  // the box sits above the centre of mass, which keeps it low
@@ -51,11 +51,11 @@ struct VehicleSpec {
     float steerTime = 0.12f;          // s
 
     // The first tractor of the garage.
-    static VehicleSpec tractor();
+    static VehicleDesign tractor();
     // The second one: heavier, stronger, faster and on bigger wheels; wider in the turns.
-    static VehicleSpec heavyTractor();
+    static VehicleDesign heavyTractor();
     // A small car with four equal wheels that rolls freely behind a tractor when not driven.
-    static VehicleSpec car();
+    static VehicleDesign car();
 };
 
 }  // namespace furrow

@@ -15,7 +15,7 @@
 // renderer: a mesh by name and one material per slot. The meshes themselves are built only where
 // something is drawn (see meshSources); a headless run names them and never builds them.
 namespace furrow {
-struct VehicleSpec;
+struct VehicleDesign;
 }
 
 namespace furrow::models {
@@ -43,7 +43,7 @@ SceneObject addModel(World& world, SceneObject parent, std::string name, const M
 // The two tractors of the garage, 0 and 1, each built on its own vehicle design.
 [[nodiscard]] Model tractor(int index);
 // The top of the exhaust stack of a tractor built on design `s`, in its body's frame.
-[[nodiscard]] Vec3 tractorExhaust(const VehicleSpec& s);
+[[nodiscard]] Vec3 tractorExhaust(const VehicleDesign& s);
 // A tractor's tyre, of radius 1 and 1 wide, rolling about x with its wheel face towards -x
 // (mirror it in x for the right-hand side); the rim takes the tractor's trim colour.
 [[nodiscard]] Model tractorTyre(int index, bool front);

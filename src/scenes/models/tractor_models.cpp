@@ -26,10 +26,10 @@ const std::array<Style, 2> kStyles{{
     {BigRed, BigWhite, 0.08f, {0.97f, 0.97f}, Trim, true, true},
 }};
 
-VehicleSpec design(int index) { return index == 0 ? VehicleSpec::tractor() : VehicleSpec::heavyTractor(); }
+VehicleDesign design(int index) { return index == 0 ? VehicleDesign::tractor() : VehicleDesign::heavyTractor(); }
 
 // The heavy build is taller throughout, by as much as its body.
-float heightScale(const VehicleSpec& s) { return s.chassisSize.y / 1.4f; }
+float heightScale(const VehicleDesign& s) { return s.chassisSize.y / 1.4f; }
 
 // An arc of the side view (z forward, y up) from `from` to `to` degrees, `thick` deep.
 Outline arc(float inner, float outer, float from, float to, int steps) {
@@ -50,7 +50,7 @@ Quat sideView() { return Quat::axisAngle(Vec3::up(), -90.0f); }
 
 }  // namespace
 
-Vec3 tractorExhaust(const VehicleSpec& s) {
+Vec3 tractorExhaust(const VehicleDesign& s) {
     const Vec3 size = s.chassisSize, c = s.chassisCenter;
     const float k = heightScale(s);
     const float cabFront = c.z - size.z * 0.33f + 0.85f + 1.0f * k;
@@ -60,7 +60,7 @@ Vec3 tractorExhaust(const VehicleSpec& s) {
 namespace {
 
 MeshData body(int index) {
-    const VehicleSpec s = design(index);
+    const VehicleDesign s = design(index);
     const Style& st = kStyles[static_cast<std::size_t>(index)];
     ModelBuilder b(kSlots);
     const Vec3 size = s.chassisSize, c = s.chassisCenter;
@@ -216,7 +216,7 @@ std::span<const MeshSource> tractorMeshes() {
 }
 
 SceneObject addTractor(World& world, SceneObject parent, std::string name, int index, Quat turn) {
-    const VehicleSpec s = design(index);
+    const VehicleDesign s = design(index);
     SceneObject body =
         addModel(world, parent, std::move(name), tractor(index), turn * Vec3{0, s.rearRadius - s.rearAxleY, 0}, turn);
     for (int w = 0; w < 4; ++w) {

@@ -174,7 +174,7 @@ TEST(OrbitCamera, CirclesItsTargetAtItsDistanceAndHeight) {
 struct Chase : test::HandlingTrack {
     Chase(const std::function<float(float, float)>& ground, Vec3 start, const ChaseCameraSettings& s,
           float yawDegrees = 0.0f)
-        : HandlingTrack(VehicleSpec::tractor(), ground, start, yawDegrees), settings(s) {
+        : HandlingTrack(VehicleDesign::tractor(), ground, start, yawDegrees), settings(s) {
         camera = t.create("VehicleCamera");
         t.add<ChaseCamera>(camera, physics, t.world(), chassis, s);
     }
@@ -255,8 +255,8 @@ TEST(ChaseCameraDriving, FramesATowRigFromBehindWithTheWayAheadInView) {
     constexpr Vec3 kHook{0, 0, 2.5f};
     SceneObject car = c.t.create("JoinCars[0]");
     car.transform().setPosition(c.position() + Vec3{0, 0.3f, kHitch.z - kHook.z});
-    const VehicleRig carRig = rigVehicle(c.t.world(), car, VehicleSpec::car());
-    RaycastVehicle towed(VehicleSpec::car());
+    const VehicleRig carRig = rigVehicle(c.t.world(), car, VehicleDesign::car());
+    RaycastVehicle towed(VehicleDesign::car());
     towed.attach(c.physics, car, carRig.wheels);
     (void)c.physics.addJoint({c.chassis, car, kHitch, kHook});
 

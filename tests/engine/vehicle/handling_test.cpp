@@ -17,7 +17,7 @@ class HandlingTable : public ::testing::TestWithParam<HandlingRow> {};
 // printed as it is measured.
 TEST_P(HandlingTable, EachFigureLiesInItsBand) {
     const HandlingRow& row = GetParam();
-    const HandlingFigures measured = test::measureHandling(row.spec);
+    const HandlingFigures measured = test::measureHandling(row.design);
     std::printf("%-12s | %-18s | %8s | %s\n", std::string(row.vehicle).c_str(), "figure", "measured", "band");
     for (std::size_t i = 0; i < kFigureCount; ++i) {
         const FigureName& n = kFigureNames[i];
@@ -35,8 +35,8 @@ INSTANTIATE_TEST_SUITE_P(Garage, HandlingTable, ::testing::ValuesIn(handlingTabl
 TEST(HandlingTable, TheTwoTractorsFeelDifferent) {
     const auto table = handlingTable();
     ASSERT_EQ(table.size(), 2u);
-    const HandlingFigures nimble = test::measureHandling(table[0].spec);
-    const HandlingFigures heavy = test::measureHandling(table[1].spec);
+    const HandlingFigures nimble = test::measureHandling(table[0].design);
+    const HandlingFigures heavy = test::measureHandling(table[1].design);
     EXPECT_GT(figure(heavy, Figure::TopSpeed), figure(nimble, Figure::TopSpeed) + 1.0f);
     EXPECT_GT(figure(heavy, Figure::TurningRadius), figure(nimble, Figure::TurningRadius) + 0.5f);
     EXPECT_GT(figure(heavy, Figure::StoppingDistance), figure(nimble, Figure::StoppingDistance) + 1.0f);
@@ -76,7 +76,7 @@ TEST(Slopes, NoManoeuvreOnAnEighteenDegreeHillTipsATractorOver) {
     };
     for (const HandlingRow& row : handlingTable())
         for (const Manoeuvre& m : manoeuvres) {
-            test::HandlingTrack track(row.spec, kSlope, {0, 0, 0}, m.yaw);
+            test::HandlingTrack track(row.design, kSlope, {0, 0, 0}, m.yaw);
             const Vec3 start = track.position();
             float leastUpright = 1.0f;
             for (int i = 0; i < 750; ++i) {
@@ -90,7 +90,7 @@ TEST(Slopes, NoManoeuvreOnAnEighteenDegreeHillTipsATractorOver) {
 
 TEST(Slopes, BothTractorsClimbTheHillAndTheBrakeHoldsThemOnIt) {
     for (const HandlingRow& row : handlingTable()) {
-        test::HandlingTrack track(row.spec, 18.0f, {0, 0, -100});
+        test::HandlingTrack track(row.design, 18.0f, {0, 0, -100});
         track.steps({1, 0, 0, false}, 400);
         EXPECT_GT(track.position().z, -85.0f) << row.vehicle;
         EXPECT_GT(track.speed(), 2.0f) << row.vehicle << " at " << track.speed();

@@ -15,7 +15,7 @@ using test::ContactLog;
 
 // A tractor on open ground (or on a tilted plane), driven step by step from `controls`.
 struct Drive : test::PhysicsWorld {
-    explicit Drive(VehicleSpec s = VehicleSpec::tractor(), Quat groundTilt = {}) : design(s) {
+    explicit Drive(VehicleDesign s = VehicleDesign::tractor(), Quat groundTilt = {}) : design(s) {
         SceneObject g = object("Ground", {0, -0.5f, 0}, {boxCollider({600, 1, 600})});
         g.transform().setRotation(groundTilt);
         chassis = t.create("Tractor1");
@@ -39,7 +39,7 @@ struct Drive : test::PhysicsWorld {
     [[nodiscard]] Vec3 position() const { return chassis.transform().position(); }
     [[nodiscard]] const WheelColliderData& wheel(int i) const { return *rig.wheels[i].components()->wheelCollider; }
 
-    VehicleSpec design;
+    VehicleDesign design;
     DriveInput controls;
     SceneObject chassis;
     VehicleRig rig;
@@ -51,7 +51,7 @@ constexpr DriveInput kFullAhead{1, 0, 0, false};
 constexpr DriveInput kFullBrake{0, 0, 1, false};
 constexpr DriveInput kCoast{};
 
-class BothTractors : public ::testing::TestWithParam<VehicleSpec> {};
+class BothTractors : public ::testing::TestWithParam<VehicleDesign> {};
 
 TEST_P(BothTractors, ReachTopSpeedAheadAndStopWhenBraked) {
     Drive d(GetParam());
@@ -69,11 +69,12 @@ TEST_P(BothTractors, ReachTopSpeedAheadAndStopWhenBraked) {
     EXPECT_GT(d.lowestUp, 0.99f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Garage, BothTractors, ::testing::Values(VehicleSpec::tractor(), VehicleSpec::heavyTractor()));
+INSTANTIATE_TEST_SUITE_P(Garage, BothTractors,
+                         ::testing::Values(VehicleDesign::tractor(), VehicleDesign::heavyTractor()));
 
 TEST(Tractors, SecondIsHeavierAndStronger) {
-    const VehicleSpec a = VehicleSpec::tractor();
-    const VehicleSpec b = VehicleSpec::heavyTractor();
+    const VehicleDesign a = VehicleDesign::tractor();
+    const VehicleDesign b = VehicleDesign::heavyTractor();
     EXPECT_GT(b.mass, a.mass);
     EXPECT_GT(b.engineTorque * b.driveRatio / b.rearRadius, a.engineTorque * a.driveRatio / a.rearRadius);
     // Large rear wheels, small steering front wheels.
@@ -124,7 +125,7 @@ TEST(Coasting, RollsToAStopOnFlatGround) {
 }
 
 TEST(Slopes, ClimbsAGentleSlopeAndHoldsOnItWhenBraked) {
-    Drive d(VehicleSpec::tractor(), Quat::axisAngle(Vec3::right(), -10));
+    Drive d(VehicleDesign::tractor(), Quat::axisAngle(Vec3::right(), -10));
     d.begin();
     d.hold(kFullAhead, 300);
     EXPECT_GT(d.position().y, 5.0f);
@@ -231,7 +232,7 @@ struct TowRig : Drive {
     TowRig() {
         car = t.create("JoinCars[0]");
         car.transform().setPosition({0, 1.2f, kHitch.z - kHook.z});
-        const VehicleSpec carSpec = VehicleSpec::car();
+        const VehicleDesign carSpec = VehicleDesign::car();
         const VehicleRig carRig = rigVehicle(t.world(), car, carSpec);
         car.components()->driveController = DriveControllerData{false};
         carController = &t.add<CarController>(car, physics, carSpec, controls, carRig.wheels);
