@@ -1,8 +1,34 @@
 #include "engine/physics/height_field_shape.hpp"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
+#include <cmath>
 
 namespace furrow {
+
+namespace {
+
+// Hands a triangle hit on to the ray's result in the world frame, as Bullet's ray test does.
+struct WorldRay final : btTriangleRaycastCallback {
+    WorldRay(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result,
+             const btCollisionObject& object)
+        : btTriangleRaycastCallback(from, to, result.m_flags), m_result(result), m_object(object) {
+        m_hitFraction = result.m_closestHitFraction;
+    }
+    btScalar reportHit(const btVector3& normal, btScalar fraction, int part, int triangle) override {
+        btCollisionWorld::LocalShapeInfo shape;
+        shape.m_shapePart = part;
+        shape.m_triangleIndex = triangle;
+        btCollisionWorld::LocalRayResult hit(&m_object, &shape, m_object.getWorldTransform().getBasis() * normal,
+                                            fraction);
+        return m_result.addSingleResult(hit, true);
+    }
+    btCollisionWorld::RayResultCallback& m_result;
+    const btCollisionObject& m_object;
+};
+
+}  // namespace
 
 HeightFieldShape::HeightFieldShape(const HeightField& field, float minHeight, float maxHeight, const btVector3& scaling)
     : btHeightfieldTerrainShape(field.columns, field.rows, field.heights.data(), 1.0f, minHeight, maxHeight, 1,
@@ -14,6 +40,41 @@ HeightFieldShape::HeightFieldShape(const HeightField& field, float minHeight, fl
 void HeightFieldShape::setLocalScaling(const btVector3& scaling) {
     btHeightfieldTerrainShape::setLocalScaling(scaling);
     buildBlocks();
+}
+
+void HeightFieldShape::rayTest(const btVector3& from, const btVector3& to, const btCollisionObject& object,
+                               btCollisionWorld::RayResultCallback& result) const {
+    const btTransform& pose = object.getWorldTransform();
+    if ((result.m_flags & btTriangleRaycastCallback::kF_DisableHeightfieldAccelerator) != 0 || !plainSplit() ||
+        m_upAxis != 1) {
+        btTransform fromPose = btTransform::getIdentity(), toPose = btTransform::getIdentity();
+        fromPose.setOrigin(from);
+        toPose.setOrigin(to);
+        btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(&object), this, pose,
+                                        result);
+        return;
+    }
+    const btTransform toLocal = pose.inverse();
+    const btVector3 localFrom = toLocal * from;
+    const btVector3 localTo = toLocal * to;
+    WorldRay ray(localFrom, localTo, result, object);
+    // Bullet's walk in grid units; a ray that starts and ends in one cell meets only that cell.
+    btVector3 begin = localFrom / m_localScaling;
+    btVector3 end = localTo / m_localScaling;
+    begin += m_localOrigin;
+    end += m_localOrigin;
+    const int x = static_cast<int>(std::floor(begin.x())), z = static_cast<int>(std::floor(begin.z()));
+    if (x != static_cast<int>(std::floor(end.x())) || z != static_cast<int>(std::floor(end.z()))) {
+        performRaycast(&ray, localFrom, localTo);
+        return;
+    }
+    if (x < 0 || z < 0 || x >= m_heightStickWidth - 1 || z >= m_heightStickLength - 1) return;
+    btVector3 v[3] = {vertex(x, z), vertex(x, z + 1), vertex(x + 1, z)};
+    ray.processTriangle(v, x, z);
+    v[0] = vertex(x + 1, z);
+    v[1] = vertex(x, z + 1);
+    v[2] = vertex(x + 1, z + 1);
+    ray.processTriangle(v, x, z);
 }
 
 void HeightFieldShape::buildBlocks() {
@@ -48,8 +109,7 @@ void HeightFieldShape::processAllTriangles(btTriangleCallback* callback, const b
                                            const btVector3& aabbMax) const {
     // Local heights grow with stored ones only under a positive scale, and only the plain split
     // of each cell is walked here.
-    if (m_flipQuadEdges || m_useDiamondSubdivision || m_useZigzagSubdivision || m_flipTriangleWinding ||
-        !(m_localScaling.y() > 0)) {
+    if (!plainSplit() || !(m_localScaling.y() > 0)) {
         btHeightfieldTerrainShape::processAllTriangles(callback, aabbMin, aabbMax);
         return;
     }
@@ -73,14 +133,11 @@ void HeightFieldShape::processAllTriangles(btTriangleCallback* callback, const b
             if (!cell.overlaps(up)) continue;
             // The cell's first triangle, then its second on the far corner; Bullet tests the
             // second against the heights of all four corners.
-            btVector3 v[3];
-            getVertex(x, z, v[0]);
-            getVertex(x, z + 1, v[1]);
-            getVertex(x + 1, z, v[2]);
+            btVector3 v[3] = {vertex(x, z), vertex(x, z + 1), vertex(x + 1, z)};
             Range range(std::min({v[0].y(), v[1].y(), v[2].y()}), std::max({v[0].y(), v[1].y(), v[2].y()}));
             if (range.overlaps(up)) callback->processTriangle(v, 2 * x, z);
             v[0] = v[2];
-            getVertex(x + 1, z + 1, v[2]);
+            v[2] = vertex(x + 1, z + 1);
             range = Range(std::min(range.min, v[2].y()), std::max(range.max, v[2].y()));
             if (range.overlaps(up)) callback->processTriangle(v, 2 * x + 1, z);
         }

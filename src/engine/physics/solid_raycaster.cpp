@@ -4,6 +4,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include "engine/physics/collision_parts.hpp"
+#include "engine/physics/height_field_shape.hpp"
 
 namespace furrow {
 
@@ -80,8 +81,11 @@ void* SolidRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
             btScalar enter = 1;
             if (!btRayAabb2(from, inverse, signs, bounds, enter, 0, length) || !ray.needsCollision(proxy)) continue;
             auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
-                                            object->getWorldTransform(), ray);
+            if (const HeightFieldShape* ground = HeightFieldShape::of(*object->getCollisionShape()))
+                ground->rayTest(from, to, *object, ray);
+            else
+                btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
+                                                object->getWorldTransform(), ray);
         }
     }
     if (!ray.hasHit()) return nullptr;
