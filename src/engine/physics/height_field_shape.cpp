@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace furrow {
 
@@ -39,6 +40,7 @@ HeightFieldShape::HeightFieldShape(const HeightField& field, float minHeight, fl
 
 void HeightFieldShape::setLocalScaling(const btVector3& scaling) {
     btHeightfieldTerrainShape::setLocalScaling(scaling);
+    m_bounds[0].valid = m_bounds[1].valid = false;
     buildBlocks();
 }
 
@@ -69,12 +71,32 @@ void HeightFieldShape::rayTest(const btVector3& from, const btVector3& to, const
         return;
     }
     if (x < 0 || z < 0 || x >= m_heightStickWidth - 1 || z >= m_heightStickLength - 1) return;
-    btVector3 v[3] = {vertex(x, z), vertex(x, z + 1), vertex(x + 1, z)};
+    // The two corners both triangles share are worked out once.
+    const btVector3 nextZ = vertex(x, z + 1), nextX = vertex(x + 1, z);
+    btVector3 v[3] = {vertex(x, z), nextZ, nextX};
     ray.processTriangle(v, x, z);
-    v[0] = vertex(x + 1, z);
-    v[1] = vertex(x, z + 1);
+    v[0] = nextX;
+    v[1] = nextZ;
     v[2] = vertex(x + 1, z + 1);
     ray.processTriangle(v, x, z);
+}
+
+void HeightFieldShape::setMargin(btScalar margin) {
+    btHeightfieldTerrainShape::setMargin(margin);
+    m_bounds[0].valid = m_bounds[1].valid = false;
+}
+
+void HeightFieldShape::getAabb(const btTransform& pose, btVector3& aabbMin, btVector3& aabbMax) const {
+    // The same bits in give the same bounds out.
+    for (const Bounds& b : m_bounds)
+        if (b.valid && std::memcmp(&b.pose, &pose, sizeof pose) == 0) {
+            aabbMin = b.min;
+            aabbMax = b.max;
+            return;
+        }
+    btHeightfieldTerrainShape::getAabb(pose, aabbMin, aabbMax);
+    m_bounds[m_boundsNext] = {pose, aabbMin, aabbMax, true};
+    m_boundsNext ^= 1;
 }
 
 void HeightFieldShape::buildBlocks() {

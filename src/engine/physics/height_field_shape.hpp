@@ -28,6 +28,9 @@ public:
     void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                              const btVector3& aabbMax) const override;
     void setLocalScaling(const btVector3& scaling) override;
+    void setMargin(btScalar margin) override;
+    // A vehicle's chassis parts ask for the ground's bounds at its unchanging pose twice a step.
+    void getAabb(const btTransform& pose, btVector3& aabbMin, btVector3& aabbMax) const override;
 
     // What btCollisionWorld::rayTestSingle reports to `result` for the ray `from` to `to` (world
     // frame) against `object`, which carries this shape.
@@ -65,6 +68,15 @@ private:
     int m_blocksX = 0;
     int m_blocksZ = 0;
     std::vector<Range> m_blocks;  // row by row, in the vertices' local heights
+    // The bounds at the last two poses asked for, told by their bits: the ground's own and the
+    // one a compound body asks for in its frame.
+    struct Bounds {
+        btTransform pose;
+        btVector3 min, max;
+        bool valid = false;
+    };
+    mutable Bounds m_bounds[2];
+    mutable int m_boundsNext = 0;
 };
 
 }  // namespace furrow

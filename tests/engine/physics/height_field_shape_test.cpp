@@ -132,6 +132,31 @@ TEST(HeightFieldShape, RescalingRebuildsTheBlocks) {
     EXPECT_TRUE(expected.seen == got.seen);
 }
 
+TEST(HeightFieldShape, BoundsAreThePlainShapesAtEveryPoseMarginAndScaling) {
+    const HeightField f = rollingGround();
+    HeightFieldShape cached(f, -4.7f, 6.7f, btVector3(2, 1, 2));
+    btHeightfieldTerrainShape plain(f.columns, f.rows, f.heights.data(), 1.0f, -4.7f, 6.7f, 1, PHY_FLOAT, false);
+    plain.setLocalScaling(btVector3(2, 1, 2));
+    const btTransform home(btQuaternion(btVector3(0, 1, 0), 0.3f), btVector3(3, -1, 7));
+    const btTransform turned(btQuaternion(btVector3(1, 0, 1).normalized(), 0.2f), btVector3(-5, 2, 1));
+    const btTransform elsewhere(btQuaternion::getIdentity(), btVector3(40, 0, -3));
+    const btTransform* asked[] = {&home, &turned, &home, &elsewhere, &turned, &home, &home};
+    auto same = [&](const btTransform& pose) {
+        btVector3 min0, max0, min1, max1;
+        plain.getAabb(pose, min0, max0);
+        cached.getAabb(pose, min1, max1);
+        return min0 == min1 && max0 == max1;
+    };
+    for (const btTransform* pose : asked) EXPECT_TRUE(same(*pose));
+    cached.setMargin(0.5f);
+    plain.setMargin(0.5f);
+    EXPECT_TRUE(same(home));
+    cached.setLocalScaling(btVector3(3, 2, 3));
+    plain.setLocalScaling(btVector3(3, 2, 3));
+    EXPECT_TRUE(same(home));
+    EXPECT_TRUE(same(turned));
+}
+
 TEST(HeightFieldShape, VerticesAreBulletsOwn) {
     const HeightField f = rollingGround();
     HeightFieldShape shape(f, -4.7f, 6.7f, btVector3(f.cellSize, 1.5f, f.cellSize * 0.5f));
