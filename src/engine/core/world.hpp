@@ -90,7 +90,7 @@ public:
     Components* components(ObjectId id) override {
         Record* r = get(id);
         if (r == nullptr) return nullptr;
-        r->componentsStamp = ++m_componentsClock;  // whoever takes them may change them
+        ++r->componentsStamp;  // whoever takes them may change them
         return &r->components;
     }
     // Changes whenever the object's components may have changed, that is whenever components()
@@ -212,7 +212,6 @@ private:
     };
     std::unordered_map<std::string, std::vector<ObjectId>, NameHash, std::equal_to<>> m_named;
     bool m_building = false;
-    std::uint64_t m_componentsClock = 0;
 };
 
 }  // namespace furrow
