@@ -47,8 +47,7 @@ void HeightFieldShape::setLocalScaling(const btVector3& scaling) {
 void HeightFieldShape::rayTest(const btVector3& from, const btVector3& to, const btCollisionObject& object,
                                btCollisionWorld::RayResultCallback& result) const {
     const btTransform& pose = object.getWorldTransform();
-    if ((result.m_flags & btTriangleRaycastCallback::kF_DisableHeightfieldAccelerator) != 0 || !plainSplit() ||
-        m_upAxis != 1) {
+    if ((result.m_flags & btTriangleRaycastCallback::kF_DisableHeightfieldAccelerator) != 0 || !plainSplit()) {
         btTransform fromPose = btTransform::getIdentity(), toPose = btTransform::getIdentity();
         fromPose.setOrigin(from);
         toPose.setOrigin(to);

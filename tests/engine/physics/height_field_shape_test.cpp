@@ -257,10 +257,9 @@ TEST(HeightFieldShape, RaysMeetTheGroundAsBulletsRayTestDoes) {
     EXPECT_TRUE(plain == ours);
 }
 
-TEST(HeightFieldShape, WheelRaysAllOverTheFieldMeetTheGroundAsBulletsRayTestDoes) {
-    PlacedGround g;
-    // Short, nearly upright rays, their ends on a quarter-cell lattice so that many fall on
-    // vertices, edges and diagonals.
+// Short, nearly upright rays, their ends on a quarter-cell lattice so that many fall on vertices,
+// edges and diagonals.
+void castWheelRays(PlacedGround& g) {
     std::mt19937 random(11);
     std::uniform_int_distribution<int> lattice(-8, 168);
     std::uniform_int_distribution<int> lean(-2, 2);
@@ -278,6 +277,16 @@ TEST(HeightFieldShape, WheelRaysAllOverTheFieldMeetTheGroundAsBulletsRayTestDoes
     }
     EXPECT_GT(hits, 400);
     EXPECT_LT(hits, 3600);
+}
+
+TEST(HeightFieldShape, WheelRaysAllOverTheFieldMeetTheGroundAsBulletsRayTestDoes) {
+    for (const bool diamonds : {false, true}) {
+        SCOPED_TRACE(diamonds ? "cells split both ways" : "cells split one way");
+        PlacedGround g;
+        // Bullet's own walk splits such cells as it likes; ours must hand them over to it.
+        g.shape.setUseDiamondSubdivision(diamonds);
+        castWheelRays(g);
+    }
 }
 
 }  // namespace
