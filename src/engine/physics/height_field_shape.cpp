@@ -137,11 +137,11 @@ void HeightFieldShape::processAllTriangles(btTriangleCallback* callback, const b
     // The cells Bullet's walk covers: the box in grid units, rounded, clamped and widened by one.
     const btVector3& s = m_localScaling;
     const btVector3 inGrid(1.f / s[0], 1.f / s[1], 1.f / s[2]);
-    int lo[3], hi[3];
-    quantizeWithClamp(lo, aabbMin * inGrid + m_localOrigin, 0);
-    quantizeWithClamp(hi, aabbMax * inGrid + m_localOrigin, 1);
-    const int x0 = std::max(lo[0] - 1, 0), x1 = std::min(hi[0] + 1, m_heightStickWidth - 1);
-    const int z0 = std::max(lo[2] - 1, 0), z1 = std::min(hi[2] + 1, m_heightStickLength - 1);
+    const btVector3 lo = aabbMin * inGrid + m_localOrigin, hi = aabbMax * inGrid + m_localOrigin;
+    const int x0 = std::max(gridIndex(lo.x(), 0) - 1, 0);
+    const int x1 = std::min(gridIndex(hi.x(), 0) + 1, m_heightStickWidth - 1);
+    const int z0 = std::max(gridIndex(lo.z(), 2) - 1, 0);
+    const int z1 = std::min(gridIndex(hi.z(), 2) + 1, m_heightStickLength - 1);
     if (x0 >= x1 || z0 >= z1) return;
     const Range up(aabbMin.y(), aabbMax.y());
     if (!someBlockReaches(x0, x1 - 1, z0, z1 - 1, up)) return;

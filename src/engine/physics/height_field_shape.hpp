@@ -58,6 +58,13 @@ private:
         return !m_flipQuadEdges && !m_useDiamondSubdivision && !m_useZigzagSubdivision && !m_flipTriangleWinding;
     }
     void buildBlocks();
+    // Bullet's quantizeWithClamp along one axis, inline: clamped to the local bounds, then
+    // rounded half away from zero in double precision.
+    [[nodiscard]] int gridIndex(btScalar v, int axis) const {
+        btSetMax(v, m_localAabbMin[axis]);
+        btSetMin(v, m_localAabbMax[axis]);
+        return v < 0.0 ? static_cast<int>(v - 0.5) : static_cast<int>(v + 0.5);
+    }
     [[nodiscard]] float stored(int x, int z) const {
         return m_field.heights[static_cast<std::size_t>(z) * static_cast<std::size_t>(m_field.columns) +
                                static_cast<std::size_t>(x)];

@@ -116,6 +116,25 @@ TEST(HeightFieldShape, BoxesAllOverTheFieldMeetTheSameTrianglesAsThePlainShape) 
     EXPECT_LT(touching, 1800);
 }
 
+TEST(HeightFieldShape, BoxesEndingOnHalfCellsMeetTheSameTrianglesAsThePlainShape) {
+    // Where Bullet rounds a box's ends to the grid, a box ending half way across a cell decides
+    // which cells it covers; tall boxes reach every triangle of those cells.
+    const HeightField f = rollingGround();
+    const btVector3 scaling(f.cellSize, 1.0f, f.cellSize);
+    HeightFieldShape blocked(f, -4.7f, 6.7f, scaling);
+    btHeightfieldTerrainShape plain(f.columns, f.rows, f.heights.data(), 1.0f, -4.7f, 6.7f, 1, PHY_FLOAT, false);
+    plain.setLocalScaling(scaling);
+    for (int i = -2; i <= 84; ++i) {
+        const float x = (0.5f * static_cast<float>(i) - 20.0f) * f.cellSize;
+        const float z = (0.25f * static_cast<float>(i) - 15.0f) * f.cellSize;
+        const btVector3 min(x, -20, z), max = min + btVector3(0.5f * f.cellSize, 40, 0.5f * f.cellSize);
+        Collect expected, got;
+        plain.processAllTriangles(&expected, min, max);
+        blocked.processAllTriangles(&got, min, max);
+        ASSERT_TRUE(expected.seen == got.seen) << "box " << i;
+    }
+}
+
 TEST(HeightFieldShape, RescalingRebuildsTheBlocks) {
     const HeightField f = rollingGround();
     HeightFieldShape blocked(f, -4.7f, 6.7f, btVector3(2, 1, 2));
