@@ -89,6 +89,19 @@ public:
     void setRotation(ObjectId id, Quat q) override;
     Components* components(ObjectId id) override {
         Record* r = get(id);
+        if (r == nullptr) return nullptr;
+        ++r->componentsStamp;  // whoever takes them may change them
+        return &r->components;
+    }
+    // Changes whenever the object's components may have changed, that is whenever components()
+    // handed them out. The physics, which writes back only motion, takes them through
+    // componentsUnstamped() and so can tell its parts' colliders unchanged without comparing them.
+    [[nodiscard]] std::uint64_t componentsStamp(ObjectId id) const {
+        const Record* r = get(id);
+        return r ? r->componentsStamp : 0;
+    }
+    [[nodiscard]] Components* componentsUnstamped(ObjectId id) {
+        Record* r = get(id);
         return r ? &r->components : nullptr;
     }
     std::span<const std::unique_ptr<Behaviour>> behaviours(ObjectId id) const override;
@@ -139,6 +152,7 @@ private:
         Quat localRotation;
         Vec3 localScale{1, 1, 1};
         Components components;
+        std::uint64_t componentsStamp = 0;
         std::vector<std::unique_ptr<Behaviour>> behaviours;
     };
 

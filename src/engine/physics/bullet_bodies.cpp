@@ -29,7 +29,7 @@ Vec3 worldScale(const World& w, ObjectId id) {
 // The slot of the nearest object, itself or above it, that carries a rigid body.
 int rigidOwner(World& w, ObjectId id) {
     for (ObjectId a = id; w.alive(a); a = w.parent(a)) {
-        const Components* c = w.components(a);
+        const Components* c = w.componentsUnstamped(a);
         if (c && c->rigidBody) return static_cast<int>(a.index);
     }
     return kNoOwner;
@@ -86,10 +86,16 @@ void applyFrozen(Body& b, std::uint8_t frozen) {
 
 // A part without a rigid body that nothing moved, scaled or reshaped since the last sync: what
 // the full sync would leave as it is, told apart cheaply since most parts stay so on every step.
-bool untouchedStatic(World& w, const Body& b) {
+// Colliders are compared only when someone may have changed them.
+bool untouchedStatic(World& w, Body& b) {
     if (b.rigid) return false;
-    const Components* c = w.components(b.id);
-    return c && !c->rigidBody && w.poseStamp(b.id) == b.poseStamp && sameColliders(b.colliders, c->colliders);
+    const Components* c = w.componentsUnstamped(b.id);
+    if (!c || c->rigidBody || w.poseStamp(b.id) != b.poseStamp) return false;
+    const std::uint64_t stamp = w.componentsStamp(b.id);
+    if (stamp == b.componentsStamp) return true;
+    if (!sameColliders(b.colliders, c->colliders)) return false;
+    b.componentsStamp = stamp;
+    return true;
 }
 
 bool sameShape(const Body& b, const Components& c, Vec3 scale) {
@@ -246,7 +252,7 @@ void BulletPhysics::Impl::update(World& w, Body& b, Components& c, bool structur
 }
 
 Body* BulletPhysics::Impl::syncBody(World& w, ObjectId id, bool structural) {
-    Components* c = w.components(id);
+    Components* c = w.componentsUnstamped(id);
     Body* b = id.index < bodies.size() ? bodies[id.index].get() : nullptr;
     if (b && !(b->id == id)) {
         removeBody(id.index);
@@ -272,9 +278,11 @@ Body* BulletPhysics::Impl::syncBody(World& w, ObjectId id, bool structural) {
     }
     if (!b) {
         createBody(w, id, *c, scale);
-        return bodies[id.index].get();
+        b = bodies[id.index].get();
+    } else {
+        update(w, *b, *c, structural, poseStamp);
     }
-    update(w, *b, *c, structural, poseStamp);
+    b->componentsStamp = w.componentsStamp(id);
     return b;
 }
 
@@ -318,7 +326,7 @@ void BulletPhysics::Impl::writeBack(World& w) {
         b.poseStamp = w.poseStamp(b.id);
         b.velocity = fromBt(b.rigid->getLinearVelocity());
         b.angularVelocity = fromBt(b.rigid->getAngularVelocity());
-        if (Components* c = w.components(b.id); c && c->rigidBody) {
+        if (Components* c = w.componentsUnstamped(b.id); c && c->rigidBody) {
             c->rigidBody->velocity = b.velocity;
             c->rigidBody->angularVelocity = b.angularVelocity;
         }

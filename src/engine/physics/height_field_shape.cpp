@@ -1,8 +1,35 @@
 #include "engine/physics/height_field_shape.hpp"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace furrow {
+
+namespace {
+
+// Hands a triangle hit on to the ray's result in the world frame, as Bullet's ray test does.
+struct WorldRay final : btTriangleRaycastCallback {
+    WorldRay(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result,
+             const btCollisionObject& object)
+        : btTriangleRaycastCallback(from, to, result.m_flags), m_result(result), m_object(object) {
+        m_hitFraction = result.m_closestHitFraction;
+    }
+    btScalar reportHit(const btVector3& normal, btScalar fraction, int part, int triangle) override {
+        btCollisionWorld::LocalShapeInfo shape;
+        shape.m_shapePart = part;
+        shape.m_triangleIndex = triangle;
+        btCollisionWorld::LocalRayResult hit(&m_object, &shape, m_object.getWorldTransform().getBasis() * normal,
+                                            fraction);
+        return m_result.addSingleResult(hit, true);
+    }
+    btCollisionWorld::RayResultCallback& m_result;
+    const btCollisionObject& m_object;
+};
+
+}  // namespace
 
 HeightFieldShape::HeightFieldShape(const HeightField& field, float minHeight, float maxHeight, const btVector3& scaling)
     : btHeightfieldTerrainShape(field.columns, field.rows, field.heights.data(), 1.0f, minHeight, maxHeight, 1,
@@ -13,7 +40,62 @@ HeightFieldShape::HeightFieldShape(const HeightField& field, float minHeight, fl
 
 void HeightFieldShape::setLocalScaling(const btVector3& scaling) {
     btHeightfieldTerrainShape::setLocalScaling(scaling);
+    m_bounds[0].valid = m_bounds[1].valid = false;
     buildBlocks();
+}
+
+void HeightFieldShape::rayTest(const btVector3& from, const btVector3& to, const btCollisionObject& object,
+                               btCollisionWorld::RayResultCallback& result) const {
+    const btTransform& pose = object.getWorldTransform();
+    if ((result.m_flags & btTriangleRaycastCallback::kF_DisableHeightfieldAccelerator) != 0 || !plainSplit()) {
+        btTransform fromPose = btTransform::getIdentity(), toPose = btTransform::getIdentity();
+        fromPose.setOrigin(from);
+        toPose.setOrigin(to);
+        btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(&object), this, pose,
+                                        result);
+        return;
+    }
+    const btTransform toLocal = pose.inverse();
+    const btVector3 localFrom = toLocal * from;
+    const btVector3 localTo = toLocal * to;
+    WorldRay ray(localFrom, localTo, result, object);
+    // Bullet's walk in grid units; a ray that starts and ends in one cell meets only that cell.
+    btVector3 begin = localFrom / m_localScaling;
+    btVector3 end = localTo / m_localScaling;
+    begin += m_localOrigin;
+    end += m_localOrigin;
+    const int x = static_cast<int>(std::floor(begin.x())), z = static_cast<int>(std::floor(begin.z()));
+    if (x != static_cast<int>(std::floor(end.x())) || z != static_cast<int>(std::floor(end.z()))) {
+        performRaycast(&ray, localFrom, localTo);
+        return;
+    }
+    if (x < 0 || z < 0 || x >= m_heightStickWidth - 1 || z >= m_heightStickLength - 1) return;
+    // The two corners both triangles share are worked out once.
+    const btVector3 nextZ = vertex(x, z + 1), nextX = vertex(x + 1, z);
+    btVector3 v[3] = {vertex(x, z), nextZ, nextX};
+    ray.processTriangle(v, x, z);
+    v[0] = nextX;
+    v[1] = nextZ;
+    v[2] = vertex(x + 1, z + 1);
+    ray.processTriangle(v, x, z);
+}
+
+void HeightFieldShape::setMargin(btScalar margin) {
+    btHeightfieldTerrainShape::setMargin(margin);
+    m_bounds[0].valid = m_bounds[1].valid = false;
+}
+
+void HeightFieldShape::getAabb(const btTransform& pose, btVector3& aabbMin, btVector3& aabbMax) const {
+    // The same bits in give the same bounds out.
+    for (const Bounds& b : m_bounds)
+        if (b.valid && std::memcmp(&b.pose, &pose, sizeof pose) == 0) {
+            aabbMin = b.min;
+            aabbMax = b.max;
+            return;
+        }
+    btHeightfieldTerrainShape::getAabb(pose, aabbMin, aabbMax);
+    m_bounds[m_boundsNext] = {pose, aabbMin, aabbMax, true};
+    m_boundsNext ^= 1;
 }
 
 void HeightFieldShape::buildBlocks() {
@@ -48,19 +130,18 @@ void HeightFieldShape::processAllTriangles(btTriangleCallback* callback, const b
                                            const btVector3& aabbMax) const {
     // Local heights grow with stored ones only under a positive scale, and only the plain split
     // of each cell is walked here.
-    if (m_flipQuadEdges || m_useDiamondSubdivision || m_useZigzagSubdivision || m_flipTriangleWinding ||
-        !(m_localScaling.y() > 0)) {
+    if (!plainSplit() || !(m_localScaling.y() > 0)) {
         btHeightfieldTerrainShape::processAllTriangles(callback, aabbMin, aabbMax);
         return;
     }
     // The cells Bullet's walk covers: the box in grid units, rounded, clamped and widened by one.
     const btVector3& s = m_localScaling;
     const btVector3 inGrid(1.f / s[0], 1.f / s[1], 1.f / s[2]);
-    int lo[3], hi[3];
-    quantizeWithClamp(lo, aabbMin * inGrid + m_localOrigin, 0);
-    quantizeWithClamp(hi, aabbMax * inGrid + m_localOrigin, 1);
-    const int x0 = std::max(lo[0] - 1, 0), x1 = std::min(hi[0] + 1, m_heightStickWidth - 1);
-    const int z0 = std::max(lo[2] - 1, 0), z1 = std::min(hi[2] + 1, m_heightStickLength - 1);
+    const btVector3 lo = aabbMin * inGrid + m_localOrigin, hi = aabbMax * inGrid + m_localOrigin;
+    const int x0 = std::max(gridIndex(lo.x(), 0) - 1, 0);
+    const int x1 = std::min(gridIndex(hi.x(), 0) + 1, m_heightStickWidth - 1);
+    const int z0 = std::max(gridIndex(lo.z(), 2) - 1, 0);
+    const int z1 = std::min(gridIndex(hi.z(), 2) + 1, m_heightStickLength - 1);
     if (x0 >= x1 || z0 >= z1) return;
     const Range up(aabbMin.y(), aabbMax.y());
     if (!someBlockReaches(x0, x1 - 1, z0, z1 - 1, up)) return;
@@ -73,14 +154,11 @@ void HeightFieldShape::processAllTriangles(btTriangleCallback* callback, const b
             if (!cell.overlaps(up)) continue;
             // The cell's first triangle, then its second on the far corner; Bullet tests the
             // second against the heights of all four corners.
-            btVector3 v[3];
-            getVertex(x, z, v[0]);
-            getVertex(x, z + 1, v[1]);
-            getVertex(x + 1, z, v[2]);
+            btVector3 v[3] = {vertex(x, z), vertex(x, z + 1), vertex(x + 1, z)};
             Range range(std::min({v[0].y(), v[1].y(), v[2].y()}), std::max({v[0].y(), v[1].y(), v[2].y()}));
             if (range.overlaps(up)) callback->processTriangle(v, 2 * x, z);
             v[0] = v[2];
-            getVertex(x + 1, z + 1, v[2]);
+            v[2] = vertex(x + 1, z + 1);
             range = Range(std::min(range.min, v[2].y()), std::max(range.max, v[2].y()));
             if (range.overlaps(up)) callback->processTriangle(v, 2 * x + 1, z);
         }

@@ -4,6 +4,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include "engine/physics/collision_parts.hpp"
+#include "engine/physics/height_field_shape.hpp"
 
 namespace furrow {
 
@@ -19,13 +20,17 @@ struct SolidRay final : btCollisionWorld::ClosestRayResultCallback {
     int m_owner;
 };
 
+// What a ray may stand on does not change within a step, so the region's objects are sorted
+// once, with the ray's own test.
 struct Gather final : btBroadphaseAabbCallback {
-    explicit Gather(std::vector<btBroadphaseProxy*>& out) : m_out(out) {}
+    Gather(std::vector<btBroadphaseProxy*>& out, const SolidRay& ray) : m_out(out), m_ray(ray) {}
     bool process(const btBroadphaseProxy* proxy) override {
-        m_out.push_back(const_cast<btBroadphaseProxy*>(proxy));
+        auto* p = const_cast<btBroadphaseProxy*>(proxy);
+        if (m_ray.needsCollision(p)) m_out.push_back(p);
         return true;
     }
     std::vector<btBroadphaseProxy*>& m_out;
+    const SolidRay& m_ray;
 };
 
 bool inside(const btVector3& p, const btVector3& min, const btVector3& max) {
@@ -46,7 +51,8 @@ void SolidRaycaster::gather(const btVector3& from, const btVector3& to) {
     m_regionMax.setMax(to);
     m_regionMax += reach;
     m_near.clear();
-    Gather gather(m_near);
+    const SolidRay ray(from, to, m_owner);
+    Gather gather(m_near, ray);
     m_broadphase->aabbTest(m_regionMin, m_regionMax, gather);
     m_gathered = true;
 }
@@ -78,10 +84,13 @@ void* SolidRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
             const btDbvtAabbMm& box = static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
             const btVector3 bounds[2] = {box.Mins(), box.Maxs()};
             btScalar enter = 1;
-            if (!btRayAabb2(from, inverse, signs, bounds, enter, 0, length) || !ray.needsCollision(proxy)) continue;
+            if (!btRayAabb2(from, inverse, signs, bounds, enter, 0, length)) continue;
             auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
-                                            object->getWorldTransform(), ray);
+            if (const HeightFieldShape* ground = HeightFieldShape::of(*object->getCollisionShape()))
+                ground->rayTest(from, to, *object, ray);
+            else
+                btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
+                                                object->getWorldTransform(), ray);
         }
     }
     if (!ray.hasHit()) return nullptr;

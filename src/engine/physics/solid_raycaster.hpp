@@ -35,7 +35,7 @@ private:
     int m_owner;
     bool m_gathered = false;
     btVector3 m_regionMin, m_regionMax;
-    std::vector<btBroadphaseProxy*> m_near;
+    std::vector<btBroadphaseProxy*> m_near;  // what the rays may stand on around the region
 };
 
 }  // namespace furrow

@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionShapes/btTriangleCallback.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -115,6 +116,25 @@ TEST(HeightFieldShape, BoxesAllOverTheFieldMeetTheSameTrianglesAsThePlainShape) 
     EXPECT_LT(touching, 1800);
 }
 
+TEST(HeightFieldShape, BoxesEndingOnHalfCellsMeetTheSameTrianglesAsThePlainShape) {
+    // Where Bullet rounds a box's ends to the grid, a box ending half way across a cell decides
+    // which cells it covers; tall boxes reach every triangle of those cells.
+    const HeightField f = rollingGround();
+    const btVector3 scaling(f.cellSize, 1.0f, f.cellSize);
+    HeightFieldShape blocked(f, -4.7f, 6.7f, scaling);
+    btHeightfieldTerrainShape plain(f.columns, f.rows, f.heights.data(), 1.0f, -4.7f, 6.7f, 1, PHY_FLOAT, false);
+    plain.setLocalScaling(scaling);
+    for (int i = -2; i <= 84; ++i) {
+        const float x = (0.5f * static_cast<float>(i) - 20.0f) * f.cellSize;
+        const float z = (0.25f * static_cast<float>(i) - 15.0f) * f.cellSize;
+        const btVector3 min(x, -20, z), max = min + btVector3(0.5f * f.cellSize, 40, 0.5f * f.cellSize);
+        Collect expected, got;
+        plain.processAllTriangles(&expected, min, max);
+        blocked.processAllTriangles(&got, min, max);
+        ASSERT_TRUE(expected.seen == got.seen) << "box " << i;
+    }
+}
+
 TEST(HeightFieldShape, RescalingRebuildsTheBlocks) {
     const HeightField f = rollingGround();
     HeightFieldShape blocked(f, -4.7f, 6.7f, btVector3(2, 1, 2));
@@ -129,6 +149,163 @@ TEST(HeightFieldShape, RescalingRebuildsTheBlocks) {
     blocked.processAllTriangles(&got, min, max);
     ASSERT_FALSE(expected.seen.empty());
     EXPECT_TRUE(expected.seen == got.seen);
+}
+
+TEST(HeightFieldShape, BoundsAreThePlainShapesAtEveryPoseMarginAndScaling) {
+    const HeightField f = rollingGround();
+    HeightFieldShape cached(f, -4.7f, 6.7f, btVector3(2, 1, 2));
+    btHeightfieldTerrainShape plain(f.columns, f.rows, f.heights.data(), 1.0f, -4.7f, 6.7f, 1, PHY_FLOAT, false);
+    plain.setLocalScaling(btVector3(2, 1, 2));
+    const btTransform home(btQuaternion(btVector3(0, 1, 0), 0.3f), btVector3(3, -1, 7));
+    const btTransform turned(btQuaternion(btVector3(1, 0, 1).normalized(), 0.2f), btVector3(-5, 2, 1));
+    const btTransform elsewhere(btQuaternion::getIdentity(), btVector3(40, 0, -3));
+    const btTransform* asked[] = {&home, &turned, &home, &elsewhere, &turned, &home, &home};
+    auto same = [&](const btTransform& pose) {
+        btVector3 min0, max0, min1, max1;
+        plain.getAabb(pose, min0, max0);
+        cached.getAabb(pose, min1, max1);
+        return min0 == min1 && max0 == max1;
+    };
+    for (const btTransform* pose : asked) EXPECT_TRUE(same(*pose));
+    cached.setMargin(0.5f);
+    plain.setMargin(0.5f);
+    EXPECT_TRUE(same(home));
+    cached.setLocalScaling(btVector3(3, 2, 3));
+    plain.setLocalScaling(btVector3(3, 2, 3));
+    EXPECT_TRUE(same(home));
+    EXPECT_TRUE(same(turned));
+}
+
+TEST(HeightFieldShape, VerticesAreBulletsOwn) {
+    const HeightField f = rollingGround();
+    HeightFieldShape shape(f, -4.7f, 6.7f, btVector3(f.cellSize, 1.5f, f.cellSize * 0.5f));
+    for (int z = 0; z < f.rows; ++z)
+        for (int x = 0; x < f.columns; ++x) {
+            btVector3 v;
+            shape.getVertex(x, z, v);
+            ASSERT_EQ(v, shape.vertex(x, z)) << x << ", " << z;
+        }
+}
+
+// What a ray test reports, bit for bit.
+struct RayAnswer {
+    bool hit = false;
+    float numbers[7] = {};  // fraction, normal, point
+    bool operator==(const RayAnswer& o) const {
+        return hit == o.hit && std::memcmp(numbers, o.numbers, sizeof numbers) == 0;
+    }
+};
+
+RayAnswer answer(const btCollisionWorld::ClosestRayResultCallback& r) {
+    RayAnswer a;
+    a.hit = r.hasHit();
+    a.numbers[0] = r.m_closestHitFraction;
+    // Bullet leaves the point and normal of a miss unset.
+    for (int i = 0; a.hit && i < 3; ++i) {
+        a.numbers[1 + i] = r.m_hitNormalWorld[i];
+        a.numbers[4 + i] = r.m_hitPointWorld[i];
+    }
+    return a;
+}
+
+struct RayCase {
+    const char* what;
+    btVector3 from, to;
+};
+
+// The ground turned and moved as a level places it; rays in grid units of its frame.
+struct PlacedGround {
+    HeightField field = rollingGround();
+    HeightFieldShape shape{field, -4.7f, 6.7f, btVector3(field.cellSize, 1.5f, field.cellSize)};
+    btCollisionObject object;
+    PlacedGround() {
+        object.setCollisionShape(&shape);
+        btTransform pose(btQuaternion(btVector3(0, 1, 0), 0.3f), btVector3(3.5f, -1.25f, 7.0f));
+        object.setWorldTransform(pose);
+    }
+    // The world point over grid corner (x, z) at local height y.
+    btVector3 at(float x, float y, float z) const {
+        const btVector3 local((x - 20.0f) * field.cellSize, y, (z - 15.0f) * field.cellSize);
+        return object.getWorldTransform() * local;
+    }
+    // Bullet's ray test and ours from the same starting closest hit.
+    std::pair<RayAnswer, RayAnswer> both(const btVector3& from, const btVector3& to, float closest = 1.0f) {
+        btCollisionWorld::ClosestRayResultCallback plain(from, to), ours(from, to);
+        plain.m_closestHitFraction = ours.m_closestHitFraction = closest;
+        btTransform fromPose = btTransform::getIdentity(), toPose = btTransform::getIdentity();
+        fromPose.setOrigin(from);
+        toPose.setOrigin(to);
+        btCollisionWorld::rayTestSingle(fromPose, toPose, &object, &shape, object.getWorldTransform(), plain);
+        shape.rayTest(from, to, object, ours);
+        return {answer(plain), answer(ours)};
+    }
+};
+
+TEST(HeightFieldShape, RaysMeetTheGroundAsBulletsRayTestDoes) {
+    PlacedGround g;
+    const RayCase cases[] = {
+        {"down through a cell's middle", g.at(10.5f, 9, 10.5f), g.at(10.5f, -9, 10.5f)},
+        {"down onto a vertex", g.at(12, 9, 8), g.at(12, -9, 8)},
+        {"down onto a cell's diagonal", g.at(7.25f, 9, 7.75f), g.at(7.25f, -9, 7.75f)},
+        {"down onto an edge between cells", g.at(9, 9, 4.5f), g.at(9, -9, 4.5f)},
+        {"down onto the ridge", g.at(21.5f, 12, 3.5f), g.at(21.5f, 5, 3.5f)},
+        {"down into the pit", g.at(2.5f, 0, 5.5f), g.at(2.5f, -9, 5.5f)},
+        {"a wheel's short ray ending above the ground", g.at(10.5f, 9, 10.5f), g.at(10.5f, 4, 10.5f)},
+        {"up from below", g.at(10.5f, -9, 10.5f), g.at(10.5f, 9, 10.5f)},
+        {"slanting across many cells", g.at(3.2f, 9, 2.7f), g.at(17.6f, -9, 11.1f)},
+        {"slanting across two cells", g.at(5.9f, 3, 5.5f), g.at(6.1f, -3, 5.5f)},
+        {"along a grid line", g.at(8, 9, 3), g.at(8, -9, 6)},
+        {"on the field's first corner", g.at(0, 9, 0), g.at(0, -9, 0)},
+        {"on the field's last corner", g.at(40, 9, 30), g.at(40, -9, 30)},
+        {"just inside the far edge", g.at(39.99f, 9, 29.99f), g.at(39.99f, -9, 29.99f)},
+        {"beside the field", g.at(-0.5f, 9, 10.5f), g.at(-0.5f, -9, 10.5f)},
+        {"past the far edge", g.at(40.5f, 9, 10.5f), g.at(40.5f, -9, 10.5f)},
+        {"from off the field onto it", g.at(-3, 9, 10.5f), g.at(2, -9, 10.5f)},
+        {"of no length", g.at(10.5f, 0, 10.5f), g.at(10.5f, 0, 10.5f)},
+    };
+    int hits = 0;
+    for (const RayCase& c : cases) {
+        const auto [plain, ours] = g.both(c.from, c.to);
+        EXPECT_TRUE(plain == ours) << c.what;
+        hits += plain.hit;
+    }
+    EXPECT_GE(hits, 12);
+    // A closer hit found before on another object is kept.
+    const auto [plain, ours] = g.both(g.at(10.5f, 9, 10.5f), g.at(10.5f, -9, 10.5f), 0.1f);
+    EXPECT_FALSE(ours.hit);
+    EXPECT_TRUE(plain == ours);
+}
+
+// Short, nearly upright rays, their ends on a quarter-cell lattice so that many fall on vertices,
+// edges and diagonals.
+void castWheelRays(PlacedGround& g) {
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> lattice(-8, 168);
+    std::uniform_int_distribution<int> lean(-2, 2);
+    std::uniform_real_distribution<float> top(-3.0f, 10.0f), length(0.5f, 4.0f);
+    int hits = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const float x = static_cast<float>(lattice(random)) * 0.25f, z = static_cast<float>(lattice(random)) * 0.125f;
+        const float y = top(random);
+        const btVector3 from = g.at(x, y, z);
+        const btVector3 to = g.at(x + 0.25f * static_cast<float>(lean(random)), y - length(random),
+                                  z + 0.25f * static_cast<float>(lean(random)));
+        const auto [plain, ours] = g.both(from, to);
+        ASSERT_TRUE(plain == ours) << "ray " << i;
+        hits += plain.hit;
+    }
+    EXPECT_GT(hits, 400);
+    EXPECT_LT(hits, 3600);
+}
+
+TEST(HeightFieldShape, WheelRaysAllOverTheFieldMeetTheGroundAsBulletsRayTestDoes) {
+    for (const bool diamonds : {false, true}) {
+        SCOPED_TRACE(diamonds ? "cells split both ways" : "cells split one way");
+        PlacedGround g;
+        // Bullet's own walk splits such cells as it likes; ours must hand them over to it.
+        g.shape.setUseDiamondSubdivision(diamonds);
+        castWheelRays(g);
+    }
 }
 
 }  // namespace
