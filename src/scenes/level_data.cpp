@@ -1,7 +1,9 @@
 #include "scenes/level_data.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <sstream>
@@ -9,12 +11,219 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/bounded_read.hpp"
+#include "platform/std_compat.hpp"
 
 namespace furrow {
 
 namespace {
 
-using nlohmann::json;
+// A value of a level file. The files are read by a small reader of their own, which leaves
+// anything out of the ordinary (escapes, bytes beyond ASCII, numbers out of range, deep nesting,
+// anything malformed) to nlohmann's parser; both give the same values.
+struct Json {
+    enum class Kind : unsigned char { Null, Boolean, Number, String, Array, Object };
+    Kind kind = Kind::Null;
+    double number = 0;
+    std::string text;
+    std::vector<Json> items;        // an array's entries, or an object's values
+    std::vector<std::string> keys;  // an object's keys, beside their values
+
+    [[nodiscard]] bool isNumber() const { return kind == Kind::Number; }
+    [[nodiscard]] bool isString() const { return kind == Kind::String; }
+    [[nodiscard]] bool isArray() const { return kind == Kind::Array; }
+    [[nodiscard]] bool isObject() const { return kind == Kind::Object; }
+    [[nodiscard]] std::size_t size() const { return items.size(); }
+    [[nodiscard]] bool empty() const { return items.empty(); }
+    [[nodiscard]] const Json& operator[](std::size_t k) const { return items[k]; }
+    // The value under `key`, the last of the same name as nlohmann keeps it; null if none.
+    [[nodiscard]] const Json* find(std::string_view key) const {
+        for (std::size_t k = keys.size(); k-- > 0;)
+            if (keys[k] == key) return &items[k];
+        return nullptr;
+    }
+    [[nodiscard]] bool contains(std::string_view key) const { return find(key) != nullptr; }
+    [[nodiscard]] const Json& operator[](std::string_view key) const {
+        static const Json none;
+        const Json* found = find(key);
+        return found ? *found : none;
+    }
+};
+
+// Nesting deeper than any level file needs; what lies below it is never looked at.
+constexpr int kDeepest = 32;
+
+Json fromNlohmann(const nlohmann::json& j, int depth) {
+    Json out;
+    if (depth > kDeepest) return out;
+    if (j.is_number()) {
+        out.kind = Json::Kind::Number;
+        out.number = j.get<double>();
+    } else if (j.is_string()) {
+        out.kind = Json::Kind::String;
+        out.text = j.get<std::string>();
+    } else if (j.is_boolean()) {
+        out.kind = Json::Kind::Boolean;
+    } else if (j.is_array()) {
+        out.kind = Json::Kind::Array;
+        for (const nlohmann::json& item : j) out.items.push_back(fromNlohmann(item, depth + 1));
+    } else if (j.is_object()) {
+        out.kind = Json::Kind::Object;
+        for (const auto& [key, value] : j.items()) {
+            out.keys.push_back(key);
+            out.items.push_back(fromNlohmann(value, depth + 1));
+        }
+    }
+    return out;
+}
+
+// Plain JSON: ASCII text without escapes, numbers that fit a double, nesting to kDeepest. False
+// for anything else, valid or not.
+class PlainJsonReader {
+public:
+    explicit PlainJsonReader(std::string_view text) : m_text(text) {}
+
+    bool read(Json& out) {
+        if (!value(out, 0)) return false;
+        blanks();
+        return m_at == m_text.size();
+    }
+
+private:
+    void blanks() {
+        while (m_at < m_text.size() &&
+               (m_text[m_at] == ' ' || m_text[m_at] == '\n' || m_text[m_at] == '\r' || m_text[m_at] == '\t'))
+            ++m_at;
+    }
+
+    bool take(char c) {
+        blanks();
+        if (m_at >= m_text.size() || m_text[m_at] != c) return false;
+        ++m_at;
+        return true;
+    }
+
+    bool word(std::string_view w) {
+        if (m_text.substr(m_at, w.size()) != w) return false;
+        m_at += w.size();
+        return true;
+    }
+
+    bool value(Json& out, int depth) {
+        blanks();
+        if (m_at >= m_text.size() || depth > kDeepest) return false;
+        switch (m_text[m_at]) {
+            case '{':
+                return object(out, depth);
+            case '[':
+                return array(out, depth);
+            case '"':
+                out.kind = Json::Kind::String;
+                return string(out.text);
+            case 't':
+                out.kind = Json::Kind::Boolean;
+                return word("true");
+            case 'f':
+                out.kind = Json::Kind::Boolean;
+                return word("false");
+            case 'n':
+                return word("null");
+            default:
+                out.kind = Json::Kind::Number;
+                return number(out.number);
+        }
+    }
+
+    bool string(std::string& out) {
+        const std::size_t first = ++m_at;
+        for (; m_at < m_text.size(); ++m_at) {
+            const auto c = static_cast<unsigned char>(m_text[m_at]);
+            if (c == '"') {
+                out.assign(m_text.substr(first, m_at++ - first));
+                return true;
+            }
+            if (c == '\\' || c < 0x20 || c >= 0x80) return false;
+        }
+        return false;
+    }
+
+    bool digits() {
+        const std::size_t first = m_at;
+        while (m_at < m_text.size() && m_text[m_at] >= '0' && m_text[m_at] <= '9') ++m_at;
+        return m_at > first;
+    }
+
+    // nlohmann keeps a number without a fraction or an exponent as an integer, so "-0" is 0.
+    bool number(double& out) {
+        const std::size_t first = m_at;
+        if (m_at < m_text.size() && m_text[m_at] == '-') ++m_at;
+        if (m_at < m_text.size() && m_text[m_at] == '0')
+            ++m_at;
+        else if (!digits())
+            return false;
+        bool integer = true;
+        if (m_at < m_text.size() && m_text[m_at] == '.') {
+            ++m_at;
+            integer = false;
+            if (!digits()) return false;
+        }
+        if (m_at < m_text.size() && (m_text[m_at] == 'e' || m_text[m_at] == 'E')) {
+            ++m_at;
+            integer = false;
+            if (m_at < m_text.size() && (m_text[m_at] == '+' || m_text[m_at] == '-')) ++m_at;
+            if (!digits()) return false;
+        }
+        const char* begin = m_text.data() + first;
+        const char* end = m_text.data() + m_at;
+        if (integer) {
+            std::int64_t whole = 0;
+            const auto [stop, ec] = std::from_chars(begin, end, whole);
+            out = static_cast<double>(whole);
+            return ec == std::errc() && stop == end;
+        }
+        const auto [stop, ec] = compat::fromChars(begin, end, out);
+        return ec == std::errc() && stop == end && std::isfinite(out);
+    }
+
+    bool array(Json& out, int depth) {
+        out.kind = Json::Kind::Array;
+        ++m_at;
+        if (take(']')) return true;
+        do {
+            out.items.emplace_back();
+            if (!value(out.items.back(), depth + 1)) return false;
+        } while (take(','));
+        return take(']');
+    }
+
+    bool object(Json& out, int depth) {
+        out.kind = Json::Kind::Object;
+        ++m_at;
+        if (take('}')) return true;
+        do {
+            blanks();
+            if (m_at >= m_text.size() || m_text[m_at] != '"') return false;
+            out.keys.emplace_back();
+            if (!string(out.keys.back()) || !take(':')) return false;
+            out.items.emplace_back();
+            if (!value(out.items.back(), depth + 1)) return false;
+        } while (take(','));
+        return take('}');
+    }
+
+    std::string_view m_text;
+    std::size_t m_at = 0;
+};
+
+// The file's values; nothing if it is not valid JSON.
+std::optional<Json> parseJson(std::string_view text) {
+    Json doc;
+    if (PlainJsonReader(text).read(doc)) return doc;
+    const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+    if (parsed.is_discarded()) return std::nullopt;
+    return fromNlohmann(parsed, 0);
+}
+
+using json = Json;
 
 // Far beyond the levels the game ships.
 constexpr std::size_t kMaxLevelFileBytes = 16u << 20;
@@ -53,8 +262,8 @@ struct Reader {
         const auto where = [&] {
             return index == std::string::npos ? field : field + "[" + std::to_string(index) + "]";
         };
-        if (!j.is_number()) return fail(where(), "expected a number");
-        const double v = j.get<double>();
+        if (!j.isNumber()) return fail(where(), "expected a number");
+        const double v = j.number;
         if (!std::isfinite(v) || v < lo || v > hi)
             return fail(where(), "expected a number from " + trim(lo) + " to " + trim(hi));
         out = static_cast<float>(v);
@@ -68,7 +277,7 @@ struct Reader {
     }
 
     bool pose(const json& j, const std::string& field, GroundPose& out, bool needYaw) {
-        if (!j.is_array() || (j.size() != 2 && j.size() != 3) || (needYaw && j.size() != 3))
+        if (!j.isArray() || (j.size() != 2 && j.size() != 3) || (needYaw && j.size() != 3))
             return fail(field, needYaw ? "expected [x, z, yaw]" : "expected [x, z] or [x, z, yaw]");
         if (!number(j[0], field, 0, out.x) || !number(j[1], field, 1, out.z)) return false;
         out.yaw = 0;
@@ -90,7 +299,7 @@ struct Reader {
               Read read) {
         if (!level.contains(key)) return true;
         const std::string field = at + "." + key;
-        if (!level[key].is_array()) return fail(field, std::string("expected a list of ") + what);
+        if (!level[key].isArray()) return fail(field, std::string("expected a list of ") + what);
         for (std::size_t k = 0; k < level[key].size(); ++k) {
             T entry{};
             const std::string place = field + "[" + std::to_string(k) + "]";
@@ -104,7 +313,7 @@ struct Reader {
 
     bool numbers(const json& j, const std::string& field, std::initializer_list<float*> out, const char* shape,
                  std::initializer_list<std::pair<float, float>> ranges) {
-        if (!j.is_array() || j.size() != out.size()) return fail(field, std::string("expected ") + shape);
+        if (!j.isArray() || j.size() != out.size()) return fail(field, std::string("expected ") + shape);
         std::size_t k = 0;
         auto range = ranges.begin();
         for (float* v : out) {
@@ -116,10 +325,10 @@ struct Reader {
     }
 
     bool obstacle(const json& j, const std::string& field, Obstacle& out) {
-        if (!j.is_object()) return fail(field, "expected {\"kind\", \"at\", \"size\"}");
+        if (!j.isObject()) return fail(field, "expected {\"kind\", \"at\", \"size\"}");
         const std::string kinds = "fence, wall, haystack, rock, bush, shed, barn or silo";
-        if (!j.contains("kind") || !j["kind"].is_string()) return fail(field + ".kind", "expected " + kinds);
-        const std::string name = j["kind"].get<std::string>();
+        if (!j.contains("kind") || !j["kind"].isString()) return fail(field + ".kind", "expected " + kinds);
+        const std::string name = j["kind"].text;
         const auto* kind = std::find_if(std::begin(kObstacleKinds), std::end(kObstacleKinds),
                                         [&name](const ObstacleKindInfo& k) { return k.name == name; });
         if (kind == std::end(kObstacleKinds)) return fail(field + ".kind", "expected " + kinds);
@@ -133,7 +342,7 @@ struct Reader {
     }
 
     bool mud(const json& j, const std::string& field, MudPatch& out) {
-        if (!j.is_object()) return fail(field, "expected {\"at\", \"size\"}");
+        if (!j.isObject()) return fail(field, "expected {\"at\", \"size\"}");
         if (!j.contains("at")) return fail(field + ".at", "missing");
         if (!pose(j["at"], field + ".at", out.at, false)) return false;
         if (!j.contains("size")) return fail(field + ".size", "missing");
@@ -143,8 +352,8 @@ struct Reader {
     }
 
     bool stream(const json& j, const std::string& field, Stream& out) {
-        if (!j.is_object()) return fail(field, "expected {\"path\", \"width\", \"bridges\"}");
-        if (!j.contains("path") || !j["path"].is_array() || j["path"].size() < 2)
+        if (!j.isObject()) return fail(field, "expected {\"path\", \"width\", \"bridges\"}");
+        if (!j.contains("path") || !j["path"].isArray() || j["path"].size() < 2)
             return fail(field + ".path", "expected a list of at least two [x, z]");
         if (!list(j, "path", field, "[x, z]", out.path, [this](auto&... a) { return point(a...); })) return false;
         if (j.contains("width") && !number(j["width"], field + ".width", out.width, 1, 40)) return false;
@@ -157,11 +366,11 @@ struct Reader {
     }
 
     bool level(const json& j, const std::string& at, int index, bool cargo, LevelLayout& out) {
-        if (!j.is_object()) return fail(at, "expected an object");
+        if (!j.isObject()) return fail(at, "expected an object");
         if (j.contains("name")) {
-            if (!j["name"].is_string() || j["name"].get<std::string>().size() > 60)
+            if (!j["name"].isString() || j["name"].text.size() > 60)
                 return fail(at + ".name", "expected a text of at most 60 characters");
-            out.name = j["name"].get<std::string>();
+            out.name = j["name"].text;
         }
         float time = 0;
         if (!j.contains("time")) return fail(at + ".time", "missing");
@@ -169,7 +378,7 @@ struct Reader {
         out.time = static_cast<int>(time);
         if (!j.contains("start")) return fail(at + ".start", "missing");
         if (!pose(j["start"], at + ".start", out.start, true)) return false;
-        if (!j.contains("checkpoints") || !j["checkpoints"].is_array())
+        if (!j.contains("checkpoints") || !j["checkpoints"].isArray())
             return fail(at + ".checkpoints", "expected a list of [x, z]");
         const auto points = [this](auto&... a) { return point(a...); };
         if (!list(j, "checkpoints", at, "[x, z]", out.checkpoints, points)) return false;
@@ -185,7 +394,7 @@ struct Reader {
                 !optionalPose(j, "finish", at, out.finish, true))
                 return false;
         }
-        if (!j.contains("water") || !j["water"].is_array() || j["water"].empty())
+        if (!j.contains("water") || !j["water"].isArray() || j["water"].empty())
             return fail(at + ".water", "expected at least one [x, z, width, depth]");
         if (!list(j, "water", at, "[x, z, width, depth]", out.water,
                   [this](const json& w, const std::string& f, WaterPool& pool) {
@@ -198,9 +407,9 @@ struct Reader {
             return false;
         if (j.contains("light")) {
             const json& light = j["light"];
-            if (!light.is_string() || (light != "day" && light != "evening"))
+            if (!light.isString() || (light.text != "day" && light.text != "evening"))
                 return fail(at + ".light", "expected \"day\" or \"evening\"");
-            out.evening = light == "evening";
+            out.evening = light.text == "evening";
         }
         return list(j, "obstacles", at, "obstacles", out.obstacles, [this](auto&... a) { return obstacle(a...); }) &&
                list(j, "hills", at, "[x, z, radius, height]", out.hills,
@@ -236,13 +445,14 @@ float distanceToPath(const std::vector<GroundPose>& path, float x, float z) {
 LevelLoadResult parseCampaignLayout(std::string_view text, const std::string& file, bool cargo) {
     LevelLoadResult result;
     Reader r{file, {}};
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
+    const std::optional<Json> parsed = parseJson(text);
+    if (!parsed) {
         result.error = file + ": not valid JSON";
         return result;
     }
+    const Json& doc = *parsed;
     const std::size_t expected = cargo ? 20 : 14;
-    if (!doc.is_object() || !doc.contains("levels") || !doc["levels"].is_array()) {
+    if (!doc.isObject() || !doc.contains("levels") || !doc["levels"].isArray()) {
         result.error = file + ": levels: expected a list of levels";
         return result;
     }
