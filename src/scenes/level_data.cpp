@@ -24,66 +24,102 @@ struct Json {
     enum class Kind : unsigned char { Null, Boolean, Number, String, Array, Object };
     Kind kind = Kind::Null;
     double number = 0;
-    std::string text;
-    std::vector<Json> items;        // an array's entries, or an object's values
-    std::vector<std::string> keys;  // an object's keys, beside their values
+    std::string_view text;  // a string's characters
+    std::string_view key;   // its name, for a member of an object
+    // An array's entries or an object's members, side by side in their document.
+    const Json* children = nullptr;
+    std::size_t first = 0;
+    std::size_t count = 0;
 
     [[nodiscard]] bool isNumber() const { return kind == Kind::Number; }
     [[nodiscard]] bool isString() const { return kind == Kind::String; }
     [[nodiscard]] bool isArray() const { return kind == Kind::Array; }
     [[nodiscard]] bool isObject() const { return kind == Kind::Object; }
-    [[nodiscard]] std::size_t size() const { return items.size(); }
-    [[nodiscard]] bool empty() const { return items.empty(); }
-    [[nodiscard]] const Json& operator[](std::size_t k) const { return items[k]; }
-    // The value under `key`, the last of the same name as nlohmann keeps it; null if none.
-    [[nodiscard]] const Json* find(std::string_view key) const {
-        for (std::size_t k = keys.size(); k-- > 0;)
-            if (keys[k] == key) return &items[k];
+    [[nodiscard]] std::size_t size() const { return count; }
+    [[nodiscard]] bool empty() const { return count == 0; }
+    [[nodiscard]] const Json& operator[](std::size_t k) const { return children[k]; }
+    // The member named `key`, the last of that name as nlohmann keeps it; null if none.
+    [[nodiscard]] const Json* find(std::string_view name) const {
+        for (std::size_t k = count; k-- > 0;)
+            if (children[k].key == name) return &children[k];
         return nullptr;
     }
-    [[nodiscard]] bool contains(std::string_view key) const { return find(key) != nullptr; }
-    [[nodiscard]] const Json& operator[](std::string_view key) const {
+    [[nodiscard]] bool contains(std::string_view name) const { return find(name) != nullptr; }
+    [[nodiscard]] const Json& operator[](std::string_view name) const {
         static const Json none;
-        const Json* found = find(key);
+        const Json* found = find(name);
         return found ? *found : none;
     }
+};
+
+// Every value of a file in one array, each container's children side by side, the whole last.
+// Its texts point into the file's text or into `parsed`.
+class JsonDocument {
+public:
+    [[nodiscard]] const Json& root() const { return m_nodes.back(); }
+
+    // Where the children of a container opened now begin among the values pushed.
+    [[nodiscard]] std::size_t open() const { return m_pending.size(); }
+    void push(const Json& value) { m_pending.push_back(value); }
+    Json& last() { return m_pending.back(); }
+    // The values pushed since `mark` become the children of `container`, which is pushed.
+    void close(Json container, std::size_t mark) {
+        container.first = m_nodes.size();
+        container.count = m_pending.size() - mark;
+        m_nodes.insert(m_nodes.end(), m_pending.begin() + static_cast<std::ptrdiff_t>(mark), m_pending.end());
+        m_pending.resize(mark);
+        m_pending.push_back(container);
+    }
+    // Once the whole file is read.
+    void finish() {
+        m_nodes.push_back(m_pending.back());
+        m_pending.clear();
+        for (Json& j : m_nodes) j.children = m_nodes.data() + j.first;
+    }
+
+    nlohmann::json parsed;
+
+private:
+    std::vector<Json> m_nodes, m_pending;
 };
 
 // Nesting deeper than any level file needs; what lies below it is never looked at.
 constexpr int kDeepest = 32;
 
-Json fromNlohmann(const nlohmann::json& j, int depth) {
+void fromNlohmann(const nlohmann::json& j, int depth, JsonDocument& doc) {
     Json out;
-    if (depth > kDeepest) return out;
-    if (j.is_number()) {
-        out.kind = Json::Kind::Number;
-        out.number = j.get<double>();
-    } else if (j.is_string()) {
-        out.kind = Json::Kind::String;
-        out.text = j.get<std::string>();
-    } else if (j.is_boolean()) {
-        out.kind = Json::Kind::Boolean;
-    } else if (j.is_array()) {
-        out.kind = Json::Kind::Array;
-        for (const nlohmann::json& item : j) out.items.push_back(fromNlohmann(item, depth + 1));
-    } else if (j.is_object()) {
-        out.kind = Json::Kind::Object;
-        for (const auto& [key, value] : j.items()) {
-            out.keys.push_back(key);
-            out.items.push_back(fromNlohmann(value, depth + 1));
+    if (depth > kDeepest) {
+        doc.push(out);
+    } else if (j.is_array() || j.is_object()) {
+        out.kind = j.is_array() ? Json::Kind::Array : Json::Kind::Object;
+        const std::size_t mark = doc.open();
+        for (const auto& item : j.items()) {
+            fromNlohmann(item.value(), depth + 1, doc);
+            if (j.is_object()) doc.last().key = item.key();
         }
+        doc.close(out, mark);
+    } else {
+        if (j.is_number()) {
+            out.kind = Json::Kind::Number;
+            out.number = j.get<double>();
+        } else if (j.is_string()) {
+            out.kind = Json::Kind::String;
+            out.text = j.get_ref<const std::string&>();
+        } else if (j.is_boolean()) {
+            out.kind = Json::Kind::Boolean;
+        }
+        doc.push(out);
     }
-    return out;
 }
 
 // Plain JSON: ASCII text without escapes, numbers that fit a double, nesting to kDeepest. False
 // for anything else, valid or not.
 class PlainJsonReader {
 public:
-    explicit PlainJsonReader(std::string_view text) : m_text(text) {}
+    PlainJsonReader(std::string_view text, JsonDocument& doc) : m_text(text), m_doc(doc) {}
 
-    bool read(Json& out) {
-        if (!value(out, 0)) return false;
+    bool read() {
+        if (!value(0)) return false;
         blanks();
         return m_at == m_text.size();
     }
@@ -108,37 +144,46 @@ private:
         return true;
     }
 
-    bool value(Json& out, int depth) {
+    bool value(int depth) {
         blanks();
         if (m_at >= m_text.size() || depth > kDeepest) return false;
+        Json out;
+        bool good = false;
         switch (m_text[m_at]) {
             case '{':
-                return object(out, depth);
+                return object(depth);
             case '[':
-                return array(out, depth);
+                return array(depth);
             case '"':
                 out.kind = Json::Kind::String;
-                return string(out.text);
+                good = string(out.text);
+                break;
             case 't':
                 out.kind = Json::Kind::Boolean;
-                return word("true");
+                good = word("true");
+                break;
             case 'f':
                 out.kind = Json::Kind::Boolean;
-                return word("false");
+                good = word("false");
+                break;
             case 'n':
-                return word("null");
+                good = word("null");
+                break;
             default:
                 out.kind = Json::Kind::Number;
-                return number(out.number);
+                good = number(out.number);
+                break;
         }
+        m_doc.push(out);
+        return good;
     }
 
-    bool string(std::string& out) {
+    bool string(std::string_view& out) {
         const std::size_t first = ++m_at;
         for (; m_at < m_text.size(); ++m_at) {
             const auto c = static_cast<unsigned char>(m_text[m_at]);
             if (c == '"') {
-                out.assign(m_text.substr(first, m_at++ - first));
+                out = m_text.substr(first, m_at++ - first);
                 return true;
             }
             if (c == '\\' || c < 0x20 || c >= 0x80) return false;
@@ -184,46 +229,60 @@ private:
         return ec == std::errc() && stop == end && std::isfinite(out);
     }
 
-    bool array(Json& out, int depth) {
-        out.kind = Json::Kind::Array;
-        ++m_at;
-        if (take(']')) return true;
-        do {
-            out.items.emplace_back();
-            if (!value(out.items.back(), depth + 1)) return false;
-        } while (take(','));
-        return take(']');
+    static Json container(Json::Kind kind) {
+        Json j;
+        j.kind = kind;
+        return j;
     }
 
-    bool object(Json& out, int depth) {
-        out.kind = Json::Kind::Object;
+    bool array(int depth) {
         ++m_at;
-        if (take('}')) return true;
-        do {
-            blanks();
-            if (m_at >= m_text.size() || m_text[m_at] != '"') return false;
-            out.keys.emplace_back();
-            if (!string(out.keys.back()) || !take(':')) return false;
-            out.items.emplace_back();
-            if (!value(out.items.back(), depth + 1)) return false;
-        } while (take(','));
-        return take('}');
+        const std::size_t mark = m_doc.open();
+        if (!take(']')) {
+            do {
+                if (!value(depth + 1)) return false;
+            } while (take(','));
+            if (!take(']')) return false;
+        }
+        m_doc.close(container(Json::Kind::Array), mark);
+        return true;
+    }
+
+    bool object(int depth) {
+        ++m_at;
+        const std::size_t mark = m_doc.open();
+        if (!take('}')) {
+            do {
+                std::string_view key;
+                blanks();
+                if (m_at >= m_text.size() || m_text[m_at] != '"' || !string(key) || !take(':') || !value(depth + 1))
+                    return false;
+                m_doc.last().key = key;
+            } while (take(','));
+            if (!take('}')) return false;
+        }
+        m_doc.close(container(Json::Kind::Object), mark);
+        return true;
     }
 
     std::string_view m_text;
+    JsonDocument& m_doc;
     std::size_t m_at = 0;
 };
 
-// The file's values; nothing if it is not valid JSON.
-std::optional<Json> parseJson(std::string_view text) {
-    Json doc;
-    if (PlainJsonReader(text).read(doc)) return doc;
-    const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
-    if (parsed.is_discarded()) return std::nullopt;
-    return fromNlohmann(parsed, 0);
+// The file's values into `doc`; false if it is not valid JSON.
+bool parseJson(std::string_view text, JsonDocument& doc) {
+    if (PlainJsonReader(text, doc).read()) {
+        doc.finish();
+        return true;
+    }
+    doc = JsonDocument();
+    doc.parsed = nlohmann::json::parse(text, nullptr, false);
+    if (doc.parsed.is_discarded()) return false;
+    fromNlohmann(doc.parsed, 0, doc);
+    doc.finish();
+    return true;
 }
-
-using json = Json;
 
 // Far beyond the levels the game ships.
 constexpr std::size_t kMaxLevelFileBytes = 16u << 20;
@@ -252,12 +311,12 @@ struct Reader {
         return false;
     }
 
-    bool number(const json& j, const std::string& field, float& out, float lo = -1e4f, float hi = 1e4f) {
+    bool number(const Json& j, const std::string& field, float& out, float lo = -1e4f, float hi = 1e4f) {
         return number(j, field, std::string::npos, out, lo, hi);
     }
 
     // Entry `index` of the list at `field`; its path is spelt out only for an error.
-    bool number(const json& j, const std::string& field, std::size_t index, float& out, float lo = -1e4f,
+    bool number(const Json& j, const std::string& field, std::size_t index, float& out, float lo = -1e4f,
                 float hi = 1e4f) {
         const auto where = [&] {
             return index == std::string::npos ? field : field + "[" + std::to_string(index) + "]";
@@ -276,7 +335,7 @@ struct Reader {
         return s.str();
     }
 
-    bool pose(const json& j, const std::string& field, GroundPose& out, bool needYaw) {
+    bool pose(const Json& j, const std::string& field, GroundPose& out, bool needYaw) {
         if (!j.isArray() || (j.size() != 2 && j.size() != 3) || (needYaw && j.size() != 3))
             return fail(field, needYaw ? "expected [x, z, yaw]" : "expected [x, z] or [x, z, yaw]");
         if (!number(j[0], field, 0, out.x) || !number(j[1], field, 1, out.z)) return false;
@@ -284,7 +343,7 @@ struct Reader {
         return j.size() == 2 || number(j[2], field, 2, out.yaw, -360, 360);
     }
 
-    bool optionalPose(const json& level, const char* key, const std::string& at, std::optional<GroundPose>& out,
+    bool optionalPose(const Json& level, const char* key, const std::string& at, std::optional<GroundPose>& out,
                       bool required) {
         if (!level.contains(key)) return !required || fail(at + "." + key, "missing");
         GroundPose p;
@@ -293,9 +352,9 @@ struct Reader {
         return true;
     }
 
-    // An optional list under `key`, each entry read by `read(json, field, entry)` into `out`.
+    // An optional list under `key`, each entry read by `read(value, field, entry)` into `out`.
     template <class T, class Read>
-    bool list(const json& level, const char* key, const std::string& at, const char* what, std::vector<T>& out,
+    bool list(const Json& level, const char* key, const std::string& at, const char* what, std::vector<T>& out,
               Read read) {
         if (!level.contains(key)) return true;
         const std::string field = at + "." + key;
@@ -309,9 +368,9 @@ struct Reader {
         return true;
     }
 
-    bool point(const json& j, const std::string& field, GroundPose& out) { return pose(j, field, out, false); }
+    bool point(const Json& j, const std::string& field, GroundPose& out) { return pose(j, field, out, false); }
 
-    bool numbers(const json& j, const std::string& field, std::initializer_list<float*> out, const char* shape,
+    bool numbers(const Json& j, const std::string& field, std::initializer_list<float*> out, const char* shape,
                  std::initializer_list<std::pair<float, float>> ranges) {
         if (!j.isArray() || j.size() != out.size()) return fail(field, std::string("expected ") + shape);
         std::size_t k = 0;
@@ -324,11 +383,11 @@ struct Reader {
         return true;
     }
 
-    bool obstacle(const json& j, const std::string& field, Obstacle& out) {
+    bool obstacle(const Json& j, const std::string& field, Obstacle& out) {
         if (!j.isObject()) return fail(field, "expected {\"kind\", \"at\", \"size\"}");
         const std::string kinds = "fence, wall, haystack, rock, bush, shed, barn or silo";
         if (!j.contains("kind") || !j["kind"].isString()) return fail(field + ".kind", "expected " + kinds);
-        const std::string name = j["kind"].text;
+        const std::string_view name = j["kind"].text;
         const auto* kind = std::find_if(std::begin(kObstacleKinds), std::end(kObstacleKinds),
                                         [&name](const ObstacleKindInfo& k) { return k.name == name; });
         if (kind == std::end(kObstacleKinds)) return fail(field + ".kind", "expected " + kinds);
@@ -341,7 +400,7 @@ struct Reader {
                        {{0.1f, 100}, {0.1f, 100}, {0.1f, 100}});
     }
 
-    bool mud(const json& j, const std::string& field, MudPatch& out) {
+    bool mud(const Json& j, const std::string& field, MudPatch& out) {
         if (!j.isObject()) return fail(field, "expected {\"at\", \"size\"}");
         if (!j.contains("at")) return fail(field + ".at", "missing");
         if (!pose(j["at"], field + ".at", out.at, false)) return false;
@@ -351,21 +410,21 @@ struct Reader {
         return !j.contains("drag") || number(j["drag"], field + ".drag", out.drag, 0, 5);
     }
 
-    bool stream(const json& j, const std::string& field, Stream& out) {
+    bool stream(const Json& j, const std::string& field, Stream& out) {
         if (!j.isObject()) return fail(field, "expected {\"path\", \"width\", \"bridges\"}");
         if (!j.contains("path") || !j["path"].isArray() || j["path"].size() < 2)
             return fail(field + ".path", "expected a list of at least two [x, z]");
         if (!list(j, "path", field, "[x, z]", out.path, [this](auto&... a) { return point(a...); })) return false;
         if (j.contains("width") && !number(j["width"], field + ".width", out.width, 1, 40)) return false;
         return list(j, "bridges", field, "[x, z]", out.bridges,
-                    [&](const json& p, const std::string& f, GroundPose& bridge) {
+                    [&](const Json& p, const std::string& f, GroundPose& bridge) {
                         if (!point(p, f, bridge)) return false;
                         return distanceToPath(out.path, bridge.x, bridge.z) <= out.width / 2 ||
                                fail(f, "expected a point on the stream's path");
                     });
     }
 
-    bool level(const json& j, const std::string& at, int index, bool cargo, LevelLayout& out) {
+    bool level(const Json& j, const std::string& at, int index, bool cargo, LevelLayout& out) {
         if (!j.isObject()) return fail(at, "expected an object");
         if (j.contains("name")) {
             if (!j["name"].isString() || j["name"].text.size() > 60)
@@ -397,7 +456,7 @@ struct Reader {
         if (!j.contains("water") || !j["water"].isArray() || j["water"].empty())
             return fail(at + ".water", "expected at least one [x, z, width, depth]");
         if (!list(j, "water", at, "[x, z, width, depth]", out.water,
-                  [this](const json& w, const std::string& f, WaterPool& pool) {
+                  [this](const Json& w, const std::string& f, WaterPool& pool) {
                       return numbers(w, f, {&pool.x, &pool.z, &pool.width, &pool.depth}, "[x, z, width, depth]",
                                      {{-1e4f, 1e4f}, {-1e4f, 1e4f}, {1, 500}, {1, 500}});
                   }) ||
@@ -406,14 +465,14 @@ struct Reader {
         if (j.contains("trackWidth") && !number(j["trackWidth"], at + ".trackWidth", out.trackWidth, 3, 40))
             return false;
         if (j.contains("light")) {
-            const json& light = j["light"];
+            const Json& light = j["light"];
             if (!light.isString() || (light.text != "day" && light.text != "evening"))
                 return fail(at + ".light", "expected \"day\" or \"evening\"");
             out.evening = light.text == "evening";
         }
         return list(j, "obstacles", at, "obstacles", out.obstacles, [this](auto&... a) { return obstacle(a...); }) &&
                list(j, "hills", at, "[x, z, radius, height]", out.hills,
-                    [this](const json& h, const std::string& f, Hill& hill) {
+                    [this](const Json& h, const std::string& f, Hill& hill) {
                         return numbers(h, f, {&hill.x, &hill.z, &hill.radius, &hill.height}, "[x, z, radius, height]",
                                        {{-1e4f, 1e4f}, {-1e4f, 1e4f}, {5, 300}, {-30, 30}});
                     }) &&
@@ -445,12 +504,12 @@ float distanceToPath(const std::vector<GroundPose>& path, float x, float z) {
 LevelLoadResult parseCampaignLayout(std::string_view text, const std::string& file, bool cargo) {
     LevelLoadResult result;
     Reader r{file, {}};
-    const std::optional<Json> parsed = parseJson(text);
-    if (!parsed) {
+    JsonDocument parsed;
+    if (!parseJson(text, parsed)) {
         result.error = file + ": not valid JSON";
         return result;
     }
-    const Json& doc = *parsed;
+    const Json& doc = parsed.root();
     const std::size_t expected = cargo ? 20 : 14;
     if (!doc.isObject() || !doc.contains("levels") || !doc["levels"].isArray()) {
         result.error = file + ": levels: expected a list of levels";
