@@ -260,28 +260,33 @@ std::shared_ptr<const HeightField> TerrainShape::field() const {
         }
         bedReach.push_back({r.minX - reach, r.maxX + reach, r.minZ - reach, r.maxZ + reach});
     }
-    std::vector<std::size_t> hills, beds;
+    std::vector<float> xs(columns);
+    for (std::size_t c = 0; c < columns; ++c) xs[c] = x(c);
+    // Each row's farmland first, then the hills and beds that reach the row, in shaped()'s order.
+    std::vector<std::size_t> beds;
     for (std::size_t r = 0; r < rows; ++r) {
-        hills.clear();
-        beds.clear();
-        for (std::size_t k = 0; k < m_hills.size(); ++k)
-            if (hillReach[k].holdsZ(z(r))) hills.push_back(k);
-        for (std::size_t k = 0; k < m_beds.size(); ++k)
-            if (bedReach[k].holdsZ(z(r))) beds.push_back(k);
         const float rowZ = z(r), rowWave = waveZ[r], rowEdge = edgeZ[r];
         const float* diagonal = waveXz.data() + 2 * r;
         float* out = f->heights.data() + r * columns;
-        for (std::size_t c = 0; c < columns; ++c) {
-            const float colX = x(c);
-            float h = farmland(colX, rowZ, waveX[c], rowWave, diagonal[c], [&] {
+        for (std::size_t c = 0; c < columns; ++c)
+            out[c] = farmland(xs[c], rowZ, waveX[c], rowWave, diagonal[c], [&] {
                 return std::pair{edgeX[c], rowEdge};
             });
-            for (const std::size_t k : hills)
-                if (hillReach[k].holdsX(colX)) raise(m_hills[k], colX, rowZ, h);
+        for (std::size_t k = 0; k < m_hills.size(); ++k) {
+            if (!hillReach[k].holdsZ(rowZ)) continue;
+            for (std::size_t c = 0; c < columns; ++c)
+                if (hillReach[k].holdsX(xs[c])) raise(m_hills[k], xs[c], rowZ, out[c]);
+        }
+        beds.clear();
+        for (std::size_t k = 0; k < m_beds.size(); ++k)
+            if (bedReach[k].holdsZ(rowZ)) beds.push_back(k);
+        if (beds.empty()) continue;
+        // Lowering by no carve at all leaves a height as it is.
+        for (std::size_t c = 0; c < columns; ++c) {
             float carved = 0.0f;
             for (const std::size_t k : beds)
-                if (bedReach[k].holdsX(colX)) carved = std::max(carved, carve(m_beds[k], colX, rowZ));
-            out[c] = h - carved;
+                if (bedReach[k].holdsX(xs[c])) carved = std::max(carved, carve(m_beds[k], xs[c], rowZ));
+            out[c] -= carved;
         }
     }
     if (cache.size() == kCachedFields) cache.erase(cache.begin());
