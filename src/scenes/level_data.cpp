@@ -58,6 +58,14 @@ class JsonDocument {
 public:
     [[nodiscard]] const Json& root() const { return m_nodes.back(); }
 
+    // Room for every value of `text` at once: each but the first follows a comma or an opening
+    // bracket. Growing the array instead would touch twice the pages.
+    void reserve(std::string_view text) {
+        const auto values =
+            std::count_if(text.begin(), text.end(), [](char c) { return c == ',' || c == '[' || c == '{'; });
+        m_nodes.reserve(std::min<std::size_t>(static_cast<std::size_t>(values) + 1, kMostReserved));
+    }
+
     // Where the children of a container opened now begin among the values pushed.
     [[nodiscard]] std::size_t open() const { return m_pending.size(); }
     void push(const Json& value) { m_pending.push_back(value); }
@@ -80,6 +88,9 @@ public:
     nlohmann::json parsed;
 
 private:
+    // Far more values than a level file holds; a bigger file grows the array as it goes.
+    static constexpr std::size_t kMostReserved = 1u << 16;
+
     std::vector<Json> m_nodes, m_pending;
 };
 
@@ -272,6 +283,7 @@ private:
 
 // The file's values into `doc`; false if it is not valid JSON.
 bool parseJson(std::string_view text, JsonDocument& doc) {
+    doc.reserve(text);
     if (PlainJsonReader(text, doc).read()) {
         doc.finish();
         return true;
