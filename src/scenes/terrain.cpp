@@ -229,10 +229,12 @@ std::shared_ptr<const HeightField> TerrainShape::field() const {
     const Vec3 o = origin();
     const auto x = [&](std::size_t c) { return o.x + static_cast<float>(c) * kCell; };
     const auto z = [&](std::size_t r) { return o.z + static_cast<float>(r) * kCell; };
-    std::vector<float> waveX(columns), waveZ(rows), waveXz(columns + 2 * rows), edgeX(columns), edgeZ(rows);
+    std::vector<float> xs(columns), waveX(columns), waveZ(rows), waveXz(columns + 2 * rows), edgeX(columns),
+        edgeZ(rows);
     for (std::size_t c = 0; c < columns; ++c) {
-        waveX[c] = std::sin(x(c) / 47.0f);
-        edgeX[c] = edgeWaveX(x(c));
+        xs[c] = x(c);
+        waveX[c] = std::sin(xs[c] / 47.0f);
+        edgeX[c] = edgeWaveX(xs[c]);
     }
     for (std::size_t r = 0; r < rows; ++r) {
         waveZ[r] = std::cos(z(r) / 61.0f);
@@ -255,13 +257,10 @@ std::shared_ptr<const HeightField> TerrainShape::field() const {
     for (const Bed& b : m_beds) {
         const float reach = b.halfWidth + kStreamBank + 1.0f;
         Reach r{b.path[0].x, b.path[0].x, b.path[0].z, b.path[0].z};
-        for (const GroundPose& p : b.path) {
+        for (const GroundPose& p : b.path)
             r = {std::min(r.minX, p.x), std::max(r.maxX, p.x), std::min(r.minZ, p.z), std::max(r.maxZ, p.z)};
-        }
         bedReach.push_back({r.minX - reach, r.maxX + reach, r.minZ - reach, r.maxZ + reach});
     }
-    std::vector<float> xs(columns);
-    for (std::size_t c = 0; c < columns; ++c) xs[c] = x(c);
     // Each row's farmland first, then the hills and beds that reach the row, in shaped()'s order.
     std::vector<std::size_t> beds;
     for (std::size_t r = 0; r < rows; ++r) {
@@ -280,8 +279,8 @@ std::shared_ptr<const HeightField> TerrainShape::field() const {
         beds.clear();
         for (std::size_t k = 0; k < m_beds.size(); ++k)
             if (bedReach[k].holdsZ(rowZ)) beds.push_back(k);
+        // Lowering a height by no carve at all leaves it as it is.
         if (beds.empty()) continue;
-        // Lowering by no carve at all leaves a height as it is.
         for (std::size_t c = 0; c < columns; ++c) {
             float carved = 0.0f;
             for (const std::size_t k : beds)
