@@ -47,6 +47,13 @@ struct JsonValue {
 // Its texts point into the file's text or into `parsed`.
 class JsonDocument {
 public:
+    JsonDocument() = default;
+    // Its values point at each other: a copy's would point into the original.
+    JsonDocument(const JsonDocument&) = delete;
+    JsonDocument& operator=(const JsonDocument&) = delete;
+    JsonDocument(JsonDocument&&) = default;
+    JsonDocument& operator=(JsonDocument&&) = default;
+
     [[nodiscard]] const JsonValue& root() const { return m_nodes.back(); }
 
     // Room for every value of `text` at once: each but the first follows a comma or an opening
