@@ -14,6 +14,8 @@ struct GroundPose {
     float x = 0;
     float z = 0;
     float yaw = 0;
+
+    friend bool operator==(const GroundPose&, const GroundPose&) = default;
 };
 
 struct WaterPool {
@@ -21,6 +23,8 @@ struct WaterPool {
     float z = 0;
     float width = 10;
     float depth = 10;
+
+    friend bool operator==(const WaterPool&, const WaterPool&) = default;
 };
 
 enum class LevelEnd : unsigned char { EndPoint, Hitch, Loading, Delivery };
@@ -31,6 +35,8 @@ struct Hill {
     float z = 0;
     float radius = 30;
     float height = 5;
+
+    friend bool operator==(const Hill&, const Hill&) = default;
 };
 
 // A stream in a bed below the fields, along `path`, crossed by a bridge at each of `bridges`.
@@ -38,6 +44,8 @@ struct Stream {
     std::vector<GroundPose> path;
     float width = 5;  // water from bank to bank
     std::vector<GroundPose> bridges;
+
+    friend bool operator==(const Stream&, const Stream&) = default;
 };
 
 // Ground that holds the tractor back, `drag` per second of its speed at the deepest.
@@ -46,6 +54,8 @@ struct MudPatch {
     float width = 10;
     float depth = 10;
     float drag = 0.6f;
+
+    friend bool operator==(const MudPatch&, const MudPatch&) = default;
 };
 
 // What an obstacle is, which names the prop that shows it.
@@ -59,6 +69,8 @@ struct Obstacle {
     ObstacleKind kind = ObstacleKind::Fence;
     GroundPose at;
     Vec3 size;
+
+    friend bool operator==(const Obstacle&, const Obstacle&) = default;
 };
 
 // One mission's layout, as the level files give it.
@@ -81,6 +93,8 @@ struct LevelLayout {
     std::vector<Hill> hills;
     std::vector<MudPatch> mud;
     std::vector<Stream> streams;
+
+    friend bool operator==(const LevelLayout&, const LevelLayout&) = default;
 };
 
 // How far a point lies from the nearest leg of a path.
@@ -89,6 +103,8 @@ struct LevelLayout {
 struct CampaignLayout {
     std::string file;
     std::vector<LevelLayout> levels;
+
+    friend bool operator==(const CampaignLayout&, const CampaignLayout&) = default;
 };
 
 struct LevelLoadResult {

@@ -16,17 +16,23 @@ float smoothstep(float t) {
 
 // Long low swells from three waves at (x, z): sin(x / 47), cos(z / 61) and sin((x + 2z) / 37),
 // flattened near the farmyard where every mission starts; the land rises towards the edge, so
-// the world ends in hills rather than a drop.
-float farmland(float x, float z, float waveX, float waveZ, float waveXz) {
+// the world ends in hills rather than a drop. `edgeWaves()` gives sin(x / 29 + 1.3) and
+// sin(z / 23 + 0.4), asked for only at the edge.
+template <class EdgeWaves>
+float farmland(float x, float z, float waveX, float waveZ, float waveXz, EdgeWaves edgeWaves) {
     const float swell = 2.2f * waveX * waveZ + 1.1f * waveXz;
     const float r = std::sqrt(x * x + z * z);
     const float yard = std::clamp((r - 30.0f) / 40.0f, 0.0f, 1.0f);
     const float edge = std::max(0.0f, std::max(std::abs(x), std::abs(z)) - 240.0f);
     if (edge == 0.0f) return swell * yard;
     // Hills of uneven height, so that the land's end reads as a horizon rather than a wall.
-    const float hills = 0.8f + 0.4f * std::sin(x / 29.0f + 1.3f) * std::sin(z / 23.0f + 0.4f);
+    const auto [hillX, hillZ] = edgeWaves();
+    const float hills = 0.8f + 0.4f * hillX * hillZ;
     return swell * yard + edge * edge * 0.02f * hills;
 }
+
+float edgeWaveX(float x) { return std::sin(x / 29.0f + 1.3f); }
+float edgeWaveZ(float z) { return std::sin(z / 23.0f + 0.4f); }
 
 // A few of the levels' grounds, most recent last: a mission played again finds its field.
 constexpr std::size_t kCachedFields = 4;
@@ -132,20 +138,27 @@ float TerrainShape::cover(float x, float z, float slope, float edge) const {
 }
 
 float TerrainShape::heightAt(float x, float z) const {
-    return shaped(x, z, farmland(x, z, std::sin(x / 47.0f), std::cos(z / 61.0f), std::sin((x + 2.0f * z) / 37.0f)));
+    return shaped(x, z,
+                  farmland(x, z, std::sin(x / 47.0f), std::cos(z / 61.0f), std::sin((x + 2.0f * z) / 37.0f), [x, z] {
+                      return std::pair{edgeWaveX(x), edgeWaveZ(z)};
+                  }));
+}
+
+void TerrainShape::raise(const Hill& hill, float x, float z, float& h) {
+    const float d = std::hypot(x - hill.x, z - hill.z);
+    if (d < hill.radius) h += hill.height * 0.5f * (1.0f + std::cos(kPi * d / hill.radius));
+}
+
+float TerrainShape::carve(const Bed& bed, float x, float z) {
+    const float d = distanceToPath(bed.path, x, z);
+    return kStreamDepth * (1.0f - smoothstep((d - bed.halfWidth) / kStreamBank));
 }
 
 float TerrainShape::shaped(float x, float z, float h) const {
-    for (const Hill& hill : m_hills) {
-        const float d = std::hypot(x - hill.x, z - hill.z);
-        if (d < hill.radius) h += hill.height * 0.5f * (1.0f + std::cos(kPi * d / hill.radius));
-    }
-    float carve = 0.0f;
-    for (const Bed& bed : m_beds) {
-        const float d = distanceToPath(bed.path, x, z);
-        carve = std::max(carve, kStreamDepth * (1.0f - smoothstep((d - bed.halfWidth) / kStreamBank)));
-    }
-    return h - carve;
+    for (const Hill& hill : m_hills) raise(hill, x, z, h);
+    float carved = 0.0f;
+    for (const Bed& bed : m_beds) carved = std::max(carved, carve(bed, x, z));
+    return h - carved;
 }
 
 std::vector<float> TerrainShape::key() const {
@@ -216,14 +229,65 @@ std::shared_ptr<const HeightField> TerrainShape::field() const {
     const Vec3 o = origin();
     const auto x = [&](std::size_t c) { return o.x + static_cast<float>(c) * kCell; };
     const auto z = [&](std::size_t r) { return o.z + static_cast<float>(r) * kCell; };
-    std::vector<float> waveX(columns), waveZ(rows), waveXz(columns + 2 * rows);
-    for (std::size_t c = 0; c < columns; ++c) waveX[c] = std::sin(x(c) / 47.0f);
-    for (std::size_t r = 0; r < rows; ++r) waveZ[r] = std::cos(z(r) / 61.0f);
+    std::vector<float> xs(columns), waveX(columns), waveZ(rows), waveXz(columns + 2 * rows), edgeX(columns),
+        edgeZ(rows);
+    for (std::size_t c = 0; c < columns; ++c) {
+        xs[c] = x(c);
+        waveX[c] = std::sin(xs[c] / 47.0f);
+        edgeX[c] = edgeWaveX(xs[c]);
+    }
+    for (std::size_t r = 0; r < rows; ++r) {
+        waveZ[r] = std::cos(z(r) / 61.0f);
+        edgeZ[r] = edgeWaveZ(z(r));
+    }
     for (std::size_t k = 0; k < waveXz.size(); ++k) waveXz[k] = std::sin((x(k % 2) + 2.0f * z(k / 2)) / 37.0f);
-    for (std::size_t r = 0; r < rows; ++r)
+    // A hill or a bed leaves the ground alone beyond its reach (a metre more, against rounding),
+    // so a sample skips those whose reach misses it, and gets the same sum and the same deepest
+    // carve as shaped() would.
+    struct Reach {
+        float minX, maxX, minZ, maxZ;
+        [[nodiscard]] bool holdsX(float px) const { return px >= minX && px <= maxX; }
+        [[nodiscard]] bool holdsZ(float pz) const { return pz >= minZ && pz <= maxZ; }
+    };
+    std::vector<Reach> hillReach, bedReach;
+    for (const Hill& h : m_hills) {
+        const float reach = h.radius + 1.0f;
+        hillReach.push_back({h.x - reach, h.x + reach, h.z - reach, h.z + reach});
+    }
+    for (const Bed& b : m_beds) {
+        const float reach = b.halfWidth + kStreamBank + 1.0f;
+        Reach r{b.path[0].x, b.path[0].x, b.path[0].z, b.path[0].z};
+        for (const GroundPose& p : b.path)
+            r = {std::min(r.minX, p.x), std::max(r.maxX, p.x), std::min(r.minZ, p.z), std::max(r.maxZ, p.z)};
+        bedReach.push_back({r.minX - reach, r.maxX + reach, r.minZ - reach, r.maxZ + reach});
+    }
+    // Each row's farmland first, then the hills and beds that reach the row, in shaped()'s order.
+    std::vector<std::size_t> beds;
+    for (std::size_t r = 0; r < rows; ++r) {
+        const float rowZ = z(r), rowWave = waveZ[r], rowEdge = edgeZ[r];
+        const float* diagonal = waveXz.data() + 2 * r;
+        float* out = f->heights.data() + r * columns;
         for (std::size_t c = 0; c < columns; ++c)
-            f->heights[r * columns + c] =
-                shaped(x(c), z(r), farmland(x(c), z(r), waveX[c], waveZ[r], waveXz[c + 2 * r]));
+            out[c] = farmland(xs[c], rowZ, waveX[c], rowWave, diagonal[c], [&] {
+                return std::pair{edgeX[c], rowEdge};
+            });
+        for (std::size_t k = 0; k < m_hills.size(); ++k) {
+            if (!hillReach[k].holdsZ(rowZ)) continue;
+            for (std::size_t c = 0; c < columns; ++c)
+                if (hillReach[k].holdsX(xs[c])) raise(m_hills[k], xs[c], rowZ, out[c]);
+        }
+        beds.clear();
+        for (std::size_t k = 0; k < m_beds.size(); ++k)
+            if (bedReach[k].holdsZ(rowZ)) beds.push_back(k);
+        // Lowering a height by no carve at all leaves it as it is.
+        if (beds.empty()) continue;
+        for (std::size_t c = 0; c < columns; ++c) {
+            float carved = 0.0f;
+            for (const std::size_t k : beds)
+                if (bedReach[k].holdsX(xs[c])) carved = std::max(carved, carve(m_beds[k], xs[c], rowZ));
+            out[c] -= carved;
+        }
+    }
     if (cache.size() == kCachedFields) cache.erase(cache.begin());
     cache.push_back({k, std::move(f), *this, nullptr});
     return cache.back().field;

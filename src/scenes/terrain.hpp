@@ -53,6 +53,10 @@ private:
     [[nodiscard]] std::vector<float> key() const;
     // The farmland's height `h` at (x, z) with the level's hills raised and stream beds carved.
     [[nodiscard]] float shaped(float x, float z, float h) const;
+    // `h` raised where (x, z) lies under the hill.
+    static void raise(const Hill& hill, float x, float z, float& h);
+    // How deep the bed lowers the ground at (x, z); 0 beyond its banks.
+    [[nodiscard]] static float carve(const Bed& bed, float x, float z);
 
     [[nodiscard]] std::vector<std::int8_t> coverSamples(const HeightField& field) const;
     // The cover at (x, z) where the ground's slope is `slope` and the edges' wobble `edge`.

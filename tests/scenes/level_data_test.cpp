@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "odd_files.hpp"
 #include "scenes/level_data.hpp"
@@ -116,6 +119,95 @@ TEST(LevelData, ErrorsNameTheFileAndTheField) {
     std::ofstream(path) << towFile(good);
     EXPECT_TRUE(loadCampaignLayout(path.string(), false).campaign);
     std::filesystem::remove(path);
+}
+
+// The level files are read by a reader of the game's own, which leaves what it does not take
+// (here a byte-order mark) to nlohmann's parser; the two must agree on every file: what loads, to
+// the bit, and every error.
+std::string withMark(const std::string& text) { return "\xEF\xBB\xBF" + text; }
+
+void expectSameEitherWay(const std::string& text, bool cargo) {
+    const LevelLoadResult plain = parseCampaignLayout(text, "f.json", cargo);
+    const LevelLoadResult marked = parseCampaignLayout(withMark(text), "f.json", cargo);
+    EXPECT_EQ(plain.error, marked.error);
+    ASSERT_EQ(plain.campaign.has_value(), marked.campaign.has_value());
+    if (!plain.campaign) return;
+    EXPECT_TRUE(*plain.campaign == *marked.campaign);
+    const GroundPose a = plain.campaign->levels[0].start, b = marked.campaign->levels[0].start;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(a.x), std::bit_cast<std::uint32_t>(b.x));
+}
+
+TEST(LevelData, TheShippedFilesReadTheSameByEitherParser) {
+    for (const auto& [file, cargo] : {std::pair{"tow", false}, {"cargo", true}}) {
+        std::ifstream in(std::string(FURROW_ASSET_DIR) + "/levels/" + file + ".json");
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(text.empty());
+        expectSameEitherWay(text, cargo);
+        ASSERT_TRUE(parseCampaignLayout(text, "f.json", cargo).campaign) << file;
+    }
+}
+
+TEST(LevelData, NumbersTextsAndOddFilesReadTheSameByEitherParser) {
+    const char* numbers[] = {"-0",
+                             "0",
+                             "12",
+                             "-12",
+                             "1.5",
+                             "-0.0",
+                             "1e2",
+                             "1E+2",
+                             "2.5e-1",
+                             "0.1",
+                             "-9999.99999",
+                             "9007199254740993",
+                             "123456789012345678901234",
+                             "18446744073709551616",
+                             "1e-320",
+                             "1e400",
+                             "-1e400",
+                             "01",
+                             "1.",
+                             ".5",
+                             "+1",
+                             "-",
+                             "1e",
+                             "1.0e+",
+                             "0x10",
+                             "NaN",
+                             "Infinity",
+                             "1 2",
+                             "true",
+                             "null",
+                             "\"1\""};
+    for (const char* n : numbers) {
+        SCOPED_TRACE(n);
+        expectSameEitherWay(towFile(std::string(R"({"time": 60, "start": [)") + n +
+                                    R"(, 0, 0], "checkpoints": [], "end": [0,10,0], "water": [[20,20,5,5]]})"),
+                            false);
+    }
+    const std::string others[] = {
+        towFile(withField(R"("time": 5, "name": "first", "name": "second")")),
+        towFile(withField(R"("name": "F\u0061rm \"ford\"\n")")),
+        towFile(withField("\"name\": \"\xC3\x84renfeld\"")),
+        towFile(withField("\"name\": \"\xC3\"")),
+        towFile(withField("\"name\": \"tab\there\"")),
+        towFile(withField(R"("light": null)")),
+        towFile(withField(R"("light": true)")),
+        towFile(
+            withField(R"("trees": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]])")),
+        towFile(withField(R"("trees": [[1, 2], [3, 4],])")),
+        " \t\r\n" + towFile(withField(R"("trees": [ [1 ,2 ] ,[ 3,4 ] ])")) + "\n\t ",
+        towFile(withField(R"("trees": [[1, 2]])")) + " x",
+        towFile(withField(R"("obstacles": [{"kind": "rock", "at": [1, 2], "kind": "barn"}])")),
+        "",
+        "{}",
+        "[]",
+        R"({"levels": {}})",
+    };
+    for (const std::string& text : others) {
+        SCOPED_TRACE(text.substr(0, 400));
+        expectSameEitherWay(text, false);
+    }
 }
 
 // Obstacles, hills, mud and streams as a level gives them; what it leaves out takes the

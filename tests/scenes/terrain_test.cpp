@@ -1,3 +1,6 @@
+#include <bit>
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
 #include "scenes/terrain.hpp"
@@ -60,13 +63,11 @@ TEST(TerrainShape, FieldSamplesTheShapeAndIsBuiltOncePerShape) {
     EXPECT_NE(TerrainShape().field(), field);
 }
 
-// The collider, the drawn ground and the places set on the ground by heightAt() must agree to
-// the bit, or water and props float or sink.
-TEST(TerrainShape, EverySampleOfTheFieldIsTheHeightAtItsPoint) {
-    const TerrainShape shape(shaped({{60, 90, 30, 6}}, {{{{-200, -120, 0}, {200, -100, 0}}, 5, {}}}));
+// How many samples of the shape's field differ, to the bit, from heightAt() at their points.
+int differingSamples(const TerrainShape& shape) {
     const auto field = shape.field();
-    ASSERT_EQ(field->columns, 281);
-    ASSERT_EQ(field->rows, 281);
+    EXPECT_EQ(field->columns, 281);
+    EXPECT_EQ(field->rows, 281);
     const Vec3 o = TerrainShape::origin();
     int differing = 0;
     for (int r = 0; r < field->rows; ++r)
@@ -74,9 +75,28 @@ TEST(TerrainShape, EverySampleOfTheFieldIsTheHeightAtItsPoint) {
             const float x = o.x + static_cast<float>(c) * field->cellSize;
             const float z = o.z + static_cast<float>(r) * field->cellSize;
             const float sample = field->heights[static_cast<std::size_t>(r * field->columns + c)];
-            differing += sample == shape.heightAt(x, z) ? 0 : 1;
+            differing +=
+                std::bit_cast<std::uint32_t>(sample) == std::bit_cast<std::uint32_t>(shape.heightAt(x, z)) ? 0 : 1;
         }
-    EXPECT_EQ(differing, 0);
+    return differing;
+}
+
+// The collider, the drawn ground and the places set on the ground by heightAt() must agree to
+// the bit, or water and props float or sink. The field is filled row by row, skipping the hills
+// and beds out of a sample's reach; every shipped level's hills and streams, and ones that reach
+// past the land's edge, must come out as heightAt() gives them.
+TEST(TerrainShape, EverySampleOfTheFieldIsTheHeightAtItsPoint) {
+    EXPECT_EQ(differingSamples(TerrainShape(shaped({{60, 90, 30, 6}}, {{{{-200, -120, 0}, {200, -100, 0}}, 5, {}}}))),
+              0);
+    EXPECT_EQ(differingSamples(TerrainShape(shaped({{270, -275, 60, -8}, {-10, 20, 300, 4}},
+                                                   {{{{-300, 290, 0}, {0, 250, 0}, {0, -300, 0}}, 12, {}}}))),
+              0);
+    for (const auto& [file, cargo] : {std::pair{"tow", false}, {"cargo", true}}) {
+        const auto campaign = loadCampaignLayout(std::string(FURROW_ASSET_DIR) + "/levels/" + file + ".json", cargo);
+        ASSERT_TRUE(campaign.campaign) << campaign.error;
+        for (std::size_t i = 0; i < campaign.campaign->levels.size(); ++i)
+            EXPECT_EQ(differingSamples(TerrainShape(campaign.campaign->levels[i])), 0) << file << " level " << i;
+    }
 }
 
 }  // namespace
