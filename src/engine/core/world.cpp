@@ -309,6 +309,9 @@ void World::free(ObjectId id) {
         if (named->second.empty()) m_named.erase(named);
     }
     ++m_structureVersion;
+    // A child still here when its parent goes stands on its own from now on.
+    for (const ObjectId c : r->children)
+        if (Record* child = get(c)) markPoseDirty(*child);
     // Behaviours are released after the slot is dead, so nothing can reach them mid-destruction.
     auto behaviours = std::move(r->behaviours);
     r->alive = false;
@@ -364,11 +367,11 @@ void World::setParent(ObjectId id, ObjectId parentId, bool keepWorldPose) {
     const Vec3 wp = position(id);
     const Quat wr = rotation(id);
     ++m_structureVersion;
-    r->poseStamp = ++m_poseClock;
     if (Record* old = get(r->parent)) std::erase(old->children, id);
     Record* p = get(parentId);
     r->parent = p ? parentId : ObjectId{};
     if (p) p->children.push_back(id);
+    poseChanged(*r);
     if (keepWorldPose) {
         setPosition(id, wp);
         setRotation(id, wr);
@@ -396,21 +399,21 @@ Vec3 World::localScale(ObjectId id) const {
 void World::setLocalPosition(ObjectId id, Vec3 p) {
     if (Record* r = get(id)) {
         r->localPosition = p;
-        r->poseStamp = ++m_poseClock;
+        poseChanged(*r);
     }
 }
 
 void World::setLocalRotation(ObjectId id, Quat q) {
     if (Record* r = get(id)) {
         r->localRotation = q;
-        r->poseStamp = ++m_poseClock;
+        poseChanged(*r);
     }
 }
 
 void World::setLocalScale(ObjectId id, Vec3 s) {
     if (Record* r = get(id)) {
         r->localScale = s;
-        r->poseStamp = ++m_poseClock;
+        poseChanged(*r);
     }
 }
 
@@ -418,12 +421,29 @@ namespace {
 Vec3 scaled(Vec3 v, Vec3 s) { return {v.x * s.x, v.y * s.y, v.z * s.z}; }
 }  // namespace
 
-World::Pose World::worldPose(const Record& r) const {
-    const Record* p = get(r.parent);
-    if (p == nullptr) return {r.localPosition, r.localRotation};
-    // One walk up the parents for both, where position() and rotation() would walk twice.
-    const Pose up = worldPose(*p);
-    return {up.position + up.rotation * scaled(r.localPosition, p->localScale), up.rotation * r.localRotation};
+const World::Pose& World::worldPose(const Record& r) const {
+    if (!r.poseDirty) return r.worldPose;
+    if (const Record* p = get(r.parent)) {
+        const Pose& up = worldPose(*p);
+        r.worldPose = {up.position + up.rotation * scaled(r.localPosition, p->localScale),
+                       up.rotation * r.localRotation, std::max(up.stamp, r.poseStamp)};
+    } else {
+        r.worldPose = {r.localPosition, r.localRotation, r.poseStamp};
+    }
+    r.poseDirty = false;
+    return r.worldPose;
+}
+
+void World::poseChanged(Record& r) {
+    r.poseStamp = ++m_poseClock;
+    markPoseDirty(r);
+}
+
+void World::markPoseDirty(Record& r) {
+    if (r.poseDirty) return;
+    r.poseDirty = true;
+    for (const ObjectId c : r.children)
+        if (Record* child = get(c)) markPoseDirty(*child);
 }
 
 Vec3 World::position(ObjectId id) const {
@@ -433,9 +453,7 @@ Vec3 World::position(ObjectId id) const {
 
 Quat World::rotation(ObjectId id) const {
     const Record* r = get(id);
-    if (r == nullptr) return {};
-    if (get(r->parent) == nullptr) return r->localRotation;
-    return rotation(r->parent) * r->localRotation;
+    return r ? worldPose(*r).rotation : Quat{};
 }
 
 void World::setPosition(ObjectId id, Vec3 p) {

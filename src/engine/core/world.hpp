@@ -111,9 +111,8 @@ public:
     // Changes whenever the object's world pose or scale may have: it or an ancestor was moved,
     // turned, scaled or given another parent. Equal stamps mean the same pose.
     [[nodiscard]] std::uint64_t poseStamp(ObjectId id) const {
-        std::uint64_t stamp = 0;
-        for (const Record* r = get(id); r != nullptr; r = get(r->parent)) stamp = std::max(stamp, r->poseStamp);
-        return stamp;
+        const Record* r = get(id);
+        return r ? worldPose(*r).stamp : 0;
     }
     // Objects that carry behaviours, in scene order.
     [[nodiscard]] const std::vector<ObjectId>& objectsWithBehaviours() const { return m_withBehaviours; }
@@ -121,6 +120,11 @@ public:
     [[nodiscard]] bool markedForDestroy(ObjectId id) const;
 
 private:
+    struct Pose {
+        Vec3 position;
+        Quat rotation;
+        std::uint64_t stamp = 0;  // the newest pose stamp of the object and its ancestors
+    };
     struct Record {
         std::uint32_t generation = 1;
         bool alive = false;
@@ -131,6 +135,10 @@ private:
         bool fromBuild = false;
         std::uint64_t sequence = 0;
         std::uint64_t poseStamp = 0;
+        // The world pose as last worked out, good while clean; a dirty object's descendants are
+        // all dirty, so marking stops at the first one already marked.
+        mutable bool poseDirty = true;
+        mutable Pose worldPose;
         std::string name;
         std::string tag;
         ObjectId parent;
@@ -149,11 +157,10 @@ private:
         return r.alive && r.generation == id.generation ? &r : nullptr;
     }
     [[nodiscard]] const Record* get(ObjectId id) const { return const_cast<World*>(this)->get(id); }
-    struct Pose {
-        Vec3 position;
-        Quat rotation;
-    };
-    [[nodiscard]] Pose worldPose(const Record& r) const;
+    [[nodiscard]] const Pose& worldPose(const Record& r) const;
+    // The object moved, turned, was scaled or got another parent: its pose and its subtree's go stale.
+    void poseChanged(Record& r);
+    void markPoseDirty(Record& r);
     void adoptBehaviour(ObjectId id, std::unique_ptr<Behaviour> behaviour);
     void refreshHierarchy(ObjectId id, bool parentActive, std::vector<ObjectId>& changed);
     void activationCalls(const std::vector<ObjectId>& changed);
