@@ -64,6 +64,9 @@ public:
     [[nodiscard]] virtual std::vector<ObjectId> findAllWithTag(std::string_view tag) const = 0;
     // Every object tagged `tag`, active or not, in scene order: a search that takes no memory.
     [[nodiscard]] virtual std::span<const ObjectId> tagged(std::string_view tag) const = 0;
+    // Moves whenever objects come or go, switch, change parent, tag or behaviours: what was found
+    // in the scene still holds while it stays.
+    [[nodiscard]] virtual std::uint64_t structureVersion() const = 0;
 };
 
 class Transform;

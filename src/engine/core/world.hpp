@@ -98,7 +98,7 @@ public:
     // Bumped when objects are created, marked for destruction, destroyed, switched, moved in the
     // hierarchy, tagged or given behaviours, so that a system can tell whether what it found in
     // the scene still holds.
-    [[nodiscard]] std::uint64_t structureVersion() const { return m_structureVersion; }
+    [[nodiscard]] std::uint64_t structureVersion() const override { return m_structureVersion; }
     // Every object of the name or tag, active or not, in scene order.
     [[nodiscard]] std::span<const ObjectId> named(std::string_view name) const {
         const auto it = m_named.find(name);
