@@ -25,7 +25,8 @@ void GuideBeacon::start() {
 
 void GuideBeacon::lateUpdate() {
     const SceneObject vehicle = firstActive(vehicles);
-    const SceneObject target = vehicle ? guideTarget(*object().graph(), vehicle.transform().position()) : SceneObject{};
+    const SceneObject target =
+        vehicle ? m_guide.target(*object().graph(), vehicle.transform().position()) : SceneObject{};
     Light.setActive(target.valid());
     if (!target) return;
     transform().setPosition(target.transform().position());

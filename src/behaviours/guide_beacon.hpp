@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "behaviours/guide_target.hpp"
 #include "platform/behaviour.hpp"
 
 namespace furrow {
@@ -24,6 +25,7 @@ public:
 private:
     float m_phase = 0.0f;
     float m_columnAlpha = 1.0f;
+    GuideTargetMemo m_guide;
 };
 
 }  // namespace furrow

@@ -11,7 +11,7 @@ namespace furrow {
 void GuideDistance::lateUpdate() {
     const SceneObject vehicle = firstActive(vehicles);
     const Vec3 from = vehicle.transform().position();
-    const SceneObject target = vehicle ? guideTarget(*object().graph(), from) : SceneObject{};
+    const SceneObject target = vehicle ? m_guide.target(*object().graph(), from) : SceneObject{};
     DistanceText.setText(
         target ? std::to_string(std::lround(groundDistance(from, target.transform().position()))) + " m" : "");
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "behaviours/guide_target.hpp"
 #include "platform/behaviour.hpp"
 
 namespace furrow {
@@ -15,6 +16,9 @@ public:
 
     [[nodiscard]] std::string_view className() const override { return "GuideDistance"; }
     void lateUpdate() override;
+
+private:
+    GuideTargetMemo m_guide;
 };
 
 }  // namespace furrow

@@ -8,7 +8,7 @@ namespace furrow {
 void GuideMap::lateUpdate() {
     const Minimap map(object());
     const SceneObject vehicle = firstActive(map.vehicles());
-    map.setNext(vehicle ? guideTarget(*object().graph(), vehicle.transform().position()) : SceneObject{});
+    map.setNext(vehicle ? m_guide.target(*object().graph(), vehicle.transform().position()) : SceneObject{});
 }
 
 }  // namespace furrow

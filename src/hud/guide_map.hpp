@@ -1,5 +1,6 @@
 #pragma once
 
+#include "behaviours/guide_target.hpp"
 #include "platform/behaviour.hpp"
 
 namespace furrow {
@@ -9,6 +10,9 @@ class GuideMap : public Behaviour {
 public:
     [[nodiscard]] std::string_view className() const override { return "GuideMap"; }
     void lateUpdate() override;
+
+private:
+    GuideTargetMemo m_guide;
 };
 
 }  // namespace furrow

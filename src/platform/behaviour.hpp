@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/application.hpp"
@@ -142,9 +143,13 @@ private:
 
 template <class T>
 T* SceneObject::behaviour() const {
-    if (!valid()) return nullptr;
-    for (const auto& b : m_graph->behaviours(m_id))
-        if (auto* t = dynamic_cast<T*>(b.get())) return t;
+    if (m_graph == nullptr) return nullptr;
+    for (const auto& owned : m_graph->behaviours(m_id)) {
+        Behaviour& b = *owned;
+        // Most asks name the behaviour's own class, which needs no walk of the class tree.
+        if (typeid(b) == typeid(T)) return static_cast<T*>(&b);
+        if (auto* t = dynamic_cast<T*>(&b)) return t;
+    }
     return nullptr;
 }
 

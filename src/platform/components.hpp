@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -239,6 +240,13 @@ public:
     explicit operator bool() const { return valid(); }
 
 protected:
+    // A field of the component, or `otherwise` without it, for one look-up of the object.
+    template <class T>
+    [[nodiscard]] T field(T Data::*member, std::type_identity_t<T> otherwise) const {
+        const Data* d = data();
+        return d ? d->*member : otherwise;
+    }
+
     SceneObject m_object;
 };
 
@@ -251,14 +259,14 @@ public:
     void freezeAll() const {
         if (auto* d = data()) d->frozen = static_cast<std::uint8_t>(FreezeAxes::All);
     }
-    [[nodiscard]] bool kinematic() const { return data() && data()->kinematic; }
-    [[nodiscard]] std::uint8_t frozen() const { return data() ? data()->frozen : 0; }
+    [[nodiscard]] bool kinematic() const { return field(&RigidBodyData::kinematic, false); }
+    [[nodiscard]] std::uint8_t frozen() const { return field(&RigidBodyData::frozen, 0); }
 };
 
 class UiText : public ComponentHandle<UiTextData, &Components::text> {
 public:
     using ComponentHandle::ComponentHandle;
-    [[nodiscard]] std::string text() const { return data() ? data()->text : std::string(); }
+    [[nodiscard]] std::string text() const { return field(&UiTextData::text, std::string()); }
     void setText(std::string t) const {
         if (auto* d = data()) d->text = std::move(t);
     }
@@ -273,7 +281,7 @@ public:
 class Button : public ComponentHandle<ButtonData, &Components::button> {
 public:
     using ComponentHandle::ComponentHandle;
-    [[nodiscard]] bool interactable() const { return data() && data()->interactable; }
+    [[nodiscard]] bool interactable() const { return field(&ButtonData::interactable, false); }
     void setInteractable(bool on) const {
         if (auto* d = data()) d->interactable = on;
     }
@@ -282,7 +290,7 @@ public:
 class Slider : public ComponentHandle<SliderData, &Components::slider> {
 public:
     using ComponentHandle::ComponentHandle;
-    [[nodiscard]] float value() const { return data() ? data()->value : 0.0f; }
+    [[nodiscard]] float value() const { return field(&SliderData::value, 0.0f); }
     // Keeps the value within the slider's range; bindings fire only on a player's move.
     void setValue(float v) const {
         if (auto* d = data()) d->value = v < d->minValue ? d->minValue : (v > d->maxValue ? d->maxValue : v);
@@ -304,7 +312,7 @@ public:
     void setEnabled(bool on) const {
         if (auto* d = data()) d->enabled = on;
     }
-    [[nodiscard]] bool enabled() const { return data() && data()->enabled; }
+    [[nodiscard]] bool enabled() const { return field(&AnimatorData::enabled, false); }
 };
 
 class WheelCollider : public ComponentHandle<WheelColliderData, &Components::wheelCollider> {
@@ -313,14 +321,14 @@ public:
     void setSteerAngle(float degrees) const {
         if (auto* d = data()) d->steerAngle = degrees;
     }
-    [[nodiscard]] float steerAngle() const { return data() ? data()->steerAngle : 0.0f; }
-    [[nodiscard]] bool isGrounded() const { return data() && data()->grounded; }
+    [[nodiscard]] float steerAngle() const { return field(&WheelColliderData::steerAngle, 0.0f); }
+    [[nodiscard]] bool isGrounded() const { return field(&WheelColliderData::grounded, false); }
 };
 
 class Renderer : public ComponentHandle<RendererData, &Components::renderer> {
 public:
     using ComponentHandle::ComponentHandle;
-    [[nodiscard]] bool enabled() const { return data() && data()->enabled; }
+    [[nodiscard]] bool enabled() const { return field(&RendererData::enabled, false); }
     // The renderer's own first material.
     [[nodiscard]] Material* material() const {
         auto* d = data();
@@ -342,13 +350,13 @@ public:
     void setEnabled(bool on) const {
         if (auto* d = data()) d->enabled = on;
     }
-    [[nodiscard]] bool enabled() const { return data() && data()->enabled; }
+    [[nodiscard]] bool enabled() const { return field(&DriveControllerData::enabled, false); }
 };
 
 class OrbitCamera : public ComponentHandle<OrbitCameraData, &Components::orbitCamera> {
 public:
     using ComponentHandle::ComponentHandle;
-    [[nodiscard]] Transform target() const { return data() ? data()->target : Transform{}; }
+    [[nodiscard]] Transform target() const { return field(&OrbitCameraData::target, Transform{}); }
     void setTarget(Transform t) const {
         if (auto* d = data()) d->target = t;
     }
@@ -368,7 +376,7 @@ public:
 class ChaseCameraTarget : public ComponentHandle<ChaseCameraData, &Components::chaseCamera> {
 public:
     using ComponentHandle::ComponentHandle;
-    [[nodiscard]] SceneObject target() const { return data() ? data()->target : SceneObject{}; }
+    [[nodiscard]] SceneObject target() const { return field(&ChaseCameraData::target, SceneObject{}); }
     void setTarget(SceneObject t) const {
         if (auto* d = data()) d->target = t;
     }

@@ -64,6 +64,9 @@ public:
     [[nodiscard]] virtual std::vector<ObjectId> findAllWithTag(std::string_view tag) const = 0;
     // Every object tagged `tag`, active or not, in scene order: a search that takes no memory.
     [[nodiscard]] virtual std::span<const ObjectId> tagged(std::string_view tag) const = 0;
+    // Moves whenever objects come or go, switch, change parent, tag or behaviours: what was found
+    // in the scene still holds while it stays.
+    [[nodiscard]] virtual std::uint64_t structureVersion() const = 0;
 };
 
 class Transform;
@@ -121,7 +124,8 @@ private:
 };
 
 // The pose and place in the hierarchy of one object; shares the object's handle. The graph answers
-// a dead id with an empty value itself, so the plain reads and writes ask it once, not twice.
+// a dead id with an empty value itself and ignores writes to it, so the reads, the writes and the
+// turns built from them ask it once, not twice.
 class Transform {
 public:
     Transform() = default;
@@ -174,21 +178,18 @@ public:
     }
     // Turns the forward (+z) axis towards a point, keeping worldUp as up.
     void lookAt(Vec3 point, Vec3 worldUp = Vec3::up()) const {
-        if (!valid()) return;
         const Vec3 dir = point - position();
         if (dot(dir, dir) < 1e-12f) return;
         setRotation(Quat::lookRotation(dir, worldUp));
     }
     // Moves and turns the object about a world axis through a world point.
     void rotateAround(Vec3 point, Vec3 axis, float degrees) const {
-        if (!valid()) return;
         const Quat q = Quat::axisAngle(axis, degrees);
         setPosition(point + q * (position() - point));
         setRotation((q * rotation()).normalized());
     }
     // Turns the object about its own axes, in degrees.
     void rotateLocal(Vec3 eulerDegrees) const {
-        if (!valid()) return;
         setLocalRotation((localRotation() * Quat::euler(eulerDegrees.x, eulerDegrees.y, eulerDegrees.z)).normalized());
     }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "behaviours/bob.hpp"
 #include "behaviours/face_camera.hpp"
@@ -65,6 +67,51 @@ TEST_F(Route, TheGuideLeadsToTheLitGateThenToThePadsAndFinishesLeft) {
     pad.destroy();
     t.frame();
     EXPECT_FALSE(target().valid());
+}
+
+// Each step changes the scene further; a remembered target must follow it every time.
+TEST_F(Route, ARememberedTargetFollowsEveryChangeOfTheChain) {
+    t.startScene();
+    pad.setActive(true);
+    GuideTargetMemo memo;
+    SceneObject late;
+    struct Step {
+        const char* what;
+        std::function<void()> apply;
+        std::function<SceneObject()> expected;
+    };
+    const std::vector<Step> steps = {
+        {"nothing changed", [] {}, [&] { return gates[0]; }},
+        {"the next gate lit before the lit one goes", [&] { gates[1].setActive(true); }, [&] { return gates[0]; }},
+        {"the lit gate switched off", [&] { gates[0].setActive(false); }, [&] { return gates[1]; }},
+        {"the chain switched off", [&] { chain.setActive(false); }, [&] { return pad; }},
+        {"the chain back on", [&] { chain.setActive(true); }, [&] { return gates[1]; }},
+        {"the lit gate taken out of the chain", [&] { gates[1].transform().setParent({}); }, [&] { return pad; }},
+        {"a gate added to the chain", [&] { late = t.create("CheckPoint4", "CheckPoints", chain); },
+         [&] { return late; }},
+        {"that gate destroyed",
+         [&] {
+             late.destroy();
+             t.frame();
+         },
+         [&] { return pad; }},
+        {"the finish switched on nearer",
+         [&] {
+             finish.setActive(true);
+             tractor.transform().setPosition({0, 0, -40});
+         },
+         [&] { return finish; }},
+        {"the tractor driven back",
+         [&] {
+             tractor.transform().setPosition({0, 0, 0});
+         },
+         [&] { return pad; }},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        EXPECT_EQ(memo.target(t.world(), tractor.transform().position()), step.expected()) << step.what;
+        EXPECT_EQ(memo.target(t.world(), tractor.transform().position()), target()) << step.what;
+    }
 }
 
 TEST(GroundDistance, LeavesHeightOut) { EXPECT_FLOAT_EQ(groundDistance({1, 50, 2}, {4, -3, 6}), 5.0f); }

@@ -309,6 +309,9 @@ void World::free(ObjectId id) {
         if (named->second.empty()) m_named.erase(named);
     }
     ++m_structureVersion;
+    // A child still here when its parent goes stands on its own from now on.
+    for (const ObjectId c : r->children)
+        if (Record* child = get(c)) markStale(*child, kAllStale);
     // Behaviours are released after the slot is dead, so nothing can reach them mid-destruction.
     auto behaviours = std::move(r->behaviours);
     r->alive = false;
@@ -364,11 +367,11 @@ void World::setParent(ObjectId id, ObjectId parentId, bool keepWorldPose) {
     const Vec3 wp = position(id);
     const Quat wr = rotation(id);
     ++m_structureVersion;
-    r->poseStamp = ++m_poseClock;
     if (Record* old = get(r->parent)) std::erase(old->children, id);
     Record* p = get(parentId);
     r->parent = p ? parentId : ObjectId{};
     if (p) p->children.push_back(id);
+    poseChanged(*r, kAllStale);
     if (keepWorldPose) {
         setPosition(id, wp);
         setRotation(id, wr);
@@ -396,46 +399,80 @@ Vec3 World::localScale(ObjectId id) const {
 void World::setLocalPosition(ObjectId id, Vec3 p) {
     if (Record* r = get(id)) {
         r->localPosition = p;
-        r->poseStamp = ++m_poseClock;
+        poseChanged(*r, kPositionStale);
     }
 }
 
 void World::setLocalRotation(ObjectId id, Quat q) {
     if (Record* r = get(id)) {
         r->localRotation = q;
-        r->poseStamp = ++m_poseClock;
+        poseChanged(*r, kRotationStale);
     }
 }
 
 void World::setLocalScale(ObjectId id, Vec3 s) {
     if (Record* r = get(id)) {
         r->localScale = s;
-        r->poseStamp = ++m_poseClock;
+        poseChanged(*r, 0);
+        // The object's own pose stays; its children's positions are scaled.
+        for (const ObjectId c : r->children)
+            if (Record* child = get(c)) markStale(*child, kPositionStale);
     }
+}
+
+void World::poseChanged(Record& r, std::uint8_t stale) {
+    r.poseStamp = ++m_poseClock;
+    markStale(r, stale | kStampStale);
+}
+
+void World::markChildrenStale(const Record& r, std::uint8_t fresh) {
+    // A child's position hangs on its parent's rotation as well as its position.
+    std::uint8_t below = fresh;
+    if (fresh & kRotationStale) below |= kPositionStale;
+    for (const ObjectId c : r.children)
+        if (Record* child = get(c)) markStale(*child, below);
 }
 
 namespace {
 Vec3 scaled(Vec3 v, Vec3 s) { return {v.x * s.x, v.y * s.y, v.z * s.z}; }
 }  // namespace
 
-World::Pose World::worldPose(const Record& r) const {
-    const Record* p = get(r.parent);
-    if (p == nullptr) return {r.localPosition, r.localRotation};
-    // One walk up the parents for both, where position() and rotation() would walk twice.
-    const Pose up = worldPose(*p);
-    return {up.position + up.rotation * scaled(r.localPosition, p->localScale), up.rotation * r.localRotation};
+const Vec3& World::worldPosition(const Record& r) const {
+    if (r.stale & kPositionStale) {
+        const Record* p = get(r.parent);
+        r.worldPosition =
+            p ? worldPosition(*p) + worldRotation(*p) * scaled(r.localPosition, p->localScale) : r.localPosition;
+        r.stale &= ~kPositionStale;
+    }
+    return r.worldPosition;
+}
+
+const Quat& World::worldRotation(const Record& r) const {
+    if (r.stale & kRotationStale) {
+        const Record* p = get(r.parent);
+        r.worldRotation = p ? worldRotation(*p) * r.localRotation : r.localRotation;
+        r.stale &= ~kRotationStale;
+    }
+    return r.worldRotation;
+}
+
+std::uint64_t World::chainStamp(const Record& r) const {
+    if (r.stale & kStampStale) {
+        const Record* p = get(r.parent);
+        r.chainStamp = p ? std::max(chainStamp(*p), r.poseStamp) : r.poseStamp;
+        r.stale &= ~kStampStale;
+    }
+    return r.chainStamp;
 }
 
 Vec3 World::position(ObjectId id) const {
     const Record* r = get(id);
-    return r ? worldPose(*r).position : Vec3{};
+    return r ? worldPosition(*r) : Vec3{};
 }
 
 Quat World::rotation(ObjectId id) const {
     const Record* r = get(id);
-    if (r == nullptr) return {};
-    if (get(r->parent) == nullptr) return r->localRotation;
-    return rotation(r->parent) * r->localRotation;
+    return r ? worldRotation(*r) : Quat{};
 }
 
 void World::setPosition(ObjectId id, Vec3 p) {
@@ -447,8 +484,7 @@ void World::setPosition(ObjectId id, Vec3 p) {
         return;
     }
     const Vec3 s = parentRec->localScale;
-    const Pose parent = worldPose(*parentRec);
-    Vec3 local = parent.rotation.conjugate() * (p - parent.position);
+    Vec3 local = worldRotation(*parentRec).conjugate() * (p - worldPosition(*parentRec));
     local = {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0};
     setLocalPosition(id, local);
 }
@@ -456,11 +492,12 @@ void World::setPosition(ObjectId id, Vec3 p) {
 void World::setRotation(ObjectId id, Quat q) {
     Record* r = get(id);
     if (r == nullptr) return;
-    if (get(r->parent) == nullptr) {
+    const Record* parentRec = get(r->parent);
+    if (parentRec == nullptr) {
         setLocalRotation(id, q);
         return;
     }
-    setLocalRotation(id, (rotation(r->parent).conjugate() * q).normalized());
+    setLocalRotation(id, (worldRotation(*parentRec).conjugate() * q).normalized());
 }
 
 std::span<const std::unique_ptr<Behaviour>> World::behaviours(ObjectId id) const {

@@ -111,7 +111,7 @@ public:
     // Bumped when objects are created, marked for destruction, destroyed, switched, moved in the
     // hierarchy, tagged or given behaviours, so that a system can tell whether what it found in
     // the scene still holds.
-    [[nodiscard]] std::uint64_t structureVersion() const { return m_structureVersion; }
+    [[nodiscard]] std::uint64_t structureVersion() const override { return m_structureVersion; }
     // Every object of the name or tag, active or not, in scene order.
     [[nodiscard]] std::span<const ObjectId> named(std::string_view name) const {
         const auto it = m_named.find(name);
@@ -124,9 +124,8 @@ public:
     // Changes whenever the object's world pose or scale may have: it or an ancestor was moved,
     // turned, scaled or given another parent. Equal stamps mean the same pose.
     [[nodiscard]] std::uint64_t poseStamp(ObjectId id) const {
-        std::uint64_t stamp = 0;
-        for (const Record* r = get(id); r != nullptr; r = get(r->parent)) stamp = std::max(stamp, r->poseStamp);
-        return stamp;
+        const Record* r = get(id);
+        return r ? chainStamp(*r) : 0;
     }
     // Objects that carry behaviours, in scene order.
     [[nodiscard]] const std::vector<ObjectId>& objectsWithBehaviours() const { return m_withBehaviours; }
@@ -134,6 +133,13 @@ public:
     [[nodiscard]] bool markedForDestroy(ObjectId id) const;
 
 private:
+    // What of an object's world pose has to be worked out again. A stale parent's children are
+    // stale in the same parts (a stale rotation makes their positions stale too), so marking
+    // stops at an object already marked.
+    static constexpr std::uint8_t kPositionStale = 1;
+    static constexpr std::uint8_t kRotationStale = 2;
+    static constexpr std::uint8_t kStampStale = 4;
+    static constexpr std::uint8_t kAllStale = kPositionStale | kRotationStale | kStampStale;
     struct Record {
         std::uint32_t generation = 1;
         bool alive = false;
@@ -144,6 +150,12 @@ private:
         bool fromBuild = false;
         std::uint64_t sequence = 0;
         std::uint64_t poseStamp = 0;
+        // The world pose and the newest pose stamp of the object and its ancestors, as last
+        // worked out: each good while its stale bit is clear.
+        mutable std::uint8_t stale = kAllStale;
+        mutable Vec3 worldPosition;
+        mutable Quat worldRotation;
+        mutable std::uint64_t chainStamp = 0;
         std::string name;
         std::string tag;
         ObjectId parent;
@@ -163,11 +175,20 @@ private:
         return r.alive && r.generation == id.generation ? &r : nullptr;
     }
     [[nodiscard]] const Record* get(ObjectId id) const { return const_cast<World*>(this)->get(id); }
-    struct Pose {
-        Vec3 position;
-        Quat rotation;
-    };
-    [[nodiscard]] Pose worldPose(const Record& r) const;
+    [[nodiscard]] const Vec3& worldPosition(const Record& r) const;
+    [[nodiscard]] const Quat& worldRotation(const Record& r) const;
+    [[nodiscard]] std::uint64_t chainStamp(const Record& r) const;
+    // The object moved, turned, was scaled or got another parent: a new stamp, and the given
+    // parts of its pose and what follows from them below it go stale.
+    void poseChanged(Record& r, std::uint8_t stale);
+    // Inline: most objects moved are leaves, and most marks find the part marked already.
+    void markStale(Record& r, std::uint8_t stale) {
+        const std::uint8_t fresh = stale & ~r.stale;
+        if (fresh == 0) return;
+        r.stale |= fresh;
+        if (!r.children.empty()) markChildrenStale(r, fresh);
+    }
+    void markChildrenStale(const Record& r, std::uint8_t fresh);
     void adoptBehaviour(ObjectId id, std::unique_ptr<Behaviour> behaviour);
     void refreshHierarchy(ObjectId id, bool parentActive, std::vector<ObjectId>& changed);
     void activationCalls(const std::vector<ObjectId>& changed);

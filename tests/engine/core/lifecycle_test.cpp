@@ -219,7 +219,11 @@ TEST(Lifecycle, DestroyedObjectGoesAtEndOfFrameAndItsHandlesReadEmpty) {
     copy.transform().setPosition({5, 6, 7});
     copy.transform().setLocalRotation(Quat::euler(0, 90, 0));
     copy.transform().setLocalScale({2, 2, 2});
+    copy.transform().lookAt({1, 0, 0});
+    copy.transform().rotateAround({1, 0, 0}, Vec3::up(), 90);
+    copy.transform().rotateLocal({30, 0, 0});
     EXPECT_EQ(fresh.transform().position(), Vec3{});
+    EXPECT_EQ(fresh.transform().rotation(), Quat{});
     EXPECT_EQ(fresh.transform().localRotation(), Quat{});
     EXPECT_EQ(fresh.transform().localScale(), (Vec3{1, 1, 1}));
     EXPECT_EQ(copy.transform().position(), Vec3{});
