@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/physics/broadphase_rebuild.hpp"
 #include "engine/physics/bullet_math.hpp"
 #include "engine/physics/collision_parts.hpp"
 
@@ -311,7 +312,7 @@ void BulletPhysics::Impl::syncBodies(World& w) {
         if (bodies[i] && bodies[i]->seen != stamp) removeBody(i);
     // Objects come and go a level at a time; rebalanced, the broadphase trees answer the wheels'
     // rays with fewer tests.
-    broadphase.optimize();
+    for (btDbvt& tree : broadphase.m_sets) rebuildTopDown(tree);
 }
 
 void BulletPhysics::Impl::writeBack(World& w) {
