@@ -33,6 +33,7 @@ struct Session {
         }
         game = std::make_unique<GameSession>(options, *setup, std::cerr);
         game->engine().setLogToStdout(false);
+        game->engine().setDrawn(false);  // as the headless game runs: no camera to keep
         game->launch();
         for (int i = 0; i < 150; ++i) game->frame(1.0 / 60);
     }
