@@ -228,8 +228,8 @@ bool parseJson(std::string_view text, JsonDocument& doc) {
     }
     doc = JsonDocument();
     doc.parsed = nlohmann::json::parse(text, nullptr, false);
-    if (doc.parsed.is_discarded()) return false;
-    fromNlohmann(doc.parsed, 0, doc);
+    if (doc.parsed->is_discarded()) return false;
+    fromNlohmann(*doc.parsed, 0, doc);
     doc.finish();
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -69,7 +70,8 @@ public:
     // Once the whole file is read.
     void finish();
 
-    nlohmann::json parsed;
+    // Only for a file the plain reader leaves to nlohmann.
+    std::optional<nlohmann::json> parsed;
 
 private:
     // Far more values than a level file holds; a bigger file grows the array as it goes.

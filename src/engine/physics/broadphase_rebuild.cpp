@@ -98,23 +98,13 @@ void bottomUp(btDbvt& tree, btDbvtNode** leaves, int count) {
         --count;
         const bool moved = b != last;  // the last leaf now stands at b
         for (int k = 0; k < count; ++k) {
-            if (k == a || (moved && k == b)) {
+            // A row whose best partner was joined, moved or dropped looks again; b > a always.
+            if (k == a || (moved && k == b) || best[k] == last || (k < b && best[k] == b) || (k < a && best[k] == a)) {
                 refresh(k);
-            } else if (k < a) {
-                if (best[k] == a || best[k] == b || best[k] == last) {
-                    refresh(k);
-                } else {
-                    offer(k, a);
-                    if (moved) offer(k, b);
-                }
-            } else if (k < b) {
-                if (best[k] == b || best[k] == last)
-                    refresh(k);
-                else if (moved)
-                    offer(k, b);
-            } else if (best[k] == last) {
-                refresh(k);
+                continue;
             }
+            if (k < a) offer(k, a);
+            if (k < b && moved) offer(k, b);
         }
     }
 }

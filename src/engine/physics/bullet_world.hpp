@@ -37,7 +37,7 @@ struct Body {
     Vec3 velocity;
     Vec3 angularVelocity;
     btVector3 inertia{0, 0, 0};
-    std::uint64_t poseStamp = 0;  // the world's pose stamp of the object when position was taken
+    std::uint64_t poseStamp = 0;        // the world's pose stamp of the object when position was taken
     std::uint64_t componentsStamp = 0;  // the world's components stamp when the colliders were last seen equal
     std::uint32_t seen = 0;
 

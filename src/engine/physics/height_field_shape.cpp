@@ -22,7 +22,7 @@ struct WorldRay final : btTriangleRaycastCallback {
         shape.m_shapePart = part;
         shape.m_triangleIndex = triangle;
         btCollisionWorld::LocalRayResult hit(&m_object, &shape, m_object.getWorldTransform().getBasis() * normal,
-                                            fraction);
+                                             fraction);
         return m_result.addSingleResult(hit, true);
     }
     btCollisionWorld::RayResultCallback& m_result;
@@ -51,8 +51,7 @@ void HeightFieldShape::rayTest(const btVector3& from, const btVector3& to, const
         btTransform fromPose = btTransform::getIdentity(), toPose = btTransform::getIdentity();
         fromPose.setOrigin(from);
         toPose.setOrigin(to);
-        btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(&object), this, pose,
-                                        result);
+        btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(&object), this, pose, result);
         return;
     }
     const btTransform toLocal = pose.inverse();
@@ -85,10 +84,16 @@ void HeightFieldShape::setMargin(btScalar margin) {
     m_bounds[0].valid = m_bounds[1].valid = false;
 }
 
+namespace {
+// The same bits in give the same bounds out; equal values need not (a zero's sign).
+bool samePose(const btTransform& a, const btTransform& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
+}
+}  // namespace
+
 void HeightFieldShape::getAabb(const btTransform& pose, btVector3& aabbMin, btVector3& aabbMax) const {
-    // The same bits in give the same bounds out.
     for (const Bounds& b : m_bounds)
-        if (b.valid && std::memcmp(&b.pose, &pose, sizeof pose) == 0) {
+        if (b.valid && samePose(b.pose, pose)) {
             aabbMin = b.min;
             aabbMax = b.max;
             return;

@@ -63,7 +63,7 @@ private:
     [[nodiscard]] int gridIndex(btScalar v, int axis) const {
         btSetMax(v, m_localAabbMin[axis]);
         btSetMin(v, m_localAabbMax[axis]);
-        return v < 0.0 ? static_cast<int>(v - 0.5) : static_cast<int>(v + 0.5);
+        return v < 0.0 ? static_cast<int>(v - 0.5) : static_cast<int>(v + 0.5);  // NOLINT(bugprone-incorrect-roundings)
     }
     [[nodiscard]] float stored(int x, int z) const {
         return m_field.heights[static_cast<std::size_t>(z) * static_cast<std::size_t>(m_field.columns) +
