@@ -13,7 +13,7 @@ void buildTerrain(Builder& b) {
     const std::shared_ptr<const HeightField> samples = b.terrain.field();
     ShapeLibrary& shapes = b.services.physics.shapes();
     if (const auto now = shapes.heightField("terrain"); !now || now->heights != samples->heights)
-        (void)shapes.addHeightField("terrain", *samples);
+        (void)shapes.addHeightField("terrain", samples);
     SceneObject terrain = b.world.create("Terrain");
     terrain.transform().setPosition(TerrainShape::origin());
     Components& c = *terrain.components();
