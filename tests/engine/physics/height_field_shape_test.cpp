@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/height_field_shape.hpp"
@@ -46,6 +47,29 @@ HeightField rollingGround() {
     return f;
 }
 
+// Our shape and Bullet's plain one over the same rolling ground and scaling.
+struct SideBySide {
+    HeightField field = rollingGround();
+    HeightFieldShape ours;
+    btHeightfieldTerrainShape plain;
+    explicit SideBySide(const btVector3& scaling)
+        : ours(field, -4.7f, 6.7f, scaling),
+          plain(field.columns, field.rows, field.heights.data(), 1.0f, -4.7f, 6.7f, 1, PHY_FLOAT, false) {
+        plain.setLocalScaling(scaling);
+    }
+    void setLocalScaling(const btVector3& scaling) {
+        ours.setLocalScaling(scaling);
+        plain.setLocalScaling(scaling);
+    }
+    // The triangles each hands on for a box: Bullet's, then ours.
+    std::pair<Collect, Collect> triangles(const btVector3& min, const btVector3& max) const {
+        std::pair<Collect, Collect> seen;
+        plain.processAllTriangles(&seen.first, min, max);
+        ours.processAllTriangles(&seen.second, min, max);
+        return seen;
+    }
+};
+
 struct Box {
     const char* what;
     btVector3 min, max;
@@ -53,16 +77,11 @@ struct Box {
 };
 
 TEST(HeightFieldShape, HandsOnExactlyTheTrianglesOfThePlainShape) {
-    const HeightField f = rollingGround();
-    const btVector3 scaling(f.cellSize, 1.5f, f.cellSize);
-    const float minH = -4.7f, maxH = 6.7f;
-    HeightFieldShape blocked(f, minH, maxH, scaling);
-    btHeightfieldTerrainShape plain(f.columns, f.rows, f.heights.data(), 1.0f, minH, maxH, 1, PHY_FLOAT, false);
-    plain.setLocalScaling(scaling);
+    const SideBySide g({2, 1.5f, 2});
     // Boxes in the shape's frame: the rolling ground lies between -2.55 and -0.45, the ridge
     // (x 0 to 4) between 6.45 and 8.55, the pit (x -40 to -30, z -22 to -18) between -8.55 and -6.45.
     btVector3 corner;
-    plain.getVertex(26, 19, corner);
+    g.plain.getVertex(26, 19, corner);
     const Box boxes[] = {
         {"high above the middle", {-3, 10, -3}, {3, 11, 3}, false},
         {"just above the rolling ground", {-10, -0.3f, -10}, {-6, 0.3f, -6}, false},
@@ -78,9 +97,7 @@ TEST(HeightFieldShape, HandsOnExactlyTheTrianglesOfThePlainShape) {
         {"covering the whole field", {-100, -100, -100}, {100, 100, 100}, true},
     };
     for (const Box& b : boxes) {
-        Collect expected, got;
-        plain.processAllTriangles(&expected, b.min, b.max);
-        blocked.processAllTriangles(&got, b.min, b.max);
+        const auto [expected, got] = g.triangles(b.min, b.max);
         EXPECT_EQ(expected.seen.size(), got.seen.size()) << b.what;
         EXPECT_TRUE(expected.seen == got.seen) << b.what;
         EXPECT_EQ(b.touches, !got.seen.empty()) << b.what;
@@ -88,16 +105,13 @@ TEST(HeightFieldShape, HandsOnExactlyTheTrianglesOfThePlainShape) {
 }
 
 TEST(HeightFieldShape, BoxesAllOverTheFieldMeetTheSameTrianglesAsThePlainShape) {
-    const HeightField f = rollingGround();
-    const btVector3 scaling(f.cellSize, 0.75f, f.cellSize);
-    HeightFieldShape blocked(f, -4.7f, 6.7f, scaling);
-    btHeightfieldTerrainShape plain(f.columns, f.rows, f.heights.data(), 1.0f, -4.7f, 6.7f, 1, PHY_FLOAT, false);
-    plain.setLocalScaling(scaling);
+    const SideBySide g({2, 0.75f, 2});
+    const HeightField& f = g.field;
     for (int z = 0; z < f.rows; ++z)
         for (int x = 0; x < f.columns; ++x) {
             btVector3 v;
-            plain.getVertex(x, z, v);
-            ASSERT_EQ(v.y(), blocked.localHeight(f.heights[static_cast<std::size_t>(z * f.columns + x)]));
+            g.plain.getVertex(x, z, v);
+            ASSERT_EQ(v.y(), g.ours.localHeight(f.heights[static_cast<std::size_t>(z * f.columns + x)]));
         }
     // Chassis-sized and larger boxes, flat to tall, at every kind of height.
     std::mt19937 random(7);
@@ -106,9 +120,7 @@ TEST(HeightFieldShape, BoxesAllOverTheFieldMeetTheSameTrianglesAsThePlainShape) 
     for (int i = 0; i < 2000; ++i) {
         const btVector3 min(across(random), height(random), across(random));
         const btVector3 max = min + btVector3(size(random), size(random) * 0.5f, size(random));
-        Collect expected, got;
-        plain.processAllTriangles(&expected, min, max);
-        blocked.processAllTriangles(&got, min, max);
+        const auto [expected, got] = g.triangles(min, max);
         ASSERT_TRUE(expected.seen == got.seen) << "box " << i;
         touching += !got.seen.empty();
     }
@@ -119,59 +131,43 @@ TEST(HeightFieldShape, BoxesAllOverTheFieldMeetTheSameTrianglesAsThePlainShape) 
 TEST(HeightFieldShape, BoxesEndingOnHalfCellsMeetTheSameTrianglesAsThePlainShape) {
     // Where Bullet rounds a box's ends to the grid, a box ending half way across a cell decides
     // which cells it covers; tall boxes reach every triangle of those cells.
-    const HeightField f = rollingGround();
-    const btVector3 scaling(f.cellSize, 1.0f, f.cellSize);
-    HeightFieldShape blocked(f, -4.7f, 6.7f, scaling);
-    btHeightfieldTerrainShape plain(f.columns, f.rows, f.heights.data(), 1.0f, -4.7f, 6.7f, 1, PHY_FLOAT, false);
-    plain.setLocalScaling(scaling);
+    const SideBySide g({2, 1, 2});
+    const float cell = g.field.cellSize;
     for (int i = -2; i <= 84; ++i) {
-        const float x = (0.5f * static_cast<float>(i) - 20.0f) * f.cellSize;
-        const float z = (0.25f * static_cast<float>(i) - 15.0f) * f.cellSize;
-        const btVector3 min(x, -20, z), max = min + btVector3(0.5f * f.cellSize, 40, 0.5f * f.cellSize);
-        Collect expected, got;
-        plain.processAllTriangles(&expected, min, max);
-        blocked.processAllTriangles(&got, min, max);
+        const float x = (0.5f * static_cast<float>(i) - 20.0f) * cell;
+        const float z = (0.25f * static_cast<float>(i) - 15.0f) * cell;
+        const btVector3 min(x, -20, z), max = min + btVector3(0.5f * cell, 40, 0.5f * cell);
+        const auto [expected, got] = g.triangles(min, max);
         ASSERT_TRUE(expected.seen == got.seen) << "box " << i;
     }
 }
 
 TEST(HeightFieldShape, RescalingRebuildsTheBlocks) {
-    const HeightField f = rollingGround();
-    HeightFieldShape blocked(f, -4.7f, 6.7f, btVector3(2, 1, 2));
-    btHeightfieldTerrainShape plain(f.columns, f.rows, f.heights.data(), 1.0f, -4.7f, 6.7f, 1, PHY_FLOAT, false);
-    const btVector3 taller(2, 3, 2);
-    blocked.setLocalScaling(taller);
-    plain.setLocalScaling(taller);
+    SideBySide g({2, 1, 2});
+    g.setLocalScaling({2, 3, 2});
     // Over the ridge at the height only the taller scaling lifts it to.
-    const btVector3 min(1, 14, -2), max(3, 15, 2);
-    Collect expected, got;
-    plain.processAllTriangles(&expected, min, max);
-    blocked.processAllTriangles(&got, min, max);
+    const auto [expected, got] = g.triangles({1, 14, -2}, {3, 15, 2});
     ASSERT_FALSE(expected.seen.empty());
     EXPECT_TRUE(expected.seen == got.seen);
 }
 
 TEST(HeightFieldShape, BoundsAreThePlainShapesAtEveryPoseMarginAndScaling) {
-    const HeightField f = rollingGround();
-    HeightFieldShape cached(f, -4.7f, 6.7f, btVector3(2, 1, 2));
-    btHeightfieldTerrainShape plain(f.columns, f.rows, f.heights.data(), 1.0f, -4.7f, 6.7f, 1, PHY_FLOAT, false);
-    plain.setLocalScaling(btVector3(2, 1, 2));
+    SideBySide g({2, 1, 2});
     const btTransform home(btQuaternion(btVector3(0, 1, 0), 0.3f), btVector3(3, -1, 7));
     const btTransform turned(btQuaternion(btVector3(1, 0, 1).normalized(), 0.2f), btVector3(-5, 2, 1));
     const btTransform elsewhere(btQuaternion::getIdentity(), btVector3(40, 0, -3));
     const btTransform* asked[] = {&home, &turned, &home, &elsewhere, &turned, &home, &home};
     auto same = [&](const btTransform& pose) {
         btVector3 min0, max0, min1, max1;
-        plain.getAabb(pose, min0, max0);
-        cached.getAabb(pose, min1, max1);
+        g.plain.getAabb(pose, min0, max0);
+        g.ours.getAabb(pose, min1, max1);
         return min0 == min1 && max0 == max1;
     };
     for (const btTransform* pose : asked) EXPECT_TRUE(same(*pose));
-    cached.setMargin(0.5f);
-    plain.setMargin(0.5f);
+    g.ours.setMargin(0.5f);
+    g.plain.setMargin(0.5f);
     EXPECT_TRUE(same(home));
-    cached.setLocalScaling(btVector3(3, 2, 3));
-    plain.setLocalScaling(btVector3(3, 2, 3));
+    g.setLocalScaling({3, 2, 3});
     EXPECT_TRUE(same(home));
     EXPECT_TRUE(same(turned));
 }
