@@ -107,9 +107,10 @@ private:
 }  // namespace
 
 void JsonDocument::reserve(std::string_view text) {
-    const auto values =
-        std::count_if(text.begin(), text.end(), [](char c) { return c == ',' || c == '[' || c == '{'; });
-    m_nodes.reserve(std::min<std::size_t>(static_cast<std::size_t>(values) + 1, kMostReserved));
+    // Without a branch for each byte the compiler counts many bytes at once.
+    std::size_t values = 1;
+    for (const char c : text) values += static_cast<std::size_t>((c == ',') | (c == '[') | (c == '{'));
+    m_nodes.reserve(std::min(values, kMostReserved));
     m_texts.reserve(text.size());
 }
 
