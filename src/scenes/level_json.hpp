@@ -56,7 +56,7 @@ public:
     // bracket. Growing the array instead would touch twice the pages. Room too for all its texts,
     // which never decode longer than they are written, so the ones kept never move.
     void reserve(std::string_view text);
-    // A copy of `text` that lives as long as the document.
+    // A copy of `text` that lives as long as the document, in the room `reserve` made.
     [[nodiscard]] std::string_view keep(std::string_view text);
 
     // Where the children of a container opened now begin among the values pushed.
