@@ -1,8 +1,6 @@
-// A campaign's level file, as either campaign reads it: loaded, or refused with the file's name;
-// and the same either way it is read (a byte-order mark sends it to nlohmann's parser alone).
+// A campaign's level file, as either campaign reads it: loaded, or refused with the file's name.
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "fuzz_check.hpp"
@@ -19,10 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             require(r.campaign->levels.size() == (cargo ? 20u : 14u), "a campaign has the wrong level count");
         else
             require(r.error.starts_with("fuzz.json: "), "an error does not name the file");
-        if (text.starts_with("\xEF\xBB\xBF")) continue;  // a second mark would be refused
-        const furrow::LevelLoadResult marked =
-            furrow::parseCampaignLayout("\xEF\xBB\xBF" + std::string(text), "fuzz.json", cargo);
-        require(marked.error == r.error && marked.campaign == r.campaign, "the two readers disagree");
     }
     return 0;
 }

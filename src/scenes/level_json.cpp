@@ -1,209 +1,123 @@
 #include "scenes/level_json.hpp"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstdint>
+#include <string>
 
-#include "platform/std_compat.hpp"
+#include <nlohmann/json.hpp>
 
 namespace furrow {
 
 namespace {
 
-// Nesting deeper than any level file needs; what lies below it is never looked at.
-constexpr int kDeepest = 32;
+// Nesting deeper than any level file needs: a value below it reads as null, and what it holds is
+// never kept.
+constexpr std::size_t kDeepest = 32;
 
-void fromNlohmann(const nlohmann::json& j, int depth, JsonDocument& doc) {
-    JsonValue out;
-    if (depth > kDeepest) {
-        doc.push(out);
-    } else if (j.is_array() || j.is_object()) {
-        out.kind = j.is_array() ? JsonValue::Kind::Array : JsonValue::Kind::Object;
-        const std::size_t mark = doc.open();
-        for (const auto& item : j.items()) {
-            fromNlohmann(item.value(), depth + 1, doc);
-            if (j.is_object()) doc.last().key = item.key();
-        }
-        doc.close(out, mark);
-    } else {
-        if (j.is_number()) {
-            out.kind = JsonValue::Kind::Number;
-            out.number = j.get<double>();
-        } else if (j.is_string()) {
-            out.kind = JsonValue::Kind::String;
-            out.text = j.get_ref<const std::string&>();
-        } else if (j.is_boolean()) {
-            out.kind = JsonValue::Kind::Boolean;
-        }
-        doc.push(out);
-    }
-}
-
-// Plain JSON: ASCII text without escapes, numbers that fit a double, nesting to kDeepest. False
-// for anything else, valid or not.
-class PlainJsonReader {
+// nlohmann's events into a JsonDocument, without building nlohmann's own document first.
+class DocumentBuilder {
 public:
-    PlainJsonReader(std::string_view text, JsonDocument& doc) : m_text(text), m_doc(doc) {}
+    explicit DocumentBuilder(JsonDocument& doc) : m_doc(doc) {}
 
-    bool read() {
-        if (!value(0)) return false;
-        blanks();
-        return m_at == m_text.size();
+    bool null() { return add({}); }
+    bool boolean(bool /*value*/) { return add(scalar(JsonValue::Kind::Boolean)); }
+    bool number_integer(std::int64_t value) { return number(static_cast<double>(value)); }
+    bool number_unsigned(std::uint64_t value) { return number(static_cast<double>(value)); }
+    bool number_float(double value, const std::string& /*written*/) { return number(value); }
+    bool string(std::string& value) {
+        JsonValue out = scalar(JsonValue::Kind::String);
+        out.text = m_doc.keep(value);
+        return add(out);
     }
+    // Only the binary formats have these.
+    bool binary(nlohmann::json::binary_t& /*value*/) { return false; }
 
-private:
-    void blanks() {
-        while (m_at < m_text.size() &&
-               (m_text[m_at] == ' ' || m_text[m_at] == '\n' || m_text[m_at] == '\r' || m_text[m_at] == '\t'))
-            ++m_at;
-    }
-
-    bool take(char c) {
-        blanks();
-        if (m_at >= m_text.size() || m_text[m_at] != c) return false;
-        ++m_at;
+    bool start_object(std::size_t /*count*/) { return open(JsonValue::Kind::Object); }
+    bool start_array(std::size_t /*count*/) { return open(JsonValue::Kind::Array); }
+    bool key(std::string& name) {
+        if (m_skipped == 0) m_key = m_doc.keep(name);
         return true;
     }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
 
-    bool word(std::string_view w) {
-        if (m_text.substr(m_at, w.size()) != w) return false;
-        m_at += w.size();
-        return true;
-    }
-
-    bool value(int depth) {
-        blanks();
-        if (m_at >= m_text.size() || depth > kDeepest) return false;
-        JsonValue out;
-        bool good = false;
-        switch (m_text[m_at]) {
-            case '{':
-                return object(depth);
-            case '[':
-                return array(depth);
-            case '"':
-                out.kind = JsonValue::Kind::String;
-                good = string(out.text);
-                break;
-            case 't':
-                out.kind = JsonValue::Kind::Boolean;
-                good = word("true");
-                break;
-            case 'f':
-                out.kind = JsonValue::Kind::Boolean;
-                good = word("false");
-                break;
-            case 'n':
-                good = word("null");
-                break;
-            default:
-                out.kind = JsonValue::Kind::Number;
-                good = number(out.number);
-                break;
-        }
-        m_doc.push(out);
-        return good;
-    }
-
-    bool string(std::string_view& out) {
-        const std::size_t first = ++m_at;
-        for (; m_at < m_text.size(); ++m_at) {
-            const auto c = static_cast<unsigned char>(m_text[m_at]);
-            if (c == '"') {
-                out = m_text.substr(first, m_at++ - first);
-                return true;
-            }
-            if (c == '\\' || c < 0x20 || c >= 0x80) return false;
-        }
+    bool parse_error(std::size_t /*at*/, const std::string& /*token*/, const nlohmann::detail::exception& /*why*/) {
         return false;
     }
 
-    bool digits() {
-        const std::size_t first = m_at;
-        while (m_at < m_text.size() && m_text[m_at] >= '0' && m_text[m_at] <= '9') ++m_at;
-        return m_at > first;
-    }
+private:
+    struct Open {
+        JsonValue::Kind kind;
+        std::string_view key;
+        std::size_t mark;
+    };
 
-    // nlohmann keeps a number without a fraction or an exponent as an integer, so "-0" is 0.
-    bool number(double& out) {
-        const std::size_t first = m_at;
-        if (m_at < m_text.size() && m_text[m_at] == '-') ++m_at;
-        if (m_at < m_text.size() && m_text[m_at] == '0')
-            ++m_at;
-        else if (!digits())
-            return false;
-        bool integer = true;
-        if (m_at < m_text.size() && m_text[m_at] == '.') {
-            ++m_at;
-            integer = false;
-            if (!digits()) return false;
-        }
-        if (m_at < m_text.size() && (m_text[m_at] == 'e' || m_text[m_at] == 'E')) {
-            ++m_at;
-            integer = false;
-            if (m_at < m_text.size() && (m_text[m_at] == '+' || m_text[m_at] == '-')) ++m_at;
-            if (!digits()) return false;
-        }
-        const char* begin = m_text.data() + first;
-        const char* end = m_text.data() + m_at;
-        if (integer) {
-            std::int64_t whole = 0;
-            const auto [stop, ec] = std::from_chars(begin, end, whole);
-            out = static_cast<double>(whole);
-            return ec == std::errc() && stop == end;
-        }
-        const auto [stop, ec] = compat::fromChars(begin, end, out);
-        return ec == std::errc() && stop == end && std::isfinite(out);
-    }
-
-    static JsonValue container(JsonValue::Kind kind) {
+    static JsonValue scalar(JsonValue::Kind kind) {
         JsonValue j;
         j.kind = kind;
         return j;
     }
 
-    bool array(int depth) {
-        ++m_at;
-        const std::size_t mark = m_doc.open();
-        if (!take(']')) {
-            do {
-                if (!value(depth + 1)) return false;
-            } while (take(','));
-            if (!take(']')) return false;
-        }
-        m_doc.close(container(JsonValue::Kind::Array), mark);
+    bool number(double value) {
+        JsonValue out = scalar(JsonValue::Kind::Number);
+        out.number = value;
+        return add(out);
+    }
+
+    // A value at the depth of the containers open now: kept, or null just below the deepest.
+    bool add(JsonValue value) {
+        if (m_skipped > 0) return true;
+        if (m_open.size() > kDeepest) value = JsonValue();
+        value.key = m_key;
+        m_key = {};
+        m_doc.push(value);
         return true;
     }
 
-    bool object(int depth) {
-        ++m_at;
-        const std::size_t mark = m_doc.open();
-        if (!take('}')) {
-            do {
-                std::string_view key;
-                blanks();
-                if (m_at >= m_text.size() || m_text[m_at] != '"' || !string(key) || !take(':') || !value(depth + 1))
-                    return false;
-                m_doc.last().key = key;
-            } while (take(','));
-            if (!take('}')) return false;
+    bool open(JsonValue::Kind kind) {
+        if (m_skipped > 0 || m_open.size() > kDeepest) {
+            add({});
+            ++m_skipped;
+            return true;
         }
-        m_doc.close(container(JsonValue::Kind::Object), mark);
+        m_open.push_back({kind, m_key, m_doc.open()});
+        m_key = {};
         return true;
     }
 
-    std::string_view m_text;
+    bool close() {
+        if (m_skipped > 0) {
+            --m_skipped;
+            return true;
+        }
+        const Open o = m_open.back();
+        m_open.pop_back();
+        m_doc.close(scalar(o.kind), o.mark);
+        m_doc.last().key = o.key;
+        return true;
+    }
+
     JsonDocument& m_doc;
-    std::size_t m_at = 0;
+    std::vector<Open> m_open;
+    std::string_view m_key;
+    // Containers open below the deepest kept.
+    std::size_t m_skipped = 0;
 };
 
 }  // namespace
 
 void JsonDocument::reserve(std::string_view text) {
-    const auto values =
-        std::count_if(text.begin(), text.end(), [](char c) { return c == ',' || c == '[' || c == '{'; });
-    m_nodes.reserve(std::min<std::size_t>(static_cast<std::size_t>(values) + 1, kMostReserved));
+    // Without a branch for each byte the compiler counts many bytes at once.
+    std::size_t values = 1;
+    for (const char c : text) values += static_cast<std::size_t>((c == ',') | (c == '[') | (c == '{'));
+    m_nodes.reserve(std::min(values, kMostReserved));
+    m_texts.reserve(text.size());
+}
+
+std::string_view JsonDocument::keep(std::string_view text) {
+    const std::size_t at = m_texts.size();
+    m_texts.insert(m_texts.end(), text.begin(), text.end());
+    return {m_texts.data() + at, text.size()};
 }
 
 void JsonDocument::close(JsonValue container, std::size_t mark) {
@@ -222,14 +136,8 @@ void JsonDocument::finish() {
 
 bool parseJson(std::string_view text, JsonDocument& doc) {
     doc.reserve(text);
-    if (PlainJsonReader(text, doc).read()) {
-        doc.finish();
-        return true;
-    }
-    doc = JsonDocument();
-    doc.parsed = nlohmann::json::parse(text, nullptr, false);
-    if (doc.parsed->is_discarded()) return false;
-    fromNlohmann(*doc.parsed, 0, doc);
+    DocumentBuilder builder(doc);
+    if (!nlohmann::json::sax_parse(text.begin(), text.end(), &builder)) return false;
     doc.finish();
     return true;
 }

@@ -1,17 +1,12 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 namespace furrow {
 
-// A value of a level file. The files are read by a small reader of their own, which leaves
-// anything out of the ordinary (escapes, bytes beyond ASCII, numbers out of range, deep nesting,
-// anything malformed) to nlohmann's parser; both give the same values.
+// A value of a level file, as nlohmann's parser reads it.
 struct JsonValue {
     enum class Kind : unsigned char { Null, Boolean, Number, String, Array, Object };
     Kind kind = Kind::Null;
@@ -45,7 +40,7 @@ struct JsonValue {
 };
 
 // Every value of a file in one array, each container's children side by side, the whole last.
-// Its texts point into the file's text or into `parsed`.
+// Its texts, decoded, are its own.
 class JsonDocument {
 public:
     JsonDocument() = default;
@@ -58,8 +53,11 @@ public:
     [[nodiscard]] const JsonValue& root() const { return m_nodes.back(); }
 
     // Room for every value of `text` at once: each but the first follows a comma or an opening
-    // bracket. Growing the array instead would touch twice the pages.
+    // bracket. Growing the array instead would touch twice the pages. Room too for all its texts,
+    // which never decode longer than they are written, so the ones kept never move.
     void reserve(std::string_view text);
+    // A copy of `text` that lives as long as the document, in the room `reserve` made.
+    [[nodiscard]] std::string_view keep(std::string_view text);
 
     // Where the children of a container opened now begin among the values pushed.
     [[nodiscard]] std::size_t open() const { return m_pending.size(); }
@@ -70,14 +68,12 @@ public:
     // Once the whole file is read.
     void finish();
 
-    // Only for a file the plain reader leaves to nlohmann.
-    std::optional<nlohmann::json> parsed;
-
 private:
     // Far more values than a level file holds; a bigger file grows the array as it goes.
     static constexpr std::size_t kMostReserved = 1u << 16;
 
     std::vector<JsonValue> m_nodes, m_pending;
+    std::vector<char> m_texts;
 };
 
 // The file's values into `doc`; false if it is not valid JSON.

@@ -121,9 +121,7 @@ TEST(LevelData, ErrorsNameTheFileAndTheField) {
     std::filesystem::remove(path);
 }
 
-// The level files are read by a reader of the game's own, which leaves what it does not take
-// (here a byte-order mark) to nlohmann's parser; the two must agree on every file: what loads, to
-// the bit, and every error.
+// A byte-order mark before a level file changes nothing: what loads, to the bit, and every error.
 std::string withMark(const std::string& text) { return "\xEF\xBB\xBF" + text; }
 
 void expectSameEitherWay(const std::string& text, bool cargo) {
@@ -137,7 +135,7 @@ void expectSameEitherWay(const std::string& text, bool cargo) {
     EXPECT_EQ(std::bit_cast<std::uint32_t>(a.x), std::bit_cast<std::uint32_t>(b.x));
 }
 
-TEST(LevelData, TheShippedFilesReadTheSameByEitherParser) {
+TEST(LevelData, TheShippedFilesReadTheSameWithAByteOrderMark) {
     for (const auto& [file, cargo] : {std::pair{"tow", false}, {"cargo", true}}) {
         std::ifstream in(std::string(FURROW_ASSET_DIR) + "/levels/" + file + ".json");
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -147,7 +145,7 @@ TEST(LevelData, TheShippedFilesReadTheSameByEitherParser) {
     }
 }
 
-TEST(LevelData, NumbersTextsAndOddFilesReadTheSameByEitherParser) {
+TEST(LevelData, NumbersTextsAndOddFilesReadTheSameWithAByteOrderMark) {
     const char* numbers[] = {"-0",
                              "0",
                              "12",
