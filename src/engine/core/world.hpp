@@ -125,7 +125,13 @@ public:
     // turned, scaled or given another parent. Equal stamps mean the same pose.
     [[nodiscard]] std::uint64_t poseStamp(ObjectId id) const {
         const Record* r = get(id);
-        return r ? chainStamp(*r) : 0;
+        return r ? chainStampOf(*r) : 0;
+    }
+    // Whether the object is alive with both stamps as given: the physics asks this of every
+    // static body on every step, so it takes one look-up.
+    [[nodiscard]] bool stampsAre(ObjectId id, std::uint64_t pose, std::uint64_t components) const {
+        const Record* r = get(id);
+        return r && r->componentsStamp == components && chainStampOf(*r) == pose;
     }
     // Objects that carry behaviours, in scene order.
     [[nodiscard]] const std::vector<ObjectId>& objectsWithBehaviours() const { return m_withBehaviours; }
@@ -178,6 +184,9 @@ private:
     [[nodiscard]] const Vec3& worldPosition(const Record& r) const;
     [[nodiscard]] const Quat& worldRotation(const Record& r) const;
     [[nodiscard]] std::uint64_t chainStamp(const Record& r) const;
+    [[nodiscard]] std::uint64_t chainStampOf(const Record& r) const {
+        return (r.stale & kStampStale) ? chainStamp(r) : r.chainStamp;
+    }
     // The object moved, turned, was scaled or got another parent: a new stamp, and the given
     // parts of its pose and what follows from them below it go stale.
     void poseChanged(Record& r, std::uint8_t stale);

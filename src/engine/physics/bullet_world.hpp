@@ -82,6 +82,8 @@ struct BulletPhysics::Impl {
     // The bodies in scene order: a step visits these, not every object of the world. Built again
     // from the world's objects whenever its structure changes.
     std::vector<Body*> live;
+    // Those of them with a rigid body, in the same order, as of the last sync.
+    std::vector<Body*> rigid;
     std::vector<HookEntry> hooks;
     std::vector<JointEntry> joints;
     JointId nextJoint = 1;
