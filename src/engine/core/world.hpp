@@ -154,14 +154,16 @@ private:
         bool survives = false;
         bool pendingDestroy = false;
         bool fromBuild = false;
+        // The newest pose stamp of the object and its ancestors and its world pose, as last
+        // worked out: each good while its stale bit is clear. Kept near the start with the
+        // stamps, which the physics reads of every static body on every step.
+        mutable std::uint8_t stale = kAllStale;
         std::uint64_t sequence = 0;
         std::uint64_t poseStamp = 0;
-        // The world pose and the newest pose stamp of the object and its ancestors, as last
-        // worked out: each good while its stale bit is clear.
-        mutable std::uint8_t stale = kAllStale;
+        mutable std::uint64_t chainStamp = 0;
+        std::uint64_t componentsStamp = 0;
         mutable Vec3 worldPosition;
         mutable Quat worldRotation;
-        mutable std::uint64_t chainStamp = 0;
         std::string name;
         std::string tag;
         ObjectId parent;
@@ -170,7 +172,6 @@ private:
         Quat localRotation;
         Vec3 localScale{1, 1, 1};
         Components components;
-        std::uint64_t componentsStamp = 0;
         std::vector<std::unique_ptr<Behaviour>> behaviours;
     };
 

@@ -89,7 +89,7 @@ void applyFrozen(Body& b, std::uint8_t frozen) {
 // the full sync would leave as it is, told apart cheaply since most parts stay so on every step.
 // Colliders are compared only when someone may have changed them.
 bool untouchedStatic(World& w, Body& b) {
-    if (b.rigid) return false;
+    if (b.hasRigidBody) return false;
     if (w.stampsAre(b.id, b.poseStamp, b.componentsStamp)) return true;
     const Components* c = w.componentsUnstamped(b.id);
     if (!c || c->rigidBody || w.poseStamp(b.id) != b.poseStamp) return false;
