@@ -220,14 +220,15 @@ private:
     std::vector<ObjectId> m_pendingDestroy;
     std::vector<ObjectId> m_snapshot;
     // The behaviours of the active objects among those with behaviours, in scene order, and those
-    // objects, as of m_passVersion: what a pass walks while nothing changes.
+    // objects, as of m_passVersion: what a pass walks while nothing changes. Where each behaviour
+    // sits is kept apart, read only once a call has changed the scene.
     struct PassEntry {
-        Behaviour* behaviour;
         ObjectId object;
         std::size_t index;
         std::uint64_t sequence;
     };
-    std::vector<PassEntry> m_pass;
+    std::vector<Behaviour*> m_pass;
+    std::vector<PassEntry> m_passAt;
     std::vector<ObjectId> m_passObjects;
     std::uint64_t m_passVersion = ~std::uint64_t{0};
     // Some behaviour has had its scene-start call but not yet its first frame.
