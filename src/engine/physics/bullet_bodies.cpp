@@ -91,12 +91,11 @@ void applyFrozen(Body& b, std::uint8_t frozen) {
 bool untouchedStatic(World& w, Body& b) {
     if (b.hasRigidBody) return false;
     if (w.stampsAre(b.id, b.poseStamp, b.componentsStamp)) return true;
+    // Someone took the components since: the part stays if they still match it.
     const Components* c = w.componentsUnstamped(b.id);
-    if (!c || c->rigidBody || w.poseStamp(b.id) != b.poseStamp) return false;
-    const std::uint64_t stamp = w.componentsStamp(b.id);
-    if (stamp == b.componentsStamp) return true;
-    if (!sameColliders(b.colliders, c->colliders)) return false;
-    b.componentsStamp = stamp;
+    if (!c || c->rigidBody || w.poseStamp(b.id) != b.poseStamp || !sameColliders(b.colliders, c->colliders))
+        return false;
+    b.componentsStamp = w.componentsStamp(b.id);
     return true;
 }
 
