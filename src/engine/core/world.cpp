@@ -128,11 +128,14 @@ template <class F>
 void World::forActiveBehaviours(F&& f) {
     if (m_passVersion != m_structureVersion) {
         m_pass.clear();
+        m_passAt.clear();
         for (const ObjectId id : m_withBehaviours) {
             const Record* r = get(id);
             if (r == nullptr || !r->activeInHierarchy) continue;
-            for (std::size_t i = 0; i < r->behaviours.size(); ++i)
-                m_pass.push_back({r->behaviours[i].get(), id, i, r->sequence});
+            for (std::size_t i = 0; i < r->behaviours.size(); ++i) {
+                m_pass.push_back(r->behaviours[i].get());
+                m_passAt.push_back({id, i, r->sequence});
+            }
         }
         m_passObjects = m_withBehaviours;
         m_passVersion = m_structureVersion;
@@ -142,9 +145,11 @@ void World::forActiveBehaviours(F&& f) {
     // of the active ones; after a change the rest of the pass goes through them all.
     const std::uint64_t version = m_structureVersion;
     for (std::size_t k = 0; k < m_pass.size(); ++k) {
-        const PassEntry e = m_pass[k];
-        if (e.behaviour->lifecycle().awoken) f(*e.behaviour);
+        Behaviour& b = *m_pass[k];
+        if (b.lifecycle().awoken) f(b);
         if (m_structureVersion == version) continue;
+        // Passes do not nest, so the lists still stand as this pass found them.
+        const PassEntry e = m_passAt[k];
         visitBehaviours(e.object, f, e.index + 1);
         for (const ObjectId id : m_passObjects)
             if (const Record* r = get(id); r != nullptr && r->sequence > e.sequence) visitBehaviours(id, f);

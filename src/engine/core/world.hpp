@@ -125,7 +125,13 @@ public:
     // turned, scaled or given another parent. Equal stamps mean the same pose.
     [[nodiscard]] std::uint64_t poseStamp(ObjectId id) const {
         const Record* r = get(id);
-        return r ? chainStamp(*r) : 0;
+        return r ? chainStampOf(*r) : 0;
+    }
+    // Whether the object is alive with both stamps as given: the physics asks this of every
+    // static body on every step, so it takes one look-up.
+    [[nodiscard]] bool stampsAre(ObjectId id, std::uint64_t pose, std::uint64_t components) const {
+        const Record* r = get(id);
+        return r && r->componentsStamp == components && chainStampOf(*r) == pose;
     }
     // Objects that carry behaviours, in scene order.
     [[nodiscard]] const std::vector<ObjectId>& objectsWithBehaviours() const { return m_withBehaviours; }
@@ -148,14 +154,16 @@ private:
         bool survives = false;
         bool pendingDestroy = false;
         bool fromBuild = false;
+        // The newest pose stamp of the object and its ancestors and its world pose, as last
+        // worked out: each good while its stale bit is clear. Kept near the start with the
+        // stamps, which the physics reads of every static body on every step.
+        mutable std::uint8_t stale = kAllStale;
         std::uint64_t sequence = 0;
         std::uint64_t poseStamp = 0;
-        // The world pose and the newest pose stamp of the object and its ancestors, as last
-        // worked out: each good while its stale bit is clear.
-        mutable std::uint8_t stale = kAllStale;
+        mutable std::uint64_t chainStamp = 0;
+        std::uint64_t componentsStamp = 0;
         mutable Vec3 worldPosition;
         mutable Quat worldRotation;
-        mutable std::uint64_t chainStamp = 0;
         std::string name;
         std::string tag;
         ObjectId parent;
@@ -164,7 +172,6 @@ private:
         Quat localRotation;
         Vec3 localScale{1, 1, 1};
         Components components;
-        std::uint64_t componentsStamp = 0;
         std::vector<std::unique_ptr<Behaviour>> behaviours;
     };
 
@@ -178,6 +185,9 @@ private:
     [[nodiscard]] const Vec3& worldPosition(const Record& r) const;
     [[nodiscard]] const Quat& worldRotation(const Record& r) const;
     [[nodiscard]] std::uint64_t chainStamp(const Record& r) const;
+    [[nodiscard]] std::uint64_t chainStampOf(const Record& r) const {
+        return (r.stale & kStampStale) ? chainStamp(r) : r.chainStamp;
+    }
     // The object moved, turned, was scaled or got another parent: a new stamp, and the given
     // parts of its pose and what follows from them below it go stale.
     void poseChanged(Record& r, std::uint8_t stale);
@@ -210,14 +220,15 @@ private:
     std::vector<ObjectId> m_pendingDestroy;
     std::vector<ObjectId> m_snapshot;
     // The behaviours of the active objects among those with behaviours, in scene order, and those
-    // objects, as of m_passVersion: what a pass walks while nothing changes.
+    // objects, as of m_passVersion: what a pass walks while nothing changes. Where each behaviour
+    // sits is kept apart, read only once a call has changed the scene.
     struct PassEntry {
-        Behaviour* behaviour;
         ObjectId object;
         std::size_t index;
         std::uint64_t sequence;
     };
-    std::vector<PassEntry> m_pass;
+    std::vector<Behaviour*> m_pass;
+    std::vector<PassEntry> m_passAt;
     std::vector<ObjectId> m_passObjects;
     std::uint64_t m_passVersion = ~std::uint64_t{0};
     // Some behaviour has had its scene-start call but not yet its first frame.

@@ -12,13 +12,34 @@ constexpr int kBottomUpLeaves = 128;
 
 using Leaves = btAlignedObjectArray<btDbvtNode*>;
 
-// Volume plus edge lengths of the box around both, as Bullet ranks pairs.
-btScalar mergedSize(const btDbvtVolume& a, const btDbvtVolume& b) {
-    btDbvtVolume m;
-    Merge(a, b, m);
-    const btVector3 e = m.Lengths();
-    return e.x() * e.y() * e.z() + e.x() + e.y() + e.z();
-}
+// The boxes of a bottom-up group by axis, so that a row of pair sizes is worked out in one sweep.
+struct Boxes {
+    btScalar lo[3][kBottomUpLeaves];
+    btScalar hi[3][kBottomUpLeaves];
+    void set(int i, const btDbvtVolume& v) {
+        for (int k = 0; k < 3; ++k) {
+            lo[k][i] = v.Mins()[k];
+            hi[k][i] = v.Maxs()[k];
+        }
+    }
+    void copy(int to, int from) {
+        for (int k = 0; k < 3; ++k) {
+            lo[k][to] = lo[k][from];
+            hi[k][to] = hi[k][from];
+        }
+    }
+    // Volume plus edge lengths of the box around i and j, as Bullet ranks pairs: its Merge(i, j),
+    // then Lengths(), to the bit.
+    [[nodiscard]] btScalar mergedSize(int i, int j) const {
+        btScalar e[3];
+        for (int k = 0; k < 3; ++k) {
+            const btScalar low = lo[k][i] < lo[k][j] ? lo[k][i] : lo[k][j];
+            const btScalar high = hi[k][i] > hi[k][j] ? hi[k][i] : hi[k][j];
+            e[k] = high - low;
+        }
+        return e[0] * e[1] * e[2] + e[0] + e[1] + e[2];
+    }
+};
 
 // Nodes come from, and go back to, the tree's one spare node first, as in Bullet.
 btDbvtNode* takeNode(btDbvt& tree) {
@@ -61,22 +82,26 @@ btDbvtNode* join(btDbvt& tree, btDbvtNode* a, btDbvtNode* b) {
 // Joins the pair of smallest merged size first, the first such pair in (i, j) order on ties; the
 // joined node takes i's place and the last leaf j's.
 void bottomUp(btDbvt& tree, btDbvtNode** leaves, int count) {
+    Boxes boxes;
+    for (int i = 0; i < count; ++i) boxes.set(i, leaves[i]->volume);
     btScalar bestSize[kBottomUpLeaves];
     int best[kBottomUpLeaves];
+    btScalar row[kBottomUpLeaves];
+    btScalar toA[kBottomUpLeaves];
+    btScalar toB[kBottomUpLeaves];
     auto refresh = [&](int i) {
+        for (int j = i + 1; j < count; ++j) row[j] = boxes.mergedSize(i, j);
         bestSize[i] = SIMD_INFINITY;
         best[i] = -1;
-        for (int j = i + 1; j < count; ++j) {
-            const btScalar s = mergedSize(leaves[i]->volume, leaves[j]->volume);
-            if (s < bestSize[i]) {
-                bestSize[i] = s;
+        for (int j = i + 1; j < count; ++j)
+            if (row[j] < bestSize[i]) {
+                bestSize[i] = row[j];
                 best[i] = j;
             }
-        }
     };
-    // Row k meets a leaf now at `at`: it wins on a smaller size, or an equal one earlier on.
-    auto offer = [&](int k, int at) {
-        const btScalar s = mergedSize(leaves[k]->volume, leaves[at]->volume);
+    // Row k meets a leaf now at `at`, their size `s`: it wins on a smaller size, or an equal one
+    // earlier on.
+    auto offer = [&](int k, int at, btScalar s) {
         if (s < bestSize[k] || (s == bestSize[k] && at < best[k])) {
             bestSize[k] = s;
             best[k] = at;
@@ -95,16 +120,21 @@ void bottomUp(btDbvt& tree, btDbvtNode** leaves, int count) {
         const int last = count - 1;
         leaves[a] = join(tree, leaves[a], leaves[b]);
         leaves[b] = leaves[last];
+        boxes.set(a, leaves[a]->volume);
+        boxes.copy(b, last);
         --count;
         const bool moved = b != last;  // the last leaf now stands at b
+        for (int k = 0; k < a; ++k) toA[k] = boxes.mergedSize(k, a);
+        if (moved)
+            for (int k = 0; k < b; ++k) toB[k] = boxes.mergedSize(k, b);
         for (int k = 0; k < count; ++k) {
             // A row whose best partner was joined, moved or dropped looks again; b > a always.
             if (k == a || (moved && k == b) || best[k] == last || (k < b && best[k] == b) || (k < a && best[k] == a)) {
                 refresh(k);
                 continue;
             }
-            if (k < a) offer(k, a);
-            if (k < b && moved) offer(k, b);
+            if (k < a) offer(k, a, toA[k]);
+            if (k < b && moved) offer(k, b, toB[k]);
         }
     }
 }

@@ -89,13 +89,13 @@ void applyFrozen(Body& b, std::uint8_t frozen) {
 // the full sync would leave as it is, told apart cheaply since most parts stay so on every step.
 // Colliders are compared only when someone may have changed them.
 bool untouchedStatic(World& w, Body& b) {
-    if (b.rigid) return false;
+    if (b.hasRigidBody) return false;
+    if (w.stampsAre(b.id, b.poseStamp, b.componentsStamp)) return true;
+    // Someone took the components since: the part stays if they still match it.
     const Components* c = w.componentsUnstamped(b.id);
-    if (!c || c->rigidBody || w.poseStamp(b.id) != b.poseStamp) return false;
-    const std::uint64_t stamp = w.componentsStamp(b.id);
-    if (stamp == b.componentsStamp) return true;
-    if (!sameColliders(b.colliders, c->colliders)) return false;
-    b.componentsStamp = stamp;
+    if (!c || c->rigidBody || w.poseStamp(b.id) != b.poseStamp || !sameColliders(b.colliders, c->colliders))
+        return false;
+    b.componentsStamp = w.componentsStamp(b.id);
     return true;
 }
 
@@ -292,20 +292,25 @@ void BulletPhysics::Impl::syncBodies(World& w) {
         // Nothing came, went, switched or moved in the hierarchy: only objects that have a body
         // can need one changed.
         std::size_t kept = 0;
+        rigid.clear();
         for (Body* b : live)
-            if (untouchedStatic(w, *b))
+            if (untouchedStatic(w, *b)) {
                 live[kept++] = b;
-            else if (Body* now = syncBody(w, b->id, false))
+            } else if (Body* now = syncBody(w, b->id, false)) {
                 live[kept++] = now;
+                if (now->rigid) rigid.push_back(now);
+            }
         live.resize(kept);
         return;
     }
     ++stamp;
     live.clear();
+    rigid.clear();
     for (const ObjectId id : w.objects()) {
         if (Body* b = syncBody(w, id, true)) {
             b->seen = stamp;
             live.push_back(b);
+            if (b->rigid) rigid.push_back(b);
         }
     }
     for (std::size_t i = 0; i < bodies.size(); ++i)
@@ -316,8 +321,8 @@ void BulletPhysics::Impl::syncBodies(World& w) {
 }
 
 void BulletPhysics::Impl::writeBack(World& w) {
-    for (Body* body : live) {
-        if (!body->rigid || body->kinematic) continue;
+    for (Body* body : rigid) {
+        if (body->kinematic) continue;
         Body& b = *body;
         const btTransform& t = b.rigid->getWorldTransform();
         w.setPosition(b.id, fromBt(t.getOrigin()));

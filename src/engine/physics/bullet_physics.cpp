@@ -86,6 +86,7 @@ void BulletPhysics::sceneUnloading(World&) {
     for (std::size_t i = 0; i < m.bodies.size(); ++i)
         if (m.bodies[i]) m.removeBody(i);
     m.live.clear();
+    m.rigid.clear();
     // What survives the load is found again by the next step.
     m.syncedVersion = ~std::uint64_t{0};
     m.contacts.clear();

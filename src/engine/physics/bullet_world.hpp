@@ -15,9 +15,12 @@ namespace furrow {
 
 // One object in the simulation: its Bullet parts and what they were built from.
 struct Body {
+    // What a step compares for every static body comes first, in one cache line.
     ObjectId id;
-    ObjectId parent;
     bool hasRigidBody = false;
+    std::uint64_t poseStamp = 0;        // the world's pose stamp of the object when position was taken
+    std::uint64_t componentsStamp = 0;  // the world's components stamp when the colliders were last seen equal
+    ObjectId parent;
     float mass = 1.0f;
     Vec3 scale{1, 1, 1};
     std::vector<ColliderData> colliders;
@@ -37,8 +40,6 @@ struct Body {
     Vec3 velocity;
     Vec3 angularVelocity;
     btVector3 inertia{0, 0, 0};
-    std::uint64_t poseStamp = 0;        // the world's pose stamp of the object when position was taken
-    std::uint64_t componentsStamp = 0;  // the world's components stamp when the colliders were last seen equal
     std::uint32_t seen = 0;
 
     [[nodiscard]] btCollisionObject* main() const {
@@ -82,6 +83,8 @@ struct BulletPhysics::Impl {
     // The bodies in scene order: a step visits these, not every object of the world. Built again
     // from the world's objects whenever its structure changes.
     std::vector<Body*> live;
+    // Those of them with a rigid body, in the same order, as of the last sync.
+    std::vector<Body*> rigid;
     std::vector<HookEntry> hooks;
     std::vector<JointEntry> joints;
     JointId nextJoint = 1;

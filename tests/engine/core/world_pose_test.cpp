@@ -44,8 +44,13 @@ TEST_P(PoseAfter, ReadsAsInAWorldThatNeverReadIt) {
     const Vec3 before = read.leaf.transform().position();
     const Quat turnedBefore = read.leaf.transform().rotation();
     (void)read.mid.transform().position();
-    const std::uint64_t stampBefore = read.t.world().poseStamp(read.leaf.id());
+    World& w = read.t.world();
+    const std::uint64_t stampBefore = w.poseStamp(read.leaf.id());
+    const std::uint64_t components = w.componentsStamp(read.leaf.id());
+    ASSERT_TRUE(w.stampsAre(read.leaf.id(), stampBefore, components));
     GetParam().apply(read);
+    // Asked before anything reads the new pose, as the physics does.
+    EXPECT_FALSE(w.stampsAre(read.leaf.id(), stampBefore, components));
 
     Chain unread;
     GetParam().apply(unread);
@@ -55,7 +60,8 @@ TEST_P(PoseAfter, ReadsAsInAWorldThatNeverReadIt) {
     }
     EXPECT_TRUE(read.leaf.transform().position() != before || read.leaf.transform().rotation() != turnedBefore)
         << "the change must reach the leaf";
-    EXPECT_NE(read.t.world().poseStamp(read.leaf.id()), stampBefore);
+    EXPECT_NE(w.poseStamp(read.leaf.id()), stampBefore);
+    EXPECT_TRUE(w.stampsAre(read.leaf.id(), w.poseStamp(read.leaf.id()), components));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -108,6 +114,22 @@ TEST(PoseStamp, StaysWhileNothingMovesAndOnlyFollowsTheObjectsAncestors) {
     EXPECT_EQ(w.poseStamp(c.root.id()), root) << "a child's change is not its parent's";
     EXPECT_NE(w.poseStamp(c.leaf.id()), leaf);
     EXPECT_EQ(w.poseStamp(ObjectId{}), 0u);
+}
+
+TEST(PoseStamp, BothStampsAreComparedAndAGoneObjectMatchesNone) {
+    Chain c;
+    World& w = c.t.world();
+    const ObjectId leaf = c.leaf.id();
+    const std::uint64_t pose = w.poseStamp(leaf);
+    const std::uint64_t components = w.componentsStamp(leaf);
+    EXPECT_TRUE(w.stampsAre(leaf, pose, components));
+    EXPECT_FALSE(w.stampsAre(leaf, pose + 1, components));
+    (void)w.components(leaf);
+    EXPECT_FALSE(w.stampsAre(leaf, pose, components)) << "whoever took the components may have changed them";
+    EXPECT_TRUE(w.stampsAre(leaf, pose, w.componentsStamp(leaf)));
+    c.leaf.destroy();
+    c.t.frame();
+    EXPECT_FALSE(w.stampsAre(leaf, 0, 0));
 }
 
 }  // namespace
