@@ -208,6 +208,7 @@ private:
     std::vector<std::uint32_t> m_runTextures;
     std::vector<std::size_t> m_runFill;
     std::vector<std::size_t> m_order;
+    std::vector<std::size_t> m_openCasters;  // shadow casters whose faces are not culled
     std::string m_rendererName;
     std::string m_version;
     int m_width = 0;

@@ -60,8 +60,9 @@ void quad(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n, Vec2 uvScale = {1
     triangle(m, i0, i2, i3, n);
 }
 
-void finish(MeshData& m) {
+void finish(MeshData& m, bool closed = false) {
     m.subMeshes = {{0, static_cast<std::uint32_t>(m.indices.size()), {}, {}}};
+    m.closed = closed;
     m.computeBounds();
 }
 
@@ -113,7 +114,7 @@ MeshData box() {
     quad(m, {-h, -h, h}, {h, -h, h}, {h, -h, -h}, {-h, -h, -h}, {0, -1, 0});
     quad(m, {h, -h, h}, {-h, -h, h}, {-h, h, h}, {h, h, h}, {0, 0, 1});
     quad(m, {-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h}, {0, 0, -1});
-    finish(m);
+    finish(m, true);
     return m;
 }
 
@@ -138,14 +139,14 @@ MeshData sphere(int segments, int rings) {
             if (r != 0) triangle(m, a, b, d, out);
             if (r != rings - 1) triangle(m, a, d, c, out);
         }
-    finish(m);
+    finish(m, true);
     return m;
 }
 
 MeshData cylinder(int segments) {
     MeshData m;
     lathe(m, segments, -0.5f, 0.5f, 0.5f, 0.5f, true);
-    finish(m);
+    finish(m, true);
     return m;
 }
 
@@ -163,7 +164,7 @@ MeshData wheel(int segments) {
 MeshData cone(int segments) {
     MeshData m;
     lathe(m, segments, -0.5f, 0.5f, 0.5f, 0.0f, true);
-    finish(m);
+    finish(m, true);
     return m;
 }
 

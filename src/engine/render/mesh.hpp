@@ -47,6 +47,9 @@ struct MeshData {
     float cellSize = 0.0f;  // height fields: distance between samples
     float skirt = 0.0f;     // height fields: how far the skirts hang below the chunks' edges
     bool water = false;     // drawn as a water surface
+    // Every sub-mesh a closed solid wound outward: from any side its nearest surface faces the
+    // viewer, so its back faces can be culled even where nothing else is.
+    bool closed = false;
 
     // The whole mesh's box, and each sub-mesh's.
     void computeBounds();
