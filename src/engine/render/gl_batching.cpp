@@ -133,7 +133,7 @@ std::pair<GLsizei, GLsizei> GlRenderBackend::gatherGround(const Batch& batch) {
     m_sunIndices.clear();
     const auto levels = static_cast<std::uint32_t>(std::max(field.lodLevels, 1));
     const std::vector<std::int8_t>& drawnLevels = groundLevels(*batch.draw);
-    const Mat4& model = batch.draw->model;
+    const auto planes = planesInModel(m_viewPlanes, batch.draw->model);
     for (std::size_t k = 0; k < batch.chunks; ++k) {
         const std::uint32_t sub = batch.chunks == 1 ? batch.draw->subMesh : m_chunks[batch.chunkFirst + k];
         const SubMesh& sm = field.subMeshes[sub];
@@ -142,7 +142,7 @@ std::pair<GLsizei, GLsizei> GlRenderBackend::gatherGround(const Batch& batch) {
         const bool underShadow = underCaster(toLight, groundMin, sm.boundsMax, m_casters);
         // A software rasteriser shades every vertex sent: the cells of a chunk that the view
         // only partly takes in are sent only where they reach into it.
-        const bool whole = boxSide(m_viewPlanes, model, sm.boundsMin, sm.boundsMax) == BoxSide::Inside;
+        const bool whole = boxSide(planes, sm.boundsMin, sm.boundsMax) == BoxSide::Inside;
         const auto cellBox = [&](int column, int row, float low) {
             const Vec3 lo{sm.boundsMin.x + static_cast<float>(column) * cells.size, low,
                           sm.boundsMin.z + static_cast<float>(row) * cells.size};
@@ -152,7 +152,7 @@ std::pair<GLsizei, GLsizei> GlRenderBackend::gatherGround(const Batch& batch) {
         const auto seen = [&](int column, int row) {
             if (whole) return true;
             const auto [lo, hi] = cellBox(column, row, sm.boundsMin.y);
-            return boxSide(m_viewPlanes, model, lo, hi) != BoxSide::Outside;
+            return boxSide(planes, lo, hi) != BoxSide::Outside;
         };
         if (!underShadow && whole) {
             for (int row = 0; row < cells.rows; ++row)
