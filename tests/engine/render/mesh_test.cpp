@@ -29,6 +29,13 @@ TEST_P(BuiltInMesh, FitsTheUnitBoxAndIsOneSubMesh) {
     for (const Vertex& v : m.vertices) EXPECT_NEAR(length(v.normal), 1.0f, 1e-4f);
 }
 
+// The shadow pass culls the back faces of a mesh that says it is closed: one with an open edge
+// would lose its shadow where the light looks through it.
+TEST_P(BuiltInMesh, SaysItIsClosedOnlyWithNoOpenEdge) {
+    const MeshData m = GetParam().make();
+    EXPECT_EQ(m.closed, test::openEdges(m) == 0) << test::openEdges(m) << " open edges";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Shapes, BuiltInMesh,
     ::testing::Values(Shape{"box", [] { return meshes::box(); }}, Shape{"sphere", [] { return meshes::sphere(); }},
