@@ -52,24 +52,39 @@ inline bool visible(const std::array<Plane, 6>& planes, const Sphere& s) {
     return true;
 }
 
-// Where a box [lo, hi] in a model's space lies against a frustum's planes.
+// A frustum's planes in a model's space: a box of that model tests against them without being
+// moved into the world. Not of unit length, which the tests below do not need.
+inline std::array<Plane, 6> planesInModel(const std::array<Plane, 6>& planes, const Mat4& model) {
+    std::array<Plane, 6> out{};
+    for (std::size_t i = 0; i < planes.size(); ++i) {
+        const Plane& p = planes[i];
+        const auto along = [&](int col) {
+            return p.a * model.at(0, col) + p.b * model.at(1, col) + p.c * model.at(2, col);
+        };
+        out[i] = {along(0), along(1), along(2), along(3) + p.d};
+    }
+    return out;
+}
+
+// Where a box [lo, hi] lies against a frustum's planes in the box's own space (planesInModel).
 enum class BoxSide : std::uint8_t { Outside, Crossing, Inside };
 
-inline BoxSide boxSide(const std::array<Plane, 6>& planes, const Mat4& model, Vec3 lo, Vec3 hi) {
-    const Vec3 c = model.transformPoint((lo + hi) * 0.5f);
+inline BoxSide boxSide(const std::array<Plane, 6>& planes, Vec3 lo, Vec3 hi) {
+    const Vec3 c = (lo + hi) * 0.5f;
     const Vec3 e = (hi - lo) * 0.5f;
     BoxSide side = BoxSide::Inside;
     for (const Plane& p : planes) {
-        // The plane's normal in the model's space gives the box's reach across it.
-        const auto reach = [&](int col) {
-            return std::abs(p.a * model.at(0, col) + p.b * model.at(1, col) + p.c * model.at(2, col));
-        };
-        const float r = reach(0) * e.x + reach(1) * e.y + reach(2) * e.z;
+        const float r = std::abs(p.a) * e.x + std::abs(p.b) * e.y + std::abs(p.c) * e.z;
         const float d = p.a * c.x + p.b * c.y + p.c * c.z + p.d;
         if (d < -r) return BoxSide::Outside;
         if (d < r) side = BoxSide::Crossing;
     }
     return side;
+}
+
+// The same for a box in a model's space against the world's planes.
+inline BoxSide boxSide(const std::array<Plane, 6>& planes, const Mat4& model, Vec3 lo, Vec3 hi) {
+    return boxSide(planesInModel(planes, model), lo, hi);
 }
 
 // Whether the sphere, swept along `travel`, reaches into the view: only then can its shadow fall

@@ -39,7 +39,6 @@ namespace furrow {
     X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                     \
     X(PFNGLBINDBUFFERPROC, BindBuffer)                           \
     X(PFNGLBUFFERDATAPROC, BufferData)                           \
-    X(PFNGLCOPYBUFFERSUBDATAPROC, CopyBufferSubData)             \
     X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                 \
     X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)           \
     X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                 \

@@ -118,8 +118,9 @@ bool GlRenderBackend::init(std::string& error) {
     m_gl.GenVertexArrays(1, &m_emptyVao);
     m_gl.GenBuffers(1, &m_instanceVbo);
     m_gl.GenBuffers(1, &m_chunkIbo);
-    // WebGL fixes a buffer's kind at its first binding: the chunk indices, later filled as a copy
-    // target, are bound as indices first (into the empty vertex array, which draws none).
+    // WebGL fixes a buffer's kind at its first binding: the chunk indices, later filled through
+    // the copy target (which leaves the bound vertex array's indices alone), are bound as indices
+    // first (into the empty vertex array, which draws none).
     m_gl.BindVertexArray(m_emptyVao);
     m_gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_chunkIbo);
     m_gl.BindVertexArray(0);

@@ -89,10 +89,6 @@ private:
         std::size_t chunkFirst = 0;
         std::size_t chunks = 1;
     };
-    struct IndexRun {
-        std::uint32_t first;
-        std::uint32_t count;
-    };
     // The detail level each chunk of a height field is drawn at this frame, -1 where it is not.
     struct GroundLevels {
         const MeshLibrary::Entry* mesh;
@@ -131,11 +127,11 @@ private:
     // Binds the batch's mesh, with the instance attributes reading its instances.
     const GpuMesh& bindBatch(const Batch& batch, GLuint instanceBuffer);
     void drawBatch(const Batch& batch, GLuint instanceBuffer);
-    // Copies the indices of a height field batch's chunks, of their cells in view, into
-    // m_chunkIbo: first the cells that lie under a caster seen from the sun (m_casters), then the
-    // rest, which no shadow reaches; each with the skirts that the chunks' neighbours' levels of
-    // detail call for. Returns the two index counts.
-    std::pair<GLsizei, GLsizei> gatherGround(const Batch& batch, const GpuMesh& g);
+    // Fills m_chunkIbo with the indices of a height field batch's chunks, of their cells in view:
+    // first the cells that lie under a caster seen from the sun (m_casters), then the rest, which
+    // no shadow reaches; each with the skirts that the chunks' neighbours' levels of detail call
+    // for. Returns the two index counts.
+    std::pair<GLsizei, GLsizei> gatherGround(const Batch& batch);
     // Records the level of a visible height field chunk, for gatherGround's skirts.
     void noteGroundLevels(const MeshDraw& d);
     [[nodiscard]] const std::vector<std::int8_t>& groundLevels(const MeshDraw& d) const;
@@ -175,8 +171,10 @@ private:
     std::vector<Batch> m_batches;
     std::vector<std::uint32_t> m_chunks;  // sub-mesh numbers of gathered height-field batches
     GLuint m_chunkIbo = 0;
-    std::vector<IndexRun> m_shadowRuns;
-    std::vector<IndexRun> m_sunRuns;
+    // The indices of the ground's cells in view, gathered for m_chunkIbo: those a shadow may
+    // reach, and the others.
+    std::vector<std::uint32_t> m_shadowIndices;
+    std::vector<std::uint32_t> m_sunIndices;
     std::vector<GroundLevels> m_groundLevels;
     Mat4 m_lightViewProj;
     std::array<Plane, 6> m_viewPlanes{};  // the camera's frustum this frame
@@ -208,6 +206,7 @@ private:
     std::vector<std::uint32_t> m_runTextures;
     std::vector<std::size_t> m_runFill;
     std::vector<std::size_t> m_order;
+    std::vector<std::size_t> m_openCasters;  // shadow casters whose faces are not culled
     std::string m_rendererName;
     std::string m_version;
     int m_width = 0;

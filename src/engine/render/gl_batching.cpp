@@ -126,20 +126,14 @@ const std::vector<std::int8_t>& GlRenderBackend::groundLevels(const MeshDraw& d)
         ->level;
 }
 
-std::pair<GLsizei, GLsizei> GlRenderBackend::gatherGround(const Batch& batch, const GpuMesh& g) {
+std::pair<GLsizei, GLsizei> GlRenderBackend::gatherGround(const Batch& batch) {
     const MeshData& field = batch.draw->mesh->mesh;
     const Mat4 toLight = m_lightViewProj * batch.draw->model;
-    m_shadowRuns.clear();
-    m_sunRuns.clear();
-    const auto add = [](std::vector<IndexRun>& runs, std::uint32_t first, std::uint32_t count) {
-        if (!runs.empty() && runs.back().first + runs.back().count == first)
-            runs.back().count += count;
-        else
-            runs.push_back({first, count});
-    };
+    m_shadowIndices.clear();
+    m_sunIndices.clear();
     const auto levels = static_cast<std::uint32_t>(std::max(field.lodLevels, 1));
     const std::vector<std::int8_t>& drawnLevels = groundLevels(*batch.draw);
-    const Mat4& model = batch.draw->model;
+    const auto planes = planesInModel(m_viewPlanes, batch.draw->model);
     for (std::size_t k = 0; k < batch.chunks; ++k) {
         const std::uint32_t sub = batch.chunks == 1 ? batch.draw->subMesh : m_chunks[batch.chunkFirst + k];
         const SubMesh& sm = field.subMeshes[sub];
@@ -148,7 +142,7 @@ std::pair<GLsizei, GLsizei> GlRenderBackend::gatherGround(const Batch& batch, co
         const bool underShadow = underCaster(toLight, groundMin, sm.boundsMax, m_casters);
         // A software rasteriser shades every vertex sent: the cells of a chunk that the view
         // only partly takes in are sent only where they reach into it.
-        const bool whole = boxSide(m_viewPlanes, model, sm.boundsMin, sm.boundsMax) == BoxSide::Inside;
+        const bool whole = boxSide(planes, sm.boundsMin, sm.boundsMax) == BoxSide::Inside;
         const auto cellBox = [&](int column, int row, float low) {
             const Vec3 lo{sm.boundsMin.x + static_cast<float>(column) * cells.size, low,
                           sm.boundsMin.z + static_cast<float>(row) * cells.size};
@@ -158,64 +152,64 @@ std::pair<GLsizei, GLsizei> GlRenderBackend::gatherGround(const Batch& batch, co
         const auto seen = [&](int column, int row) {
             if (whole) return true;
             const auto [lo, hi] = cellBox(column, row, sm.boundsMin.y);
-            return boxSide(m_viewPlanes, model, lo, hi) != BoxSide::Outside;
+            return boxSide(planes, lo, hi) != BoxSide::Outside;
         };
         if (!underShadow && whole) {
-            add(m_sunRuns, sm.first, 6u * static_cast<std::uint32_t>(cells.columns * cells.rows));
+            for (int row = 0; row < cells.rows; ++row)
+                meshes::appendChunkCells(field, sub, 0, row, cells.columns, m_sunIndices);
         } else {
-            // Cell by cell, against the casters over this chunk alone.
+            // Cell by cell, against the casters over this chunk alone; neighbours alike in one go.
             m_chunkCasters.clear();
             if (underShadow)
                 for (const ShadowCaster& c : m_casters)
                     if (underCaster(toLight, groundMin, sm.boundsMax, std::span(&c, 1))) m_chunkCasters.push_back(c);
-            std::uint32_t at = sm.first;
-            for (int row = 0; row < cells.rows; ++row)
-                for (int column = 0; column < cells.columns; ++column, at += 6) {
-                    if (!seen(column, row)) continue;
-                    const auto [lo, hi] = cellBox(column, row, sm.groundLow);
-                    add(underShadow && underCaster(toLight, lo, hi, m_chunkCasters) ? m_shadowRuns : m_sunRuns, at, 6);
+            for (int row = 0; row < cells.rows; ++row) {
+                std::vector<std::uint32_t>* runList = nullptr;
+                int runFirst = 0;
+                for (int column = 0; column <= cells.columns; ++column) {
+                    std::vector<std::uint32_t>* list = nullptr;
+                    if (column < cells.columns && seen(column, row)) {
+                        const auto [lo, hi] = cellBox(column, row, sm.groundLow);
+                        list = underShadow && underCaster(toLight, lo, hi, m_chunkCasters) ? &m_shadowIndices
+                                                                                           : &m_sunIndices;
+                    }
+                    if (list == runList) continue;
+                    if (runList != nullptr)
+                        meshes::appendChunkCells(field, sub, runFirst, row, column - runFirst, *runList);
+                    runList = list;
+                    runFirst = column;
                 }
+            }
         }
         // A skirt only hides the crack that opens where the chunk across its edge is drawn at
         // another level of detail, or not at all; and only under cells in view.
         const auto chunk = static_cast<int>(sub / levels);
+        std::vector<std::uint32_t>& skirts = underShadow ? m_shadowIndices : m_sunIndices;
         for (const meshes::ChunkEdge edge :
              {meshes::ChunkEdge::NearZ, meshes::ChunkEdge::FarZ, meshes::ChunkEdge::NearX, meshes::ChunkEdge::FarX}) {
             const int across = meshes::neighbourChunk(field, chunk, edge);
             if (across >= 0 && drawnLevels[static_cast<std::size_t>(across)] == static_cast<int>(sub % levels))
                 continue;
-            std::vector<IndexRun>& runs = underShadow ? m_shadowRuns : m_sunRuns;
-            const std::uint32_t first = sm.first + cells.skirtFirst(edge);
+            const bool alongX = edge == meshes::ChunkEdge::NearZ || edge == meshes::ChunkEdge::FarZ;
+            const int walls = alongX ? cells.columns : cells.rows;
             if (whole) {
-                add(runs, first, cells.skirtCount(edge));
+                meshes::appendChunkSkirt(field, sub, edge, 0, walls, skirts);
                 continue;
             }
-            const bool alongX = edge == meshes::ChunkEdge::NearZ || edge == meshes::ChunkEdge::FarZ;
             const int line = edge == meshes::ChunkEdge::FarZ   ? cells.rows - 1
                              : edge == meshes::ChunkEdge::FarX ? cells.columns - 1
                                                                : 0;
-            for (std::uint32_t i = 0; 6 * i < cells.skirtCount(edge); ++i)
-                if (alongX ? seen(static_cast<int>(i), line) : seen(line, static_cast<int>(i)))
-                    add(runs, first + 6 * i, 6);
+            for (int i = 0; i < walls; ++i)
+                if (alongX ? seen(i, line) : seen(line, i)) meshes::appendChunkSkirt(field, sub, edge, i, 1, skirts);
         }
     }
-    std::size_t shadowCount = 0, total = 0;
-    for (const IndexRun& r : m_shadowRuns) shadowCount += r.count;
-    total = shadowCount;
-    for (const IndexRun& r : m_sunRuns) total += r.count;
-    constexpr auto kIndex = static_cast<GLsizeiptr>(sizeof(std::uint32_t));
+    const auto shadowed = static_cast<GLsizei>(m_shadowIndices.size());
+    m_shadowIndices.insert(m_shadowIndices.end(), m_sunIndices.begin(), m_sunIndices.end());
     m_gl.BindBuffer(GL_COPY_WRITE_BUFFER, m_chunkIbo);
-    // Fresh storage each time, so the copy never waits for a frame still drawing from the old.
-    m_gl.BufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(total) * kIndex, nullptr, GL_STREAM_DRAW);
-    m_gl.BindBuffer(GL_COPY_READ_BUFFER, g.ibo);
-    GLintptr to = 0;
-    for (const std::vector<IndexRun>* runs : {&m_shadowRuns, &m_sunRuns})
-        for (const IndexRun& r : *runs) {
-            m_gl.CopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(r.first) * kIndex,
-                                   to, static_cast<GLsizeiptr>(r.count) * kIndex);
-            to += static_cast<GLintptr>(r.count) * kIndex;
-        }
-    return {static_cast<GLsizei>(shadowCount), static_cast<GLsizei>(total - shadowCount)};
+    // Fresh storage each time, so the upload never waits for a frame still drawing from the old.
+    m_gl.BufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(m_shadowIndices.size() * sizeof(std::uint32_t)),
+                    m_shadowIndices.data(), GL_STREAM_DRAW);
+    return {shadowed, static_cast<GLsizei>(m_sunIndices.size())};
 }
 
 }  // namespace furrow

@@ -130,7 +130,7 @@ void GlRenderBackend::drawMeshes(std::size_t first, std::size_t last, bool blend
             continue;
         }
         const GpuMesh& g = bindBatch(batch, m_instanceVbo);
-        const auto [shadowed, sunlit] = gatherGround(batch, g);
+        const auto [shadowed, sunlit] = gatherGround(batch);
         m_gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_chunkIbo);
         GLsizei at = 0;
         for (const auto& [count, shadow] : {std::pair{shadowed, true}, std::pair{sunlit, false}}) {

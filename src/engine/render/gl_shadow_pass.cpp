@@ -1,5 +1,6 @@
 #include "engine/render/gl_backend.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/draw_culling.hpp"
@@ -81,8 +82,17 @@ void GlRenderBackend::drawShadowPass(const SceneDrawList& scene, const Mat4& lig
     m_instances.clear();
     m_batches.clear();
     m_chunks.clear();
-    // Faces are not culled here.
-    makeBatches(scene, m_order, {.sort = true, .winding = false});
+    // A closed solid's nearest surface faces the light: its back faces are culled, half its
+    // triangles, and change the map only where their slope offset put them in front at an edge.
+    // The other meshes' faces are not culled.
+    const auto open = std::stable_partition(m_order.begin(), m_order.end(),
+                                            [&](std::size_t i) { return scene.draws[i].mesh->mesh.closed; });
+    m_openCasters.assign(open, m_order.end());
+    m_order.erase(open, m_order.end());
+    makeBatches(scene, m_order, {.sort = true});
+    const std::size_t culled = m_batches.size();
+    makeBatches(scene, m_openCasters, {.sort = true, .winding = false});
+    m_order.insert(m_order.end(), m_openCasters.begin(), m_openCasters.end());
     // Two texels round each caster's box: the lit shader's filter reaches one.
     const float margin = 4.0f / static_cast<float>(m_shadowSize);
     for (const std::size_t i : m_order) {
@@ -101,13 +111,20 @@ void GlRenderBackend::drawShadowPass(const SceneDrawList& scene, const Mat4& lig
     m_gl.Scissor(1, 1, m_shadowSize - 2, m_shadowSize - 2);
     m_gl.Enable(GL_DEPTH_TEST);
     m_gl.DepthFunc(GL_LEQUAL);
-    m_gl.Disable(GL_CULL_FACE);
     m_gl.Disable(GL_BLEND);
     m_gl.Enable(GL_POLYGON_OFFSET_FILL);
     m_gl.PolygonOffset(2.0f, 4.0f);
     m_gl.UseProgram(m_depth.id);
     m_gl.UniformMatrix4fv(m_depth.at("u_viewProj"), 1, GL_FALSE, lightViewProj.data());
-    for (const Batch& b : m_batches) drawBatch(b, m_shadowInstanceVbo);
+    m_gl.Enable(GL_CULL_FACE);
+    m_gl.CullFace(GL_BACK);
+    for (std::size_t b = 0; b < m_batches.size(); ++b) {
+        if (b == culled) m_gl.Disable(GL_CULL_FACE);
+        m_gl.FrontFace(m_batches[b].draw->model.det3() < 0.0f ? GL_CCW : GL_CW);
+        drawBatch(m_batches[b], m_shadowInstanceVbo);
+    }
+    m_gl.Disable(GL_CULL_FACE);
+    m_gl.FrontFace(GL_CW);
     m_gl.Disable(GL_POLYGON_OFFSET_FILL);
     m_gl.Disable(GL_SCISSOR_TEST);
 }

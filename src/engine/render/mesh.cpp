@@ -60,8 +60,9 @@ void quad(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n, Vec2 uvScale = {1
     triangle(m, i0, i2, i3, n);
 }
 
-void finish(MeshData& m) {
+void finish(MeshData& m, bool closed = false) {
     m.subMeshes = {{0, static_cast<std::uint32_t>(m.indices.size()), {}, {}}};
+    m.closed = closed;
     m.computeBounds();
 }
 
@@ -113,7 +114,7 @@ MeshData box() {
     quad(m, {-h, -h, h}, {h, -h, h}, {h, -h, -h}, {-h, -h, -h}, {0, -1, 0});
     quad(m, {h, -h, h}, {-h, -h, h}, {-h, h, h}, {h, h, h}, {0, 0, 1});
     quad(m, {-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h}, {0, 0, -1});
-    finish(m);
+    finish(m, true);
     return m;
 }
 
@@ -138,14 +139,14 @@ MeshData sphere(int segments, int rings) {
             if (r != 0) triangle(m, a, b, d, out);
             if (r != rings - 1) triangle(m, a, d, c, out);
         }
-    finish(m);
+    finish(m, true);
     return m;
 }
 
 MeshData cylinder(int segments) {
     MeshData m;
     lathe(m, segments, -0.5f, 0.5f, 0.5f, 0.5f, true);
-    finish(m);
+    finish(m, true);
     return m;
 }
 
@@ -163,7 +164,7 @@ MeshData wheel(int segments) {
 MeshData cone(int segments) {
     MeshData m;
     lathe(m, segments, -0.5f, 0.5f, 0.5f, 0.0f, true);
-    finish(m);
+    finish(m, true);
     return m;
 }
 
@@ -290,6 +291,83 @@ int neighbourChunk(const MeshData& field, int chunk, ChunkEdge edge) {
     return -1;
 }
 
+namespace {
+
+// Where a chunk's sub-mesh lies on its field's grid of samples, and the step of its level.
+struct ChunkSpan {
+    int columns = 0, rows = 0;           // the field's samples
+    int linesAlongX = 0;                 // of chunk edges across z, the field's two ends included
+    int cx = 0, cz = 0, ex = 0, ez = 0;  // the chunk's first and last samples
+    int step = 1;
+
+    [[nodiscard]] int x(int i) const { return std::min(cx + i * step, ex); }
+    [[nodiscard]] int z(int j) const { return std::min(cz + j * step, ez); }
+    [[nodiscard]] std::uint32_t sample(int sx, int sz) const { return static_cast<std::uint32_t>(sz * columns + sx); }
+    // The skirt's vertices follow the samples: a row of them under each line of chunk edges along
+    // x, then a column under each line along z. A corner has one of each.
+    [[nodiscard]] std::uint32_t below(int sx, int sz, bool alongX) const {
+        const auto line = [](int at) { return (at + kChunkCells - 1) / kChunkCells; };
+        const int first = columns * rows;
+        return static_cast<std::uint32_t>(alongX ? first + line(sz) * columns + sx
+                                                 : first + linesAlongX * columns + line(sx) * rows + sz);
+    }
+};
+
+ChunkSpan chunkSpan(const MeshData& field, std::uint32_t subMesh) {
+    const int levels = std::max(field.lodLevels, 1);
+    const int across = chunksAlong(field, field.uvWorldSize.x);
+    const int chunk = static_cast<int>(subMesh) / levels;
+    ChunkSpan s;
+    s.columns = static_cast<int>(std::lround(field.uvWorldSize.x / field.cellSize)) + 1;
+    s.rows = static_cast<int>(std::lround(field.uvWorldSize.y / field.cellSize)) + 1;
+    s.linesAlongX = chunksAlong(field, field.uvWorldSize.y) + 1;
+    s.cx = chunk % across * kChunkCells;
+    s.cz = chunk / across * kChunkCells;
+    s.ex = std::min(s.cx + kChunkCells, s.columns - 1);
+    s.ez = std::min(s.cz + kChunkCells, s.rows - 1);
+    s.step = 1 << (static_cast<int>(subMesh) % levels);
+    return s;
+}
+
+}  // namespace
+
+void appendChunkCells(const MeshData& field, std::uint32_t subMesh, int column, int row, int count,
+                      std::vector<std::uint32_t>& out) {
+    const ChunkSpan s = chunkSpan(field, subMesh);
+    const int z0 = s.z(row), z1 = s.z(row + 1);
+    for (int i = column; i < column + count; ++i) {
+        const std::uint32_t a = s.sample(s.x(i), z0), b = s.sample(s.x(i + 1), z0);
+        const std::uint32_t c = s.sample(s.x(i), z1), e = s.sample(s.x(i + 1), z1);
+        // cross(c - a, e - a) points up.
+        out.insert(out.end(), {a, c, e, a, e, b});
+    }
+}
+
+void appendChunkSkirt(const MeshData& field, std::uint32_t subMesh, ChunkEdge edge, int first, int count,
+                      std::vector<std::uint32_t>& out) {
+    const ChunkSpan s = chunkSpan(field, subMesh);
+    const bool alongX = edge == ChunkEdge::NearZ || edge == ChunkEdge::FarZ;
+    // Walls face out of the chunk: towards -z and +x as the edge runs, turned round on the
+    // other two edges.
+    const bool turned = edge == ChunkEdge::FarZ || edge == ChunkEdge::NearX;
+    for (int i = first; i < first + count; ++i) {
+        int x0 = 0, z0 = 0, x1 = 0, z1 = 0;
+        if (alongX) {
+            z0 = z1 = edge == ChunkEdge::NearZ ? s.cz : s.ez;
+            x0 = s.x(i), x1 = s.x(i + 1);
+        } else {
+            x0 = x1 = edge == ChunkEdge::NearX ? s.cx : s.ex;
+            z0 = s.z(i), z1 = s.z(i + 1);
+        }
+        const std::uint32_t t0 = s.sample(x0, z0), t1 = s.sample(x1, z1);
+        const std::uint32_t b0 = s.below(x0, z0, alongX), b1 = s.below(x1, z1, alongX);
+        if (turned)
+            out.insert(out.end(), {t0, b1, t1, t0, b0, b1});
+        else
+            out.insert(out.end(), {t0, t1, b1, t0, b1, b0});
+    }
+}
+
 MeshData heightField(const HeightField& f, std::span<const float> splat) {
     MeshData m;
     if (!validHeightField(f, splat)) return m;
@@ -319,21 +397,24 @@ MeshData heightField(const HeightField& f, std::span<const float> splat) {
             m.vertices.push_back({{static_cast<float>(x) * d, h(x, z), static_cast<float>(z) * d}, n, {u, v}, s});
         }
     const auto grid = [&](int x, int z) { return static_cast<std::uint32_t>(z * f.columns + x); };
-    // Skirt vertices hang below chunk-edge samples; shared by the chunks on both sides.
+    // The skirts hang below the chunks' edges: a row of vertices under each line of edges along
+    // x, then a column under each along z, as appendChunkSkirt finds them.
     float lo = f.heights.front(), hi = lo;
     for (const float v : f.heights) lo = std::min(lo, v), hi = std::max(hi, v);
     const float skirt = std::max(2.0f * d, (hi - lo) * 0.1f);
-    std::vector<std::uint32_t> below(f.heights.size(), 0);
-    auto skirtVertex = [&](int x, int z) {
-        std::uint32_t& s = below[grid(x, z)];
-        if (s == 0) {
-            Vertex v = m.vertices[grid(x, z)];
-            v.position.y -= skirt;
-            m.vertices.push_back(v);
-            s = static_cast<std::uint32_t>(m.vertices.size() - 1);
-        }
-        return s;
+    const auto hang = [&](int x, int z) {
+        Vertex v = m.vertices[grid(x, z)];
+        v.position.y -= skirt;
+        m.vertices.push_back(v);
     };
+    for (int line = 0; line <= chunksZ; ++line)
+        for (int x = 0; x < f.columns; ++x) hang(x, std::min(line * kChunk, f.rows - 1));
+    for (int line = 0; line <= chunksX; ++line)
+        for (int z = 0; z < f.rows; ++z) hang(std::min(line * kChunk, f.columns - 1), z);
+    m.lodLevels = kLevels;
+    m.cellSize = d;
+    m.skirt = skirt;
+    m.uvWorldSize = {static_cast<float>(f.columns - 1) * d, static_cast<float>(f.rows - 1) * d};
     std::size_t indexCount = 0;
     for (int cz = 0; cz + 1 < f.rows; cz += kChunk)
         for (int cx = 0; cx + 1 < f.columns; cx += kChunk) {
@@ -356,43 +437,22 @@ MeshData heightField(const HeightField& f, std::span<const float> splat) {
                 }
             for (int level = 0; level < kLevels; ++level) {
                 const int step = 1 << level;
-                std::vector<int> xs, zs;  // sample lines at this level, ends included
-                for (int x = cx; x < ex; x += step) xs.push_back(x);
-                xs.push_back(ex);
-                for (int z = cz; z < ez; z += step) zs.push_back(z);
-                zs.push_back(ez);
+                const int nx = (ex - cx + step - 1) / step, nz = (ez - cz + step - 1) / step;
+                const auto sub = static_cast<std::uint32_t>(m.subMeshes.size());
                 SubMesh sm;
                 sm.first = static_cast<std::uint32_t>(m.indices.size());
                 sm.splat = splatted;
                 sm.groundLow = low;
-                for (std::size_t j = 0; j + 1 < zs.size(); ++j)
-                    for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
-                        const std::uint32_t a = grid(xs[i], zs[j]), b = grid(xs[i + 1], zs[j]);
-                        const std::uint32_t c = grid(xs[i], zs[j + 1]), e = grid(xs[i + 1], zs[j + 1]);
-                        // cross(c - a, e - a) points up.
-                        m.indices.insert(m.indices.end(), {a, c, e, a, e, b});
-                    }
-                // Skirt walls facing out of the chunk.
-                auto wall = [&](int x0, int z0, int x1, int z1, Vec3 outward) {
-                    const std::uint32_t t0 = grid(x0, z0), t1 = grid(x1, z1);
-                    const std::uint32_t b0 = skirtVertex(x0, z0), b1 = skirtVertex(x1, z1);
-                    triangle(m, t0, t1, b1, outward);
-                    triangle(m, t0, b1, b0, outward);
-                };
+                for (int row = 0; row < nz; ++row) appendChunkCells(m, sub, 0, row, nx, m.indices);
                 // Edge by edge, in the order of ChunkEdge, so that each can be drawn alone.
-                for (std::size_t i = 0; i + 1 < xs.size(); ++i) wall(xs[i], cz, xs[i + 1], cz, {0, 0, -1});
-                for (std::size_t i = 0; i + 1 < xs.size(); ++i) wall(xs[i], ez, xs[i + 1], ez, {0, 0, 1});
-                for (std::size_t j = 0; j + 1 < zs.size(); ++j) wall(cx, zs[j], cx, zs[j + 1], {-1, 0, 0});
-                for (std::size_t j = 0; j + 1 < zs.size(); ++j) wall(ex, zs[j], ex, zs[j + 1], {1, 0, 0});
+                for (const ChunkEdge edge : {ChunkEdge::NearZ, ChunkEdge::FarZ, ChunkEdge::NearX, ChunkEdge::FarX})
+                    appendChunkSkirt(m, sub, edge, 0, edge == ChunkEdge::NearZ || edge == ChunkEdge::FarZ ? nx : nz,
+                                     m.indices);
                 sm.count = static_cast<std::uint32_t>(m.indices.size()) - sm.first;
                 m.subMeshes.push_back(sm);
             }
         }
-    m.lodLevels = kLevels;
-    m.cellSize = d;
-    m.skirt = skirt;
     m.computeBounds();
-    m.uvWorldSize = {static_cast<float>(f.columns - 1) * d, static_cast<float>(f.rows - 1) * d};
     return m;
 }
 

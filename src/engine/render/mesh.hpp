@@ -47,6 +47,9 @@ struct MeshData {
     float cellSize = 0.0f;  // height fields: distance between samples
     float skirt = 0.0f;     // height fields: how far the skirts hang below the chunks' edges
     bool water = false;     // drawn as a water surface
+    // Every sub-mesh a closed solid wound outward: from any side its nearest surface faces the
+    // viewer, so its back faces can be culled even where nothing else is.
+    bool closed = false;
 
     // The whole mesh's box, and each sub-mesh's.
     void computeBounds();
@@ -100,6 +103,13 @@ struct ChunkCells {
 // The chunk across `edge` of chunk number `chunk` (its sub-mesh over lodLevels), or -1 at the
 // field's border.
 [[nodiscard]] int neighbourChunk(const MeshData& field, int chunk, ChunkEdge edge);
+// The indices a chunk's sub-mesh holds for `count` of its cells along row `row` from `column`,
+// or for `count` of its skirt walls along `edge` from wall `first`, appended to `out`: what a
+// renderer gathers of a field whose own indices it has let go.
+void appendChunkCells(const MeshData& field, std::uint32_t subMesh, int column, int row, int count,
+                      std::vector<std::uint32_t>& out);
+void appendChunkSkirt(const MeshData& field, std::uint32_t subMesh, ChunkEdge edge, int first, int count,
+                      std::vector<std::uint32_t>& out);
 // The lowest sample of the chunks under the rectangle [lo, hi] of x and z in the field's own
 // space; nothing where the rectangle reaches off the field.
 [[nodiscard]] std::optional<float> lowestUnder(const MeshData& field, Vec2 lo, Vec2 hi);

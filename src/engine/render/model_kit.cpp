@@ -465,6 +465,7 @@ MeshData ModelBuilder::build(std::span<const int> cells, int cellCount) const {
         m.subMeshes.push_back({first, static_cast<std::uint32_t>(m.indices.size()) - first, {}, {}});
     }
     weld(m);
+    m.closed = true;
     m.computeBounds();
     return m;
 }

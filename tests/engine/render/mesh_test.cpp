@@ -29,6 +29,13 @@ TEST_P(BuiltInMesh, FitsTheUnitBoxAndIsOneSubMesh) {
     for (const Vertex& v : m.vertices) EXPECT_NEAR(length(v.normal), 1.0f, 1e-4f);
 }
 
+// The shadow pass culls the back faces of a mesh that says it is closed: one with an open edge
+// would lose its shadow where the light looks through it.
+TEST_P(BuiltInMesh, SaysItIsClosedOnlyWithNoOpenEdge) {
+    const MeshData m = GetParam().make();
+    EXPECT_EQ(m.closed, test::openEdges(m) == 0) << test::openEdges(m) << " open edges";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Shapes, BuiltInMesh,
     ::testing::Values(Shape{"box", [] { return meshes::box(); }}, Shape{"sphere", [] { return meshes::sphere(); }},
@@ -197,6 +204,42 @@ TEST(HeightFieldMesh, ChunkCellsSayWhereEachCellsIndicesAre) {
     EXPECT_EQ(meshes::chunkCells(m, 0).size, 1.0f);
     EXPECT_EQ(meshes::chunkCells(m, 3).size, 8.0f);
     EXPECT_EQ(meshes::chunkCells(m, 4 * 4 + 1).columns, 3);  // the last chunk of the row: 6 cells in steps of 2
+}
+
+// A renderer gathers cells and skirt walls a few at a time, after the field's own indices are
+// gone: each piece is the slice of the sub-mesh it stands for, and the walls face out.
+TEST(HeightFieldMesh, PiecesOfAChunkAreItsOwnIndices) {
+    const HeightField f = ramp(71, 71, 1.0f);  // chunks of 16 cells and a last one of 6
+    const MeshData m = meshes::heightField(f);
+    using E = meshes::ChunkEdge;
+    const struct {
+        E edge;
+        Vec3 outward;
+    } edges[] = {{E::NearZ, {0, 0, -1}}, {E::FarZ, {0, 0, 1}}, {E::NearX, {-1, 0, 0}}, {E::FarX, {1, 0, 0}}};
+    for (std::uint32_t s = 0; s < m.subMeshes.size(); ++s) {
+        const SubMesh& sm = m.subMeshes[s];
+        const meshes::ChunkCells cells = meshes::chunkCells(m, s);
+        const auto slice = [&](std::uint32_t from, std::size_t count) {
+            return std::vector<std::uint32_t>(m.indices.begin() + sm.first + from,
+                                              m.indices.begin() + sm.first + from + count);
+        };
+        const int row = cells.rows - 1, column = cells.columns / 2;
+        std::vector<std::uint32_t> piece;
+        meshes::appendChunkCells(m, s, column, row, cells.columns - column, piece);
+        EXPECT_EQ(piece, slice(static_cast<std::uint32_t>(6 * (row * cells.columns + column)), piece.size()))
+            << "sub-mesh " << s;
+        for (const auto& e : edges) {
+            const std::uint32_t walls = cells.skirtCount(e.edge) / 6;
+            piece.clear();
+            meshes::appendChunkSkirt(m, s, e.edge, 1, static_cast<int>(walls) - 1, piece);
+            EXPECT_EQ(piece, slice(cells.skirtFirst(e.edge) + 6, piece.size())) << "sub-mesh " << s;
+            for (std::size_t i = 0; i < piece.size(); i += 3) {
+                const Vec3 a = m.vertices[piece[i]].position, b = m.vertices[piece[i + 1]].position,
+                           c = m.vertices[piece[i + 2]].position;
+                ASSERT_GT(dot(cross(b - a, c - a), e.outward), 0.0f) << "sub-mesh " << s;
+            }
+        }
+    }
 }
 
 TEST(HeightFieldMesh, ChunksFindTheirNeighboursAcrossEachEdge) {

@@ -39,6 +39,7 @@ TEST_P(KitSolid, IsClosedFacesOutAndHasItsSize) {
     const MeshData m = b.build();
     ASSERT_FALSE(m.indices.empty());
     EXPECT_EQ(test::openEdges(m), 0);
+    EXPECT_TRUE(m.closed);  // which lets the shadow pass cull its back faces
     EXPECT_EQ(test::normalFault(m), "");
     EXPECT_NEAR(test::signedVolume(m), s.volume, s.volumeTolerance);
     expectNear(m.boundsMin, s.boundsMin, s.boundsTolerance);
