@@ -93,6 +93,10 @@ public:
         ++r->componentsStamp;  // whoever takes them may change them
         return &r->components;
     }
+    const Components* readComponents(ObjectId id) const override {
+        const Record* r = get(id);
+        return r ? &r->components : nullptr;
+    }
     // Changes whenever the object's components may have changed, that is whenever components()
     // handed them out. The physics, which writes back only motion, takes them through
     // componentsUnstamped() and so can tell its parts' colliders unchanged without comparing them.
