@@ -9,7 +9,7 @@
 namespace furrow {
 
 float FillRing::fill() const {
-    if (const SliderData* bar = SliderGame.data()) {
+    if (const SliderData* bar = SliderGame.readData()) {
         const float range = bar->maxValue - bar->minValue;
         return range > 0.0f ? std::clamp((bar->value - bar->minValue) / range, 0.0f, 1.0f) : 0.0f;
     }

@@ -12,7 +12,7 @@ namespace {
 
 // The width across the target's first box collider, for a gate the span between its posts.
 float spanOf(SceneObject target) {
-    const Components* c = target.components();
+    const Components* c = target.readComponents();
     if (c == nullptr || c->colliders.empty()) return 4.0f;
     return std::max(c->colliders.front().size.x, c->colliders.front().size.z);
 }

@@ -236,14 +236,19 @@ public:
         Components* c = m_object.components();
         return c && (c->*Member) ? &*(c->*Member) : nullptr;
     }
-    [[nodiscard]] bool valid() const { return data() != nullptr; }
+    // The same for reading only, which leaves the object's components counted as unchanged.
+    [[nodiscard]] const Data* readData() const {
+        const Components* c = m_object.readComponents();
+        return c && (c->*Member) ? &*(c->*Member) : nullptr;
+    }
+    [[nodiscard]] bool valid() const { return readData() != nullptr; }
     explicit operator bool() const { return valid(); }
 
 protected:
     // A field of the component, or `otherwise` without it, for one look-up of the object.
     template <class T>
     [[nodiscard]] T field(T Data::*member, std::type_identity_t<T> otherwise) const {
-        const Data* d = data();
+        const Data* d = readData();
         return d ? d->*member : otherwise;
     }
 
@@ -399,7 +404,8 @@ public:
     using ComponentHandle::ComponentHandle;
     [[nodiscard]] const std::vector<SceneObject>& vehicles() const {
         static const std::vector<SceneObject> none;
-        return data() ? data()->vehicles : none;
+        const MinimapData* d = readData();
+        return d ? d->vehicles : none;
     }
     void setNext(SceneObject next) const {
         if (auto* d = data()) d->next = next;

@@ -56,7 +56,10 @@ public:
     virtual void setPosition(ObjectId id, Vec3 p) = 0;
     virtual void setRotation(ObjectId id, Quat q) = 0;
 
+    // Whoever takes the components may change them, and the engine takes that they did; a caller
+    // that only reads them asks for them to read.
     [[nodiscard]] virtual Components* components(ObjectId id) = 0;
+    [[nodiscard]] virtual const Components* readComponents(ObjectId id) const = 0;
     [[nodiscard]] virtual std::span<const std::unique_ptr<Behaviour>> behaviours(ObjectId id) const = 0;
 
     // Searches see active objects only (an inactive parent hides its children).
@@ -106,6 +109,9 @@ public:
 
     [[nodiscard]] Transform transform() const;
     [[nodiscard]] Components* components() const { return m_graph != nullptr ? m_graph->components(m_id) : nullptr; }
+    [[nodiscard]] const Components* readComponents() const {
+        return m_graph != nullptr ? m_graph->readComponents(m_id) : nullptr;
+    }
 
     template <class T>
     [[nodiscard]] T* behaviour() const;

@@ -186,7 +186,7 @@ SceneObject Engine::mainCamera() {
     int bestDepth = 0;
     for (const ObjectId id : m_world->objects()) {
         if (!m_world->activeInHierarchy(id)) continue;
-        const Components* c = m_world->components(id);
+        const Components* c = m_world->readComponents(id);
         if (c == nullptr || !c->camera) continue;
         if (!best || c->camera->depth > bestDepth) {
             best = m_world->handle(id);
@@ -200,7 +200,7 @@ SceneObject Engine::mainCamera() {
 std::optional<RaycastHit> Engine::raycastFromCamera(Vec2 screenPoint) {
     const SceneObject cam = mainCamera();
     if (!cam || m_viewport.x <= 0 || m_viewport.y <= 0) return std::nullopt;
-    const float fov = cam.components()->camera->fieldOfView * kDegToRad;
+    const float fov = cam.readComponents()->camera->fieldOfView * kDegToRad;
     const float aspect = m_viewport.x / m_viewport.y;
     const float ndcX = 2.0f * screenPoint.x / m_viewport.x - 1.0f;
     const float ndcY = 1.0f - 2.0f * screenPoint.y / m_viewport.y;
@@ -236,7 +236,7 @@ std::vector<std::string> unresolvedBindings(World& world) {
         }
     };
     for (const ObjectId id : world.objects()) {
-        const Components* c = world.components(id);
+        const Components* c = world.readComponents(id);
         if (c == nullptr) continue;
         if (c->button) check(id, "button", c->button->onClick);
         if (c->slider) check(id, "slider", c->slider->onValueChanged);

@@ -65,7 +65,7 @@ void World::setTag(SceneObject object, std::string tag) {
     list.insert(at, id);
 }
 
-void World::adoptBehaviour(ObjectId id, std::unique_ptr<Behaviour> behaviour) {
+void World::adoptBehaviour(ObjectId id, std::unique_ptr<Behaviour> behaviour, std::uint8_t hooks) {
     Record* r = get(id);
     if (r == nullptr) return;
     behaviour->attach(SceneObject(this, id));
@@ -77,6 +77,7 @@ void World::adoptBehaviour(ObjectId id, std::unique_ptr<Behaviour> behaviour) {
         m_withBehaviours.insert(at, id);
     }
     r->behaviours.push_back(std::move(behaviour));
+    r->hooks.push_back(hooks);
     ++m_structureVersion;
     if (!m_building && !r->fromBuild && r->activeInHierarchy) enableBehaviour(b);
 }
@@ -124,32 +125,46 @@ void World::visitBehaviours(ObjectId id, F& f, std::size_t from) {
     }
 }
 
-template <class F>
-void World::forActiveBehaviours(F&& f) {
-    if (m_passVersion != m_structureVersion) {
-        m_pass.clear();
-        m_passAt.clear();
-        for (const ObjectId id : m_withBehaviours) {
-            const Record* r = get(id);
-            if (r == nullptr || !r->activeInHierarchy) continue;
-            for (std::size_t i = 0; i < r->behaviours.size(); ++i) {
-                m_pass.push_back(r->behaviours[i].get());
-                m_passAt.push_back({id, i, r->sequence});
-            }
-        }
-        m_passObjects = m_withBehaviours;
-        m_passVersion = m_structureVersion;
+void World::refreshPasses() {
+    for (Pass* pass : {&m_everyPass, &m_fixedUpdatePass, &m_updatePass, &m_lateUpdatePass}) {
+        pass->behaviours.clear();
+        pass->at.clear();
     }
+    const auto add = [](Pass& pass, Behaviour* b, const PassEntry& at) {
+        pass.behaviours.push_back(b);
+        pass.at.push_back(at);
+    };
+    for (const ObjectId id : m_withBehaviours) {
+        const Record* r = get(id);
+        if (r == nullptr || !r->activeInHierarchy) continue;
+        for (std::size_t i = 0; i < r->behaviours.size(); ++i) {
+            Behaviour* b = r->behaviours[i].get();
+            const PassEntry at{id, i, r->sequence};
+            const std::uint8_t hooks = r->hooks[i];
+            add(m_everyPass, b, at);
+            if (hooks & kFixedUpdateHook) add(m_fixedUpdatePass, b, at);
+            if (hooks & kUpdateHook) add(m_updatePass, b, at);
+            if (hooks & kLateUpdateHook) add(m_lateUpdatePass, b, at);
+        }
+    }
+    m_passObjects = m_withBehaviours;
+    m_passVersion = m_structureVersion;
+}
+
+template <class F>
+void World::forActiveBehaviours(Pass& pass, F&& f) {
+    if (m_passVersion != m_structureVersion) refreshPasses();
     // A pass reaches the objects that carried behaviours when it began, in scene order, each if
     // it is active when its turn comes. While no call changes the scene, those are the behaviours
-    // of the active ones; after a change the rest of the pass goes through them all.
+    // of the active ones; after a change the rest of the pass goes through them all. Leaving out
+    // a behaviour whose hook is Behaviour's empty one changes nothing: it cannot change the scene.
     const std::uint64_t version = m_structureVersion;
-    for (std::size_t k = 0; k < m_pass.size(); ++k) {
-        Behaviour& b = *m_pass[k];
+    for (std::size_t k = 0; k < pass.behaviours.size(); ++k) {
+        Behaviour& b = *pass.behaviours[k];
         if (b.lifecycle().awoken) f(b);
         if (m_structureVersion == version) continue;
         // Passes do not nest, so the lists still stand as this pass found them.
-        const PassEntry e = m_passAt[k];
+        const PassEntry e = pass.at[k];
         visitBehaviours(e.object, f, e.index + 1);
         for (const ObjectId id : m_passObjects)
             if (const Record* r = get(id); r != nullptr && r->sequence > e.sequence) visitBehaviours(id, f);
@@ -158,7 +173,7 @@ void World::forActiveBehaviours(F&& f) {
 }
 
 void World::callFixedUpdate() {
-    forActiveBehaviours([](Behaviour& b) {
+    forActiveBehaviours(m_fixedUpdatePass, [](Behaviour& b) {
         if (b.enabled() && b.lifecycle().started) b.fixedUpdate();
     });
 }
@@ -167,7 +182,7 @@ void World::callStartAndUpdate() {
     // Most frames start nothing: a start pass runs only while a behaviour awaits its first frame.
     if (m_startPending) {
         m_startPending = false;
-        forActiveBehaviours([this](Behaviour& b) {
+        forActiveBehaviours(m_everyPass, [this](Behaviour& b) {
             if (b.lifecycle().started) return;
             if (!b.enabled()) {
                 m_startPending = true;
@@ -177,19 +192,19 @@ void World::callStartAndUpdate() {
             b.start();
         });
     }
-    forActiveBehaviours([](Behaviour& b) {
+    forActiveBehaviours(m_updatePass, [](Behaviour& b) {
         if (b.enabled() && b.lifecycle().started) b.update();
     });
 }
 
 void World::callLateUpdate() {
-    forActiveBehaviours([](Behaviour& b) {
+    forActiveBehaviours(m_lateUpdatePass, [](Behaviour& b) {
         if (b.enabled() && b.lifecycle().started) b.lateUpdate();
     });
 }
 
 void World::callPauseRequest() {
-    forActiveBehaviours([](Behaviour& b) {
+    forActiveBehaviours(m_everyPass, [](Behaviour& b) {
         if (b.lifecycle().started) b.onPauseRequest();
     });
 }
@@ -319,6 +334,7 @@ void World::free(ObjectId id) {
         if (Record* child = get(c)) markStale(*child, kAllStale);
     // Behaviours are released after the slot is dead, so nothing can reach them mid-destruction.
     auto behaviours = std::move(r->behaviours);
+    r->hooks.clear();
     r->alive = false;
     ++r->generation;
     if (r->generation == 0) r->generation = 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <concepts>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -35,7 +36,7 @@ public:
     T& addBehaviour(SceneObject object, Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
-        adoptBehaviour(object.id(), std::move(owned));
+        adoptBehaviour(object.id(), std::move(owned), hooksOf<T>());
         return ref;
     }
     void beginSceneBuild() { m_building = true; }
@@ -93,6 +94,10 @@ public:
         ++r->componentsStamp;  // whoever takes them may change them
         return &r->components;
     }
+    const Components* readComponents(ObjectId id) const override {
+        const Record* r = get(id);
+        return r ? &r->components : nullptr;
+    }
     // Changes whenever the object's components may have changed, that is whenever components()
     // handed them out. The physics, which writes back only motion, takes them through
     // componentsUnstamped() and so can tell its parts' colliders unchanged without comparing them.
@@ -138,6 +143,23 @@ public:
 
     [[nodiscard]] bool markedForDestroy(ObjectId id) const;
 
+    // The per-frame hooks a behaviour class overrides, itself or through a class in between: a
+    // pass calls only the behaviours that override its hook. Where none does, &T::update names
+    // Behaviour's own; a hook the world cannot see (private, overloaded) counts as overridden.
+    static constexpr std::uint8_t kFixedUpdateHook = 1;
+    static constexpr std::uint8_t kUpdateHook = 2;
+    static constexpr std::uint8_t kLateUpdateHook = 4;
+    static constexpr std::uint8_t kAllHooks = kFixedUpdateHook | kUpdateHook | kLateUpdateHook;
+    template <class T>
+    static constexpr std::uint8_t hooksOf() {
+        using Hook = void (Behaviour::*)();
+        std::uint8_t hooks = kAllHooks;
+        if constexpr (requires { { &T::fixedUpdate } -> std::same_as<Hook>; }) hooks &= ~kFixedUpdateHook;
+        if constexpr (requires { { &T::update } -> std::same_as<Hook>; }) hooks &= ~kUpdateHook;
+        if constexpr (requires { { &T::lateUpdate } -> std::same_as<Hook>; }) hooks &= ~kLateUpdateHook;
+        return hooks;
+    }
+
 private:
     // What of an object's world pose has to be worked out again. A stale parent's children are
     // stale in the same parts (a stale rotation makes their positions stale too), so marking
@@ -173,6 +195,7 @@ private:
         Vec3 localScale{1, 1, 1};
         Components components;
         std::vector<std::unique_ptr<Behaviour>> behaviours;
+        std::vector<std::uint8_t> hooks;  // of each behaviour, as hooksOf()
     };
 
     // Inline: the frame loop and physics ask this thousands of times per frame.
@@ -199,7 +222,7 @@ private:
         if (!r.children.empty()) markChildrenStale(r, fresh);
     }
     void markChildrenStale(const Record& r, std::uint8_t fresh);
-    void adoptBehaviour(ObjectId id, std::unique_ptr<Behaviour> behaviour);
+    void adoptBehaviour(ObjectId id, std::unique_ptr<Behaviour> behaviour, std::uint8_t hooks);
     void refreshHierarchy(ObjectId id, bool parentActive, std::vector<ObjectId>& changed);
     void activationCalls(const std::vector<ObjectId>& changed);
     void enableBehaviour(Behaviour& b);
@@ -207,8 +230,10 @@ private:
     void markDestroy(ObjectId id);
     template <class F>
     void visitBehaviours(ObjectId id, F& f, std::size_t from = 0);
+    struct Pass;
+    void refreshPasses();
     template <class F>
-    void forActiveBehaviours(F&& f);
+    void forActiveBehaviours(Pass& pass, F&& f);
 
     Application& m_app;
     Scheduler& m_scheduler;
@@ -221,14 +246,21 @@ private:
     std::vector<ObjectId> m_snapshot;
     // The behaviours of the active objects among those with behaviours, in scene order, and those
     // objects, as of m_passVersion: what a pass walks while nothing changes. Where each behaviour
-    // sits is kept apart, read only once a call has changed the scene.
+    // sits is kept apart, read only once a call has changed the scene. The frame's hooks each walk
+    // only the behaviours that override them.
     struct PassEntry {
         ObjectId object;
         std::size_t index;
         std::uint64_t sequence;
     };
-    std::vector<Behaviour*> m_pass;
-    std::vector<PassEntry> m_passAt;
+    struct Pass {
+        std::vector<Behaviour*> behaviours;
+        std::vector<PassEntry> at;
+    };
+    Pass m_everyPass;
+    Pass m_fixedUpdatePass;
+    Pass m_updatePass;
+    Pass m_lateUpdatePass;
     std::vector<ObjectId> m_passObjects;
     std::uint64_t m_passVersion = ~std::uint64_t{0};
     // Some behaviour has had its scene-start call but not yet its first frame.

@@ -51,7 +51,7 @@ Vec3 keepClear(Vec3 p, Vec3 look, const GroundProbe& ground, const SightProbe& s
 
 bool ridesOnABody(const SceneObject& o) {
     for (Transform t = o.transform(); t; t = t.parent()) {
-        const Components* c = t.object().components();
+        const Components* c = t.object().readComponents();
         if (c && c->rigidBody) return true;
     }
     return false;
@@ -133,7 +133,7 @@ SceneObject ChaseCamera::currentTarget() const {
 }
 
 void ChaseCamera::refreshSettings(SceneObject target) {
-    const Components* c = target.components();
+    const Components* c = target.readComponents();
     if (c && c->chaseCameraConfig) {
         m_settings.distance = c->chaseCameraConfig->distance;
         m_settings.height = c->chaseCameraConfig->height;
@@ -176,7 +176,7 @@ OrbitCameraFollow::OrbitCameraFollow(PhysicsBackend& physics, World& world, floa
     : m_ground(physicsGround(physics, world)), m_rate(degreesPerSecond) {}
 
 void OrbitCameraFollow::lateUpdate() {
-    const Components* c = object().components();
+    const Components* c = object().readComponents();
     if (c == nullptr || !c->orbitCamera || !c->orbitCamera->target) return;
     const OrbitCameraData& orbit = *c->orbitCamera;
     m_angle = std::fmod(m_angle + m_rate * app().deltaTime(), 360.0f);

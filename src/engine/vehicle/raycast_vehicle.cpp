@@ -90,9 +90,11 @@ void RaycastVehicle::bodyRemoved(btDiscreteDynamicsWorld& world) {
 void RaycastVehicle::beforeStep(World& world, float dt) {
     const DriveInput input = m_input;
     m_input = {};
+    // Mud's pull holds for one step; the components are taken to clear it only when there is one.
     float drag = 0.0f;
-    if (Components* c = world.components(m_chassis.id()); c && c->vehicleController)
-        drag = std::exchange(c->vehicleController->groundDrag, 0.0f);
+    if (const Components* c = world.readComponents(m_chassis.id()); c && c->vehicleController)
+        drag = c->vehicleController->groundDrag;
+    if (drag != 0.0f) world.components(m_chassis.id())->vehicleController->groundDrag = 0.0f;
     if (!m_vehicle) return;
     // A frozen chassis has no mass for the wheels to carry.
     const bool movable = !m_body->isStaticOrKinematicObject();
@@ -131,7 +133,7 @@ void RaycastVehicle::drive(World& world, const DriveInput& input, float dt) {
         m_vehicle->setSteeringValue(kSteerSign * m_steer * kDegToRad, index(w));
 
     float torque = m_spec.engineTorque;
-    if (const Components* c = world.components(m_chassis.id()); c && c->vehicleController)
+    if (const Components* c = world.readComponents(m_chassis.id()); c && c->vehicleController)
         torque = c->vehicleController->engineTorque;
     const float driveForce = torque * m_spec.driveRatio / m_spec.rearRadius;
     const float throttle = std::clamp(input.throttle, -1.0f, 1.0f);
