@@ -56,7 +56,8 @@ private:
         std::vector<ObjectId> cars;  // objects with a car controller, in scene order
         SceneObject tractor;         // the first with a tractor controller
         std::vector<ObjectId> buttons;
-        SceneObject checkPoints;
+        SceneObject gate;  // the next element of the checkpoint chain, empty once it is used up
+        bool gateIsZone = false;
         // Active trigger zones of the tags the driver heads for.
         std::vector<SceneObject> finishes;
         std::vector<SceneObject> stops;  // "Bus_Park", then "comleting"
