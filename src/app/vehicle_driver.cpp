@@ -224,11 +224,12 @@ void VehicleDriver::holdInZone(SceneObject vehicle) {
 
 void VehicleDriver::beginFrame(Engine& engine, double realSeconds) {
     const SceneObject vehicle = drivenVehicle();
+    Vec3 at;
     if (vehicle) {
-        const Vec3 p = vehicle.transform().position();
+        at = vehicle.transform().position();
         const double dt = realSeconds * static_cast<double>(engine.timeScale());
-        m_speed = dt > 0 ? static_cast<float>(length(p - m_lastPosition) / dt) : 0.0f;
-        m_lastPosition = p;
+        m_speed = dt > 0 ? static_cast<float>(length(at - m_lastPosition) / dt) : 0.0f;
+        m_lastPosition = at;
     }
     if (m_zone) {
         if (m_zone.activeInHierarchy() && vehicle)
@@ -244,7 +245,7 @@ void VehicleDriver::beginFrame(Engine& engine, double realSeconds) {
     if (!m_autopilot) return;
     if (m_pressCooldown > 0) --m_pressCooldown;
     pressPanels();
-    if (vehicle) drive(vehicle);
+    if (vehicle) drive(vehicle, at);
 }
 
 bool VehicleDriver::press(std::string_view handler, const HandlerArg& arg) {
@@ -286,9 +287,8 @@ void VehicleDriver::pressPanels() {
     }
 }
 
-std::optional<Vec3> VehicleDriver::goal(SceneObject vehicle, bool& stopThere) {
+std::optional<Vec3> VehicleDriver::goal(SceneObject vehicle, Vec3 from, bool& stopThere) {
     const Lookups& l = lookups();
-    const Vec3 from = vehicle.transform().position();
     stopThere = false;
     if (const Components* c = vehicle.readComponents(); c && c->driveController) {
         const SceneObject finish = nearestOf(l.finishes, from);
@@ -311,23 +311,22 @@ std::optional<Vec3> VehicleDriver::goal(SceneObject vehicle, bool& stopThere) {
 std::optional<VehicleDriver::Heading> VehicleDriver::heading() {
     const SceneObject vehicle = drivenVehicle();
     if (!vehicle) return std::nullopt;
-    return headingOf(vehicle);
+    return headingOf(vehicle, vehicle.transform().position());
 }
 
-std::optional<VehicleDriver::Heading> VehicleDriver::headingOf(SceneObject vehicle) {
+std::optional<VehicleDriver::Heading> VehicleDriver::headingOf(SceneObject vehicle, Vec3 at) {
     Heading h;
-    const std::optional<Vec3> target = goal(vehicle, h.stopThere);
+    const std::optional<Vec3> target = goal(vehicle, at, h.stopThere);
     if (!target) return std::nullopt;
-    const Transform t = vehicle.transform();
-    const Vec3 local = t.rotation().conjugate() * (*target - t.position());
+    const Vec3 local = vehicle.transform().rotation().conjugate() * (*target - at);
     h.distance = std::sqrt(local.x * local.x + local.z * local.z);
     h.bearing = std::atan2(local.x, local.z);
     return h;
 }
 
-void VehicleDriver::drive(SceneObject vehicle) {
+void VehicleDriver::drive(SceneObject vehicle, Vec3 at) {
     DriveInput in;
-    const std::optional<Heading> heading = headingOf(vehicle);
+    const std::optional<Heading> heading = headingOf(vehicle, at);
     const Components* c = vehicle.readComponents();
     if (!heading || (c->rigidBody && c->rigidBody->kinematic)) {
         in.brake = 1.0f;

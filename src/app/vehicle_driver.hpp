@@ -70,11 +70,12 @@ private:
     };
     const Lookups& lookups();
 
-    void drive(SceneObject vehicle);
+    // `at` is where the vehicle stands this frame.
+    void drive(SceneObject vehicle, Vec3 at);
     void pressPanels();
     bool press(std::string_view handler, const HandlerArg& arg = {});
-    [[nodiscard]] std::optional<Vec3> goal(SceneObject vehicle, bool& stopThere);
-    [[nodiscard]] std::optional<Heading> headingOf(SceneObject vehicle);
+    [[nodiscard]] std::optional<Vec3> goal(SceneObject vehicle, Vec3 from, bool& stopThere);
+    [[nodiscard]] std::optional<Heading> headingOf(SceneObject vehicle, Vec3 at);
     void holdInZone(SceneObject vehicle);
 
     Engine& m_engine;
