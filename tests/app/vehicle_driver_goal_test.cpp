@@ -70,7 +70,10 @@ TEST_F(Course, TheRememberedGoalFollowsEveryChangeOfTheScene) {
          true},
         {"the nearer zone switched off", [&] { near.setActive(false); }, [&] { return gates[1]; }, true},
         {"the gate that became a zone switched off", [&] { gates[1].setActive(false); }, [&] { return far; }, true},
-        {"a gate added to the chain", [&] { late = zone("CheckPoint4", "CheckPoints", {0, 0, 40}, chain); },
+        {"a gate added to the chain",
+         [&] {
+             late = zone("CheckPoint4", "CheckPoints", {0, 0, 40}, chain);
+         },
          [&] { return late; }, false},
         {"that gate destroyed",
          [&] {

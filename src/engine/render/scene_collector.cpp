@@ -132,7 +132,8 @@ SceneDrawList SceneCollector::collect(World& world, SceneObject camera, const En
     WorldMatrices matrices(world);
     const Material plain;
     std::optional<Vec3> eye;
-    if (camera && camera.readComponents() != nullptr && camera.readComponents()->camera) eye = world.position(camera.id());
+    if (camera && camera.readComponents() != nullptr && camera.readComponents()->camera)
+        eye = world.position(camera.id());
     for (const ObjectId id : world.objects()) {
         if (!world.activeInHierarchy(id)) continue;
         const Components* c = world.readComponents(id);
