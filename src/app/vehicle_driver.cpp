@@ -224,12 +224,11 @@ void VehicleDriver::holdInZone(SceneObject vehicle) {
 
 void VehicleDriver::beginFrame(Engine& engine, double realSeconds) {
     const SceneObject vehicle = drivenVehicle();
-    Vec3 at;
     if (vehicle) {
-        at = vehicle.transform().position();
+        const Vec3 p = vehicle.transform().position();
         const double dt = realSeconds * static_cast<double>(engine.timeScale());
-        m_speed = dt > 0 ? static_cast<float>(length(at - m_lastPosition) / dt) : 0.0f;
-        m_lastPosition = at;
+        m_speed = dt > 0 ? static_cast<float>(length(p - m_lastPosition) / dt) : 0.0f;
+        m_lastPosition = p;
     }
     if (m_zone) {
         if (m_zone.activeInHierarchy() && vehicle)
@@ -245,7 +244,7 @@ void VehicleDriver::beginFrame(Engine& engine, double realSeconds) {
     if (!m_autopilot) return;
     if (m_pressCooldown > 0) --m_pressCooldown;
     pressPanels();
-    if (vehicle) drive(vehicle, at);
+    if (vehicle) drive(vehicle, m_lastPosition);
 }
 
 bool VehicleDriver::press(std::string_view handler, const HandlerArg& arg) {
