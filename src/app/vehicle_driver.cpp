@@ -28,13 +28,13 @@ std::string quoted(std::string_view s) {
 bool isZone(const SceneObject& o) { return o.compareTag("Bus_Park") || o.compareTag("comleting"); }
 
 bool hasTrigger(const SceneObject& o) {
-    const Components* c = o.components();
+    const Components* c = o.readComponents();
     if (c == nullptr) return false;
     return std::any_of(c->colliders.begin(), c->colliders.end(), [](const ColliderData& d) { return d.isTrigger; });
 }
 
 Vec3 triggerCentre(const SceneObject& o) {
-    const Components* c = o.components();
+    const Components* c = o.readComponents();
     Vec3 centre;
     if (c != nullptr)
         for (const ColliderData& d : c->colliders)
@@ -87,10 +87,15 @@ const VehicleDriver::Lookups& VehicleDriver::lookups() {
     }
     l.buttons.clear();
     for (ObjectId id : world.objects()) {
-        const Components* c = world.components(id);
+        const Components* c = world.readComponents(id);
         if (c != nullptr && c->button && world.activeInHierarchy(id)) l.buttons.push_back(id);
     }
-    l.checkPoints = world.handle(world.find("CheckPoints"));
+    // The chain's first element still switched on is the next one to reach.
+    l.gate = {};
+    const Transform links = world.handle(world.find("CheckPoints")).transform();
+    for (int k = 0; k < links.childCount() && !l.gate; ++k)
+        if (const SceneObject next = links.child(k).object(); next.activeInHierarchy()) l.gate = next;
+    l.gateIsZone = isZone(l.gate);
     l.finishes.clear();
     addTriggerZones(world, "CubeFinish", l.finishes);
     l.stops.clear();
@@ -111,7 +116,7 @@ SceneObject VehicleDriver::drivenVehicle() {
     World& world = m_engine.world();
     // A car wins while its own controller drives it; otherwise the tractor is the one in play.
     for (ObjectId id : l.cars) {
-        const Components* c = world.components(id);
+        const Components* c = world.readComponents(id);
         if (c != nullptr && c->driveController && c->driveController->enabled) return world.handle(id);
     }
     return l.tractor;
@@ -195,7 +200,7 @@ bool VehicleDriver::rclick(std::string_view objectName, std::string& error) {
         return false;
     }
     const Vec2 view = m_engine.viewport();
-    const float t = std::tan(camera.components()->camera->fieldOfView * kDegToRad * 0.5f);
+    const float t = std::tan(camera.readComponents()->camera->fieldOfView * kDegToRad * 0.5f);
     const float ndcX = local.x / (local.z * t * (view.x / view.y));
     const float ndcY = local.y / (local.z * t);
     m_engine.input().pointer = {(ndcX + 1.0f) * 0.5f * view.x, (1.0f - ndcY) * 0.5f * view.y};
@@ -239,14 +244,14 @@ void VehicleDriver::beginFrame(Engine& engine, double realSeconds) {
     if (!m_autopilot) return;
     if (m_pressCooldown > 0) --m_pressCooldown;
     pressPanels();
-    if (vehicle) drive(vehicle);
+    if (vehicle) drive(vehicle, m_lastPosition);
 }
 
 bool VehicleDriver::press(std::string_view handler, const HandlerArg& arg) {
     if (m_pressCooldown > 0) return false;
     World& world = m_engine.world();
     for (ObjectId id : lookups().buttons) {
-        const Components* c = world.components(id);
+        const Components* c = world.readComponents(id);
         if (c == nullptr || !c->button || !c->button->interactable) continue;
         for (const Binding& b : c->button->onClick) {
             if (b.handler != handler || !b.target.activeInHierarchy()) continue;
@@ -281,21 +286,17 @@ void VehicleDriver::pressPanels() {
     }
 }
 
-std::optional<Vec3> VehicleDriver::goal(SceneObject vehicle, bool& stopThere) {
+std::optional<Vec3> VehicleDriver::goal(SceneObject vehicle, Vec3 from, bool& stopThere) {
     const Lookups& l = lookups();
-    const Vec3 from = vehicle.transform().position();
     stopThere = false;
-    if (vehicle.components() && vehicle.components()->driveController) {
+    if (const Components* c = vehicle.readComponents(); c && c->driveController) {
         const SceneObject finish = nearestOf(l.finishes, from);
         if (finish) return triggerCentre(finish);
         return std::nullopt;
     }
-    const Transform links = l.checkPoints.transform();
-    for (int k = 0; k < links.childCount(); ++k) {
-        const SceneObject next = links.child(k).object();
-        if (!next.activeInHierarchy()) continue;
-        stopThere = isZone(next);
-        return triggerCentre(next);
+    if (l.gate) {
+        stopThere = l.gateIsZone;
+        return triggerCentre(l.gate);
     }
     // The nearest parking zone, else the nearest completion zone.
     const std::span<const SceneObject> stops(l.stops);
@@ -309,24 +310,23 @@ std::optional<Vec3> VehicleDriver::goal(SceneObject vehicle, bool& stopThere) {
 std::optional<VehicleDriver::Heading> VehicleDriver::heading() {
     const SceneObject vehicle = drivenVehicle();
     if (!vehicle) return std::nullopt;
-    return headingOf(vehicle);
+    return headingOf(vehicle, vehicle.transform().position());
 }
 
-std::optional<VehicleDriver::Heading> VehicleDriver::headingOf(SceneObject vehicle) {
+std::optional<VehicleDriver::Heading> VehicleDriver::headingOf(SceneObject vehicle, Vec3 at) {
     Heading h;
-    const std::optional<Vec3> target = goal(vehicle, h.stopThere);
+    const std::optional<Vec3> target = goal(vehicle, at, h.stopThere);
     if (!target) return std::nullopt;
-    const Transform t = vehicle.transform();
-    const Vec3 local = t.rotation().conjugate() * (*target - t.position());
+    const Vec3 local = vehicle.transform().rotation().conjugate() * (*target - at);
     h.distance = std::sqrt(local.x * local.x + local.z * local.z);
     h.bearing = std::atan2(local.x, local.z);
     return h;
 }
 
-void VehicleDriver::drive(SceneObject vehicle) {
+void VehicleDriver::drive(SceneObject vehicle, Vec3 at) {
     DriveInput in;
-    const std::optional<Heading> heading = headingOf(vehicle);
-    const Components* c = vehicle.components();
+    const std::optional<Heading> heading = headingOf(vehicle, at);
+    const Components* c = vehicle.readComponents();
     if (!heading || (c->rigidBody && c->rigidBody->kinematic)) {
         in.brake = 1.0f;
         m_engine.input().drive = in;

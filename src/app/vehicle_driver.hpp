@@ -56,7 +56,8 @@ private:
         std::vector<ObjectId> cars;  // objects with a car controller, in scene order
         SceneObject tractor;         // the first with a tractor controller
         std::vector<ObjectId> buttons;
-        SceneObject checkPoints;
+        SceneObject gate;  // the next element of the checkpoint chain, empty once it is used up
+        bool gateIsZone = false;
         // Active trigger zones of the tags the driver heads for.
         std::vector<SceneObject> finishes;
         std::vector<SceneObject> stops;  // "Bus_Park", then "comleting"
@@ -69,11 +70,12 @@ private:
     };
     const Lookups& lookups();
 
-    void drive(SceneObject vehicle);
+    // `at` is where the vehicle stands this frame.
+    void drive(SceneObject vehicle, Vec3 at);
     void pressPanels();
     bool press(std::string_view handler, const HandlerArg& arg = {});
-    [[nodiscard]] std::optional<Vec3> goal(SceneObject vehicle, bool& stopThere);
-    [[nodiscard]] std::optional<Heading> headingOf(SceneObject vehicle);
+    [[nodiscard]] std::optional<Vec3> goal(SceneObject vehicle, Vec3 from, bool& stopThere);
+    [[nodiscard]] std::optional<Heading> headingOf(SceneObject vehicle, Vec3 at);
     void holdInZone(SceneObject vehicle);
 
     Engine& m_engine;

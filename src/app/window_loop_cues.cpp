@@ -20,7 +20,7 @@ bool insideBox(Vec3 p, const ColliderData& box) {
 }  // namespace
 
 bool insideTrigger(SceneObject object, Vec3 point) {
-    const Components* c = object.components();
+    const Components* c = object.readComponents();
     if (c == nullptr || !object.activeInHierarchy()) return false;
     const Transform t = object.transform();
     const Vec3 local = t.rotation().conjugate() * (point - t.position());
@@ -113,7 +113,7 @@ void MissionCues::findMarks(World& world) {
 
 void MissionCues::watchKnocks(Engine& engine, const RaycastVehicle& v) {
     // A vehicle the mission has frozen stops dead without hitting anything.
-    if (const Components* c = m_vehicle.components(); c == nullptr || !c->rigidBody || c->rigidBody->kinematic) {
+    if (const Components* c = m_vehicle.readComponents(); c == nullptr || !c->rigidBody || c->rigidBody->kinematic) {
         m_steps = 0;
         return;
     }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
 #include "app/game.hpp"
+#include "app/vehicle_driver.hpp"
 #include "missions/game_play.hpp"
 #include "missions/game_play1.hpp"
 #include "state/keys.hpp"
@@ -68,6 +70,15 @@ TEST_P(AutopilotWins, WithinEightyFivePercentOfTheTimeLimit) {
         session.frame(1.0 / 60);
         ASSERT_FALSE(shown("GameOverPanel") || shown("LevelFailPanel"))
             << "failed after " << engine.scheduler().gameTime() - started << " s";
+        // What the driver keeps from frame to frame leads where a fresh look at the scene does.
+        const std::optional<VehicleDriver::Heading> kept = session.driver().heading();
+        const std::optional<VehicleDriver::Heading> fresh = VehicleDriver(engine).heading();
+        ASSERT_EQ(kept.has_value(), fresh.has_value());
+        if (kept) {
+            ASSERT_EQ(kept->bearing, fresh->bearing);
+            ASSERT_EQ(kept->distance, fresh->distance);
+            ASSERT_EQ(kept->stopThere, fresh->stopThere);
+        }
         if (stopped < 0 && countdownStopped()) stopped = engine.scheduler().gameTime() - started;
     }
     ASSERT_TRUE(shown("LevelCompletePanel")) << "no completion panel after " << limit + 20 << " s";

@@ -117,7 +117,7 @@ SceneObject namedObject(World& world, const std::string& name, std::string_view 
     const std::span<const ObjectId> objects = world.named(name);
     const bool named = !objects.empty();
     for (const ObjectId id : objects) {
-        if (!has(world.components(id))) continue;
+        if (!has(world.readComponents(id))) continue;
         if (!best || (world.activeInHierarchy(id) && !best.activeInHierarchy())) best = world.handle(id);
     }
     if (!best) found = named ? "no " + std::string(what) + " on " + name : "no object named " + name;
@@ -365,7 +365,7 @@ CheckResult evaluateCheck(const Check& c, ScenarioHost& host, FontCache& fonts) 
 BoundControls findBound(World& world, const BindingRef& ref, ControlKind kind) {
     BoundControls out;
     for (const ObjectId id : world.objects()) {
-        const std::vector<Binding>* bindings = bindingsOf(world.components(id), kind);
+        const std::vector<Binding>* bindings = bindingsOf(world.readComponents(id), kind);
         if (bindings == nullptr) continue;
         const bool active = world.activeInHierarchy(id);
         bool matched = false;
@@ -387,7 +387,7 @@ BoundControls findBound(World& world, const BindingRef& ref, ControlKind kind) {
 }
 
 const Binding* matchingBinding(World& world, SceneObject control, const BindingRef& ref, ControlKind kind) {
-    const std::vector<Binding>* bindings = bindingsOf(control.components(), kind);
+    const std::vector<Binding>* bindings = bindingsOf(control.readComponents(), kind);
     if (bindings == nullptr) return nullptr;
     for (const Binding& b : *bindings)
         if (b.handler == ref.handler && classMatches(world, b, ref) &&

@@ -25,7 +25,7 @@ double readable(float value) {
 
 // A panel holds other UI: a rectangle with children that is not itself a control or a text.
 bool isPanel(World& world, ObjectId id) {
-    const Components* c = world.components(id);
+    const Components* c = world.readComponents(id);
     if (c == nullptr || !c->rect || c->canvas || c->button || c->slider || c->text) return false;
     return world.childCount(id) > 0;
 }
@@ -55,7 +55,7 @@ std::string dumpState(ScenarioHost& host) {
     for (const ObjectId id : world.objects()) {
         if (!world.activeInHierarchy(id)) continue;
         if (isPanel(world, id)) panels.push_back(world.name(id));
-        const Components* c = world.components(id);
+        const Components* c = world.readComponents(id);
         if (c != nullptr && c->text) {
             textObjects.push_back(id);
             ++nameCount[world.name(id)];
@@ -68,7 +68,7 @@ std::string dumpState(ScenarioHost& host) {
         if (nameCount[key] > 1) key = std::string(world.name(world.parent(id))).append("/").append(key);
         const std::string base = key;
         for (int n = 2; texts.contains(key); ++n) key = base + "#" + std::to_string(n);
-        texts[key] = world.components(id)->text->text;
+        texts[key] = world.readComponents(id)->text->text;
     }
 
     Json ads = nullptr;

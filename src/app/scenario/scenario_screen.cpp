@@ -114,14 +114,14 @@ std::vector<UiElement> surveyScreen(ScenarioHost& host, FontCache* fonts) {
 
     std::map<std::string, int, std::less<>> nameCount;
     for (const UiNode& node : layout.nodes())
-        if (kindOf(world.components(node.id))) ++nameCount[world.name(node.id)];
+        if (kindOf(world.readComponents(node.id))) ++nameCount[world.name(node.id)];
 
     std::vector<UiElement> out;
     const std::vector<UiNode>& nodes = layout.nodes();
     std::vector<int> elementOf(nodes.size(), -1);  // by node
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const UiNode& node = nodes[i];
-        const Components* c = world.components(node.id);
+        const Components* c = world.readComponents(node.id);
         if (const std::optional<UiKind> kind = kindOf(c)) {
             std::string name = world.name(node.id);
             if (nameCount[name] > 1) name = std::string(world.name(world.parent(node.id))).append("/").append(name);

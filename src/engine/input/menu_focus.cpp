@@ -19,7 +19,7 @@ std::optional<ObjectId> panelAtMiddle(World& world, const UiLayout& layout) {
     const Vec2 middle = layout.screen() * 0.5f;
     const std::vector<UiNode>& nodes = layout.nodes();
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-        const Components* c = world.components(it->id);
+        const Components* c = world.readComponents(it->id);
         if (c == nullptr || !c->image || c->button || c->slider || !it->contains(middle)) continue;
         return it->id;
     }
@@ -39,7 +39,7 @@ void MenuFocus::gather(World& world, const UiLayout& layout, bool driving) {
     std::optional<ObjectId> panel;
     if (driving && !(panel = panelAtMiddle(world, layout))) return;
     for (const UiNode& node : layout.nodes()) {
-        const Components* c = world.components(node.id);
+        const Components* c = world.readComponents(node.id);
         if (c == nullptr || !c->button || !c->button->interactable) continue;
         if (panel && !descendsFrom(world, node.id, *panel)) continue;
         const Vec2 centre = centreOf(node);

@@ -19,7 +19,7 @@ bool UiPointerRouter::press(World& world, PointerId id, Vec2 point) {
     if (!frontmostAt(world, point)) return false;
     cancel(id);
     const SceneObject target = m_layout.hitTest(world, point);
-    const Components* c = target.components();
+    const Components* c = target.readComponents();
     if (c != nullptr && c->slider && c->slider->interactable) {
         Held& held = m_pointers[id] = Held{target, true, true, c->slider->value};
         slideTo(world, held, point);
@@ -55,7 +55,7 @@ void UiPointerRouter::cancelAll() { m_pointers.clear(); }
 
 void UiPointerRouter::slideTo(World& world, Held& held, Vec2 point) {
     const UiNode* node = m_layout.find(held.target.id());
-    const Components* c = world.components(held.target.id());
+    const Components* c = world.readComponents(held.target.id());
     if (node == nullptr || c == nullptr || !c->slider) return;
     const float value = sliderValueAt(*node, *c->slider, point);
     if (value == held.lastValue) return;

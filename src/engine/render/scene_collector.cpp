@@ -132,10 +132,11 @@ SceneDrawList SceneCollector::collect(World& world, SceneObject camera, const En
     WorldMatrices matrices(world);
     const Material plain;
     std::optional<Vec3> eye;
-    if (camera && camera.components() != nullptr && camera.components()->camera) eye = world.position(camera.id());
+    if (camera && camera.readComponents() != nullptr && camera.readComponents()->camera)
+        eye = world.position(camera.id());
     for (const ObjectId id : world.objects()) {
         if (!world.activeInHierarchy(id)) continue;
-        const Components* c = world.components(id);
+        const Components* c = world.readComponents(id);
         if (c == nullptr) continue;
         const std::string& name = world.name(id);
         if (name == "Directlght" || name == "Directional Light")
@@ -191,11 +192,11 @@ SceneDrawList SceneCollector::collect(World& world, SceneObject camera, const En
             list.draws.push_back(d);
         }
     }
-    if (camera && camera.components() != nullptr && camera.components()->camera) {
+    if (camera && camera.readComponents() != nullptr && camera.readComponents()->camera) {
         list.hasCamera = true;
         list.camera.position = world.position(camera.id());
         list.camera.rotation = world.rotation(camera.id());
-        list.camera.fieldOfView = camera.components()->camera->fieldOfView;
+        list.camera.fieldOfView = camera.readComponents()->camera->fieldOfView;
     }
     if (eye) dropFogged(list, *eye);
     return list;

@@ -111,7 +111,7 @@ void CanvasRenderer::build(World& world, Vec2 viewport, const std::optional<Vec2
 
 void CanvasRenderer::drawNode(World& world, const UiNode& node, const SceneObject& pressedTarget, ObjectId focus,
                               QuadList& out) {
-    const Components* c = world.components(node.id);
+    const Components* c = world.readComponents(node.id);
     if (c == nullptr) return;
     if (c->button && node.id == focus) drawFocusRing(node, out);
     Color tint = m_look.normal;

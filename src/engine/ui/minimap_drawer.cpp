@@ -118,7 +118,7 @@ private:
 
 // The object's first box collider seen from above, or nothing.
 Polygon footprint(World& world, ObjectId id, const MapPainter& painter) {
-    const Components* c = world.components(id);
+    const Components* c = world.readComponents(id);
     if (c == nullptr || c->colliders.empty() || c->colliders.front().shape != ColliderShape::Box) return {};
     const ColliderData& box = c->colliders.front();
     const Quat turn = world.rotation(id);

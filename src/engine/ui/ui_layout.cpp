@@ -27,12 +27,12 @@ void UiLayout::build(World& world, Vec2 screen) {
     };
     std::vector<Root> roots;
     for (const ObjectId id : world.objects()) {
-        const Components* c = world.components(id);
+        const Components* c = world.readComponents(id);
         if (c == nullptr || !c->canvas || !world.activeInHierarchy(id)) continue;
         // A canvas inside another is laid out as part of it.
         bool nested = false;
         for (ObjectId p = world.parent(id); world.alive(p); p = world.parent(p)) {
-            const Components* pc = world.components(p);
+            const Components* pc = world.readComponents(p);
             if (pc != nullptr && pc->canvas) {
                 nested = true;
                 break;
@@ -43,7 +43,7 @@ void UiLayout::build(World& world, Vec2 screen) {
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Root& a, const Root& b) { return a.sortOrder < b.sortOrder; });
     for (std::size_t i = 0; i < roots.size(); ++i) {
-        const CanvasData& canvas = *world.components(roots[i].id)->canvas;
+        const CanvasData& canvas = *world.readComponents(roots[i].id)->canvas;
         const float scale = canvasScale(screen, canvas.referenceSize);
         add(world, roots[i].id, canvasRect(screen, scale), canvasToScreen(screen, scale), static_cast<int>(i), true);
     }
@@ -52,7 +52,7 @@ void UiLayout::build(World& world, Vec2 screen) {
 void UiLayout::add(World& world, ObjectId id, const LocalRect& parentRect, const Affine2& parentToScreen, int canvas,
                    bool isCanvas) {
     if (!world.activeInHierarchy(id)) return;
-    const Components* c = world.components(id);
+    const Components* c = world.readComponents(id);
     UiNode node;
     node.id = id;
     node.canvas = canvas;
@@ -87,7 +87,7 @@ SceneObject UiLayout::hitTest(World& world, Vec2 point) const {
     for (auto it = m_nodes.rbegin(); it != m_nodes.rend(); ++it) {
         if (!it->graphic || !world.alive(it->id) || !it->contains(point)) continue;
         for (ObjectId o = it->id; world.alive(o) && find(o) != nullptr; o = world.parent(o)) {
-            const Components* c = world.components(o);
+            const Components* c = world.readComponents(o);
             if (c != nullptr && (c->button || c->slider)) return world.handle(o);
         }
         return {};
