@@ -176,6 +176,7 @@ void GlRenderBackend::draw(const FrameDrawList& frame) {
     m_casters.clear();
     const Mat4 viewProj = cameraViewProjection(scene.camera, aspect);
     m_viewPlanes = frustumPlanes(viewProj);
+    m_eye = scene.camera.position;
     if (shadows) {
         m_lightViewProj = shadowViewProjection(scene.camera, env.sunDirection, 60.0f, m_shadowSize);
         drawShadowPass(scene, m_lightViewProj, viewProj);

@@ -178,6 +178,7 @@ private:
     std::vector<GroundLevels> m_groundLevels;
     Mat4 m_lightViewProj;
     std::array<Plane, 6> m_viewPlanes{};  // the camera's frustum this frame
+    Vec3 m_eye{};                         // and its position
     std::vector<ShadowCaster> m_casters;  // what the frame's shadow map holds
     std::vector<ShadowCaster> m_chunkCasters;
     std::vector<std::pair<float, std::size_t>> m_transparent;

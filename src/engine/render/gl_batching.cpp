@@ -38,6 +38,32 @@ bool batchOrder(const MeshDraw& a, const MeshDraw& b, float placeA, float placeB
     return (a.model.det3() < 0.0f) < (b.model.det3() < 0.0f);
 }
 
+// Where a camera at `eye` in the world stands in the space of `model`, an affine transform.
+Vec3 pointInModel(const Mat4& model, Vec3 eye) {
+    const std::array<float, 9> n = model.normalMatrix();  // the inverse, transposed
+    const Vec3 d{eye.x - model.at(0, 3), eye.y - model.at(1, 3), eye.z - model.at(2, 3)};
+    return {n[0] * d.x + n[1] * d.y + n[2] * d.z, n[3] * d.x + n[4] * d.y + n[5] * d.z,
+            n[6] * d.x + n[7] * d.y + n[8] * d.z};
+}
+
+// A skirt is an upright wall on its chunk's edge facing out of the chunk: from an eye inside
+// the edge's line only its back shows, which the driver culls after shading its vertices. A
+// millimetre spares the walls seen edge on.
+bool skirtFacesAway(meshes::ChunkEdge edge, const SubMesh& sm, Vec3 eye) {
+    constexpr float kEdgeOn = 0.001f;
+    switch (edge) {
+        case meshes::ChunkEdge::NearZ:
+            return eye.z > sm.boundsMin.z + kEdgeOn;
+        case meshes::ChunkEdge::FarZ:
+            return eye.z < sm.boundsMax.z - kEdgeOn;
+        case meshes::ChunkEdge::NearX:
+            return eye.x > sm.boundsMin.x + kEdgeOn;
+        case meshes::ChunkEdge::FarX:
+            return eye.x < sm.boundsMax.x - kEdgeOn;
+    }
+    return false;
+}
+
 }  // namespace
 
 void GlRenderBackend::makeBatches(const SceneDrawList& scene, std::vector<std::size_t>& order, Batching how) {
@@ -134,6 +160,7 @@ std::pair<GLsizei, GLsizei> GlRenderBackend::gatherGround(const Batch& batch) {
     const auto levels = static_cast<std::uint32_t>(std::max(field.lodLevels, 1));
     const std::vector<std::int8_t>& drawnLevels = groundLevels(*batch.draw);
     const auto planes = planesInModel(m_viewPlanes, batch.draw->model);
+    const Vec3 eye = pointInModel(batch.draw->model, m_eye);
     for (std::size_t k = 0; k < batch.chunks; ++k) {
         const std::uint32_t sub = batch.chunks == 1 ? batch.draw->subMesh : m_chunks[batch.chunkFirst + k];
         const SubMesh& sm = field.subMeshes[sub];
@@ -190,6 +217,7 @@ std::pair<GLsizei, GLsizei> GlRenderBackend::gatherGround(const Batch& batch) {
             const int across = meshes::neighbourChunk(field, chunk, edge);
             if (across >= 0 && drawnLevels[static_cast<std::size_t>(across)] == static_cast<int>(sub % levels))
                 continue;
+            if (skirtFacesAway(edge, sm, eye)) continue;
             const bool alongX = edge == meshes::ChunkEdge::NearZ || edge == meshes::ChunkEdge::FarZ;
             const int walls = alongX ? cells.columns : cells.rows;
             if (whole) {

@@ -196,12 +196,14 @@ struct GroundViewCase {
     const char* what;
     Vec3 eye;
     Quat look;
-    long fewest, most;  // triangles of the ground sent
+    long fewest, most;        // triangles of the ground sent
+    bool fillsBottom = true;  // the chunk lies under the frame's lower quarter
 };
 
 // One flat chunk of 16 x 16 cells, 1 m each, from (-8, -8) to (8, 8), with its skirts all round:
-// 512 triangles of ground and 128 of skirts. Only the cells that reach into the view are sent,
-// and what is sent still covers the lower part of the frame wherever the chunk lies under it.
+// 512 triangles of ground and 128 of skirts, 32 an edge. Only the cells that reach into the view
+// are sent, and of the skirts only those facing the eye; what is sent still covers the lower part
+// of the frame wherever the chunk lies under it.
 TEST_P(OffscreenRender, GroundCellsOutOfViewAreNotSent) {
     flatGround(17, {-8, 0, -8});
     camera = t.create("Camera");
@@ -210,7 +212,11 @@ TEST_P(OffscreenRender, GroundCellsOutOfViewAreNotSent) {
     env.shadows = false;
     system->setEnvironment(env);
     const GroundViewCase cases[] = {
-        {"above, looking straight down on all of it", {0, 20, 0}, Quat::euler(90, 0, 0), 640, 640},
+        // Every skirt shows the eye its back.
+        {"above, looking straight down on all of it", {0, 20, 0}, Quat::euler(90, 0, 0), 512, 512},
+        // From there it goes at its next level of detail, 8 x 8 cells of 2 m: 128 triangles, and
+        // 16 of the far edge's skirt, the one skirt facing the eye.
+        {"high above, beyond its far edge, looking straight down", {0, 40, 9}, Quat::euler(90, 0, 0), 144, 144, false},
         // The half behind the camera and the cells beside its feet are out of view.
         {"standing in the middle, looking along +z", {0, 2, 0}, Quat::euler(20, 0, 0), 1, 384},
         // Close enough that the chunk's bounding sphere still reaches in front.
@@ -223,7 +229,7 @@ TEST_P(OffscreenRender, GroundCellsOutOfViewAreNotSent) {
         EXPECT_EQ(backend->frameError(), static_cast<GLenum>(GL_NO_ERROR)) << c.what;
         EXPECT_GE(backend->triangles(), c.fewest) << c.what;
         EXPECT_LE(backend->triangles(), c.most) << c.what;
-        if (c.most == 0) continue;
+        if (!c.fillsBottom || c.most == 0) continue;
         // The chunk reaches 8 m ahead, 2 m below the eye: it fills the frame's lower quarter.
         for (int y = kHeight * 3 / 4; y < kHeight; y += 2)
             for (int x = 0; x < kWidth; x += 2)
