@@ -153,11 +153,11 @@ public:
     template <class T>
     static constexpr std::uint8_t hooksOf() {
         using Hook = void (Behaviour::*)();
-        std::uint8_t hooks = kAllHooks;
-        if constexpr (requires { { &T::fixedUpdate } -> std::same_as<Hook>; }) hooks &= ~kFixedUpdateHook;
-        if constexpr (requires { { &T::update } -> std::same_as<Hook>; }) hooks &= ~kUpdateHook;
-        if constexpr (requires { { &T::lateUpdate } -> std::same_as<Hook>; }) hooks &= ~kLateUpdateHook;
-        return hooks;
+        constexpr bool plainFixedUpdate = requires { requires std::same_as<decltype(&T::fixedUpdate), Hook>; };
+        constexpr bool plainUpdate = requires { requires std::same_as<decltype(&T::update), Hook>; };
+        constexpr bool plainLateUpdate = requires { requires std::same_as<decltype(&T::lateUpdate), Hook>; };
+        return static_cast<std::uint8_t>((plainFixedUpdate ? 0 : kFixedUpdateHook) | (plainUpdate ? 0 : kUpdateHook) |
+                                         (plainLateUpdate ? 0 : kLateUpdateHook));
     }
 
 private:

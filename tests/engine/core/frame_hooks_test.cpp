@@ -135,24 +135,29 @@ TEST(FrameHooks, ChangesDuringAPassReachTheSameBehavioursAsBefore) {
     };
     Scene s;
     const std::vector<ChangeCase> cases = {
-        {"disable", [&](test::TestWorld&, Journal&) { s.e->setEnabled(false); },
-         {"x update", "b update", "c late"}, {"x update", "b update", "c late"}},
-        {"disable and enable again", [&](test::TestWorld&, Journal&) {
+        {"disable",
+         [&](test::TestWorld&, Journal&) { s.e->setEnabled(false); },
+         {"x update", "b update", "c late"},
+         {"x update", "b update", "c late"}},
+        {"disable and enable again",
+         [&](test::TestWorld&, Journal&) {
              s.e->setEnabled(false);
              s.e->setEnabled(true);
          },
          steady, steady},
-        {"add later and beside", [&](test::TestWorld& t, Journal& j) {
+        {"add later and beside",
+         [&](test::TestWorld& t, Journal& j) {
              t.add<Every>(s.quiet, j, "n");
              t.add<UpdateOnly>(s.first, j, "m");
              t.add<Silent>(s.second);
          },
          steady,
          {"x update", "m update", "b update", "n update", "e update", "c late", "n late", "e late"}},
-        {"remove", [&](test::TestWorld&, Journal&) { s.second.destroy(); },
-         steady, {"x update", "e update", "e late"}},
-        {"switch off", [&](test::TestWorld&, Journal&) { s.last.setActive(false); },
-         {"x update", "b update", "c late"}, {"x update", "b update", "c late"}},
+        {"remove", [&](test::TestWorld&, Journal&) { s.second.destroy(); }, steady, {"x update", "e update", "e late"}},
+        {"switch off",
+         [&](test::TestWorld&, Journal&) { s.last.setActive(false); },
+         {"x update", "b update", "c late"},
+         {"x update", "b update", "c late"}},
     };
     for (const ChangeCase& c : cases) {
         SCOPED_TRACE(c.name);
