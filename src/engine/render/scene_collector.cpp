@@ -131,9 +131,14 @@ SceneDrawList SceneCollector::collect(World& world, SceneObject camera, const En
     list.environment = environment;
     WorldMatrices matrices(world);
     const Material plain;
-    std::optional<Vec3> eye;
-    if (camera && camera.readComponents() != nullptr && camera.readComponents()->camera)
-        eye = world.position(camera.id());
+    const Components* lens = camera ? camera.readComponents() : nullptr;
+    if (lens != nullptr && lens->camera) {
+        list.hasCamera = true;
+        list.camera.position = world.position(camera.id());
+        list.camera.rotation = world.rotation(camera.id());
+        list.camera.fieldOfView = lens->camera->fieldOfView;
+    }
+    const std::optional<Vec3> eye = list.hasCamera ? std::optional(list.camera.position) : std::nullopt;
     for (const ObjectId id : world.objects()) {
         if (!world.activeInHierarchy(id)) continue;
         const Components* c = world.readComponents(id);
@@ -191,12 +196,6 @@ SceneDrawList SceneCollector::collect(World& world, SceneObject camera, const En
             }
             list.draws.push_back(d);
         }
-    }
-    if (camera && camera.readComponents() != nullptr && camera.readComponents()->camera) {
-        list.hasCamera = true;
-        list.camera.position = world.position(camera.id());
-        list.camera.rotation = world.rotation(camera.id());
-        list.camera.fieldOfView = camera.readComponents()->camera->fieldOfView;
     }
     if (eye) dropFogged(list, *eye);
     return list;
